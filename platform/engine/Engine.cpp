@@ -1,0 +1,527 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/store/Store.h"
+
+namespace eng {
+
+namespace {
+Engine* g_current = nullptr;
+constexpr double kTickEpsilon = 1e-6;
+
+double SecondsToTicks(float s) { return static_cast<double>(s) * Time::kTicksPerSecond; }
+}  // namespace
+
+// ---- Scene ----
+
+Scene::~Scene() = default;
+
+void Scene::Index(std::unordered_map<std::string, std::vector<GameObject*>>& idx, const std::string& key, GameObject* o) {
+    idx[key].push_back(o);
+}
+
+void Scene::Unindex(std::unordered_map<std::string, std::vector<GameObject*>>& idx, const std::string& key, GameObject* o) {
+    auto it = idx.find(key);
+    if (it == idx.end()) return;
+    auto& v = it->second;
+    v.erase(std::remove(v.begin(), v.end(), o), v.end());
+}
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+    auto obj = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+    GameObject& o = *obj;
+    o.id_ = nextId_++;
+    objects_.push_back(std::move(obj));
+    Index(byName_, o.name_, &o);
+    Index(byTag_, o.tag_, &o);
+    if (parent) {
+        o.parent_ = parent;
+        parent->children_.push_back(&o);
+    }
+    if (!engine_.building_) {
+        o.live_ = true;
+        o.RefreshHierarchy(parent ? parent->activeInHierarchy_ : true);
+    }
+    return o;
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    if (it == byName_.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (o->activeInHierarchy_) return o;
+    return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    auto it = byTag_.find(std::string(tag));
+    if (it == byTag_.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (o->activeInHierarchy_) return o;
+    return nullptr;
+}
+
+void Scene::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    out.clear();
+    auto it = byTag_.find(std::string(tag));
+    if (it == byTag_.end()) return;
+    for (GameObject* o : it->second)
+        if (o->activeInHierarchy_) out.push_back(o);
+}
+
+const std::vector<GameObject*>* Scene::AllNamed(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : &it->second;
+}
+
+// ---- Engine ----
+
+Engine::Engine() {
+    previous_ = g_current;
+    g_current = this;
+}
+
+Engine::~Engine() {
+    UnloadScene();
+    if (g_current == this) g_current = previous_;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+Store& Engine::store() {
+    if (!store_) {
+        ownStore_ = std::make_unique<Store>();
+        store_ = ownStore_.get();
+    }
+    return *store_;
+}
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
+
+void Engine::SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+
+void Engine::LoadScene(std::string_view name) {
+    auto it = std::find(buildList_.begin(), buildList_.end(), name);
+    const int index = it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin());
+    if (!builders_.count(std::string(name))) throw std::runtime_error("no scene named \"" + std::string(name) + "\"");
+    if (inFrame_) {
+        pendingLoadIndex_ = index;
+        pendingLoadName_ = name;
+    } else {
+        SwitchScene(index, std::string(name));
+    }
+}
+
+void Engine::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size()))
+        throw std::runtime_error("no scene at build index " + std::to_string(buildIndex));
+    LoadScene(buildList_[buildIndex]);
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string_view name) {
+    if (!builders_.count(std::string(name))) throw std::runtime_error("no scene named \"" + std::string(name) + "\"");
+    async_ = std::make_shared<AsyncOperation>();
+    asyncName_ = name;
+    asyncFramesLeft_ = asyncFrames_;
+    return async_;
+}
+
+void Engine::UnloadScene() {
+    if (!scene_) return;
+    for (auto& s : routines_)
+        if (s.handle) s.handle.destroy();
+    routines_.clear();
+    invokes_.clear();
+    delayedDestroys_.clear();
+    destroyQueue_.clear();
+    for (auto& obj : scene_->objects_) {
+        if (obj->destroyed_) continue;
+        obj->destroyed_ = true;
+        obj->activeInHierarchy_ = false;
+        for (std::size_t i = 0; i < obj->components_.size(); ++i) {
+            Component* c = obj->components_[i].get();
+            if (c->enabledState_) {
+                c->enabledState_ = false;
+                c->OnDisable();
+            }
+            if (c->awoken_) c->OnDestroy();
+        }
+    }
+    // OnDestroy may have started sequences or scheduled calls; they die with the scene.
+    for (auto& s : routines_)
+        if (s.handle) s.handle.destroy();
+    routines_.clear();
+    invokes_.clear();
+    updaters_.clear();
+    fixedUpdaters_.clear();
+    guiDrawers_.clear();
+    rectListeners_.clear();
+    pendingStart_.clear();
+    colliders_.clear();
+    triggers_.Clear();
+    scene_.reset();
+}
+
+void Engine::SwitchScene(int buildIndex, const std::string& name) {
+    UnloadScene();
+    scene_ = std::make_unique<Scene>(*this, name, buildIndex);
+    building_ = true;
+    try {
+        builders_.at(name)(*scene_);
+    } catch (...) {
+        building_ = false;
+        UnloadScene();
+        throw;
+    }
+    building_ = false;
+    for (auto& o : scene_->objects_) o->live_ = true;
+    // Roots in creation order; each wakes its subtree.
+    for (std::size_t i = 0; i < scene_->objects_.size(); ++i) {
+        GameObject* o = scene_->objects_[i].get();
+        if (!o->parent_ && !o->destroyed_) o->RefreshHierarchy(true);
+    }
+    for (auto& f : sceneLoaded_) f(*scene_);
+}
+
+void Engine::RegisterComponent(Component& c) {
+    const uint32_t h = c.type_->hooks;
+    if (h & kHookUpdate) updaters_.push_back(&c);
+    if (h & kHookFixedUpdate) fixedUpdaters_.push_back(&c);
+    if (h & kHookGui) guiDrawers_.push_back(&c);
+    if (h & kHookRectChange) rectListeners_.push_back(&c);
+    if (auto* col = dynamic_cast<Collider*>(&c)) colliders_.push_back(col);
+}
+
+void Engine::ComponentBecameActive(Component& c) {
+    if (!c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        pendingStart_.push_back(&c);
+    }
+}
+
+GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) {
+    RemapTable table;
+    std::vector<std::pair<const GameObject*, GameObject*>> made;
+    const bool wasBuilding = building_;
+    building_ = true;  // the copy wakes only once it is whole
+    std::function<GameObject&(const GameObject&, GameObject*)> copy = [&](const GameObject& src,
+                                                                         GameObject* p) -> GameObject& {
+        GameObject& dst = scene_->CreateObject(&src == &original ? src.name_ + "(Clone)" : src.name_, p);
+        dst.setTag(src.tag_);
+        dst.activeSelf_ = src.activeSelf_;
+        dst.transform.localPosition = src.transform.localPosition;
+        dst.transform.localRotation = src.transform.localRotation;
+        dst.transform.localScale = src.transform.localScale;
+        table.objects[&src] = &dst;
+        made.emplace_back(&src, &dst);
+        for (auto& c : src.components_) {
+            if (!c->type_->clone) {
+                building_ = wasBuilding;
+                throw std::runtime_error("component " + c->type_->name + " on \"" + src.Path() + "\" cannot be copied");
+            }
+            dst.AttachComponent(c->type_->clone(*c), *c->type_);
+        }
+        for (auto* ch : src.children_)
+            if (!ch->destroyed_) copy(*ch, &dst);
+        return dst;
+    };
+    GameObject& root = copy(original, parent);
+    if (!parent) {
+        root.transform.setPosition(original.transform.position());
+        root.transform.setRotation(original.transform.rotation());
+    }
+    for (auto& [src, dst] : made)
+        for (auto& c : dst->components_)
+            for (auto& f : c->type_->fields)
+                if (f.remap) f.remap(*c, table);
+    building_ = wasBuilding;
+    if (!building_) {
+        for (auto& [src, dst] : made) dst->live_ = true;
+        root.RefreshHierarchy(parent ? parent->activeInHierarchy_ : true);
+    }
+    return root;
+}
+
+void Engine::Destroy(GameObject& obj, float delay) {
+    if (obj.destroyed_) return;
+    if (delay > 0.f) {
+        delayedDestroys_.push_back({&obj, time_.ticks() + SecondsToTicks(delay)});
+        return;
+    }
+    if (inFrame_) destroyQueue_.push_back(&obj);
+    else DestroyNow(obj);
+}
+
+void Engine::DestroyNow(GameObject& obj) {
+    if (obj.destroyed_) return;
+    for (std::size_t i = 0; i < obj.children_.size(); ++i) DestroyNow(*obj.children_[i]);
+    obj.destroyed_ = true;
+    obj.activeInHierarchy_ = false;
+    for (std::size_t i = 0; i < obj.components_.size(); ++i) {
+        Component* c = obj.components_[i].get();
+        c->RefreshEnabledState();
+        if (c->awoken_) c->OnDestroy();
+        CancelScheduled(*c, nullptr);
+    }
+    StopRoutines(nullptr, &obj);
+    scene_->Unindex(scene_->byName_, obj.name_, &obj);
+    scene_->Unindex(scene_->byTag_, obj.tag_, &obj);
+    ++scene_->destroyedCount_;
+    listsDirty_ = true;
+}
+
+void Engine::FlushDestroyed() {
+    for (std::size_t i = 0; i < destroyQueue_.size(); ++i) DestroyNow(*destroyQueue_[i]);
+    destroyQueue_.clear();
+    if (!listsDirty_) return;
+    listsDirty_ = false;
+    auto dead = [](Component* c) { return c->gameObject().destroyed(); };
+    for (auto* list : {&updaters_, &fixedUpdaters_, &guiDrawers_, &rectListeners_})
+        list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
+    colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), dead), colliders_.end());
+}
+
+void Engine::SetScreenSize(int w, int h) {
+    if (w == screen_.width && h == screen_.height) return;
+    screen_.width = w;
+    screen_.height = h;
+    screen_.orientation = w >= h ? Screen::Orientation::Landscape : Screen::Orientation::Portrait;
+    for (std::size_t i = 0; i < rectListeners_.size(); ++i)
+        if (rectListeners_[i]->enabledState_) rectListeners_[i]->OnRectTransformDimensionsChange();
+}
+
+// ---- scheduled calls ----
+
+void Engine::Schedule(Component& c, const MethodInfo& m, float delay, float interval, bool repeating) {
+    invokes_.push_back({&c, &m, time_.ticks() + SecondsToTicks(delay), SecondsToTicks(interval), repeating, false,
+                        invokeOrder_++});
+}
+
+void Engine::CancelScheduled(Component& c, const MethodInfo* m) {
+    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
+                                  [&](const Scheduled& s) { return s.target == &c && (!m || s.method == m); }),
+                   invokes_.end());
+}
+
+bool Engine::IsScheduled(const Component& c, const MethodInfo& m) const {
+    return std::any_of(invokes_.begin(), invokes_.end(),
+                       [&](const Scheduled& s) { return s.target == &c && s.method == &m; });
+}
+
+void Engine::RunScheduled() {
+    const double now = time_.ticks() + kTickEpsilon;
+    for (std::size_t i = 0; i < delayedDestroys_.size();) {
+        if (delayedDestroys_[i].dueTick <= now) {
+            destroyQueue_.push_back(delayedDestroys_[i].obj);
+            delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+    invokesDue_.clear();
+    for (const auto& s : invokes_)
+        if (s.dueTick <= now) invokesDue_.push_back(s);
+    if (invokesDue_.empty()) return;
+    std::sort(invokesDue_.begin(), invokesDue_.end(), [](const Scheduled& a, const Scheduled& b) {
+        return a.dueTick != b.dueTick ? a.dueTick < b.dueTick : a.order < b.order;
+    });
+    for (const auto& due : invokesDue_) {
+        // A call made earlier in this pass may have cancelled this one.
+        auto it = std::find_if(invokes_.begin(), invokes_.end(), [&](const Scheduled& s) { return s.order == due.order; });
+        if (it == invokes_.end()) continue;
+        Component* target = it->target;
+        const MethodInfo* m = it->method;
+        if (it->repeating) {
+            it->dueTick += it->intervalTicks > 0 ? it->intervalTicks : Time::kFrameTicks;
+        } else {
+            invokes_.erase(it);
+        }
+        if (target->gameObject().destroyed()) continue;
+        m->call(*target);
+    }
+}
+
+// ---- timed sequences ----
+
+void Engine::StartRoutine(Component& c, Routine r) {
+    Routine::Handle h = r.Release();
+    if (!h) return;
+    if (!c.gameObject().activeInHierarchy()) {  // as engines do: an inactive object runs no sequence
+        h.destroy();
+        return;
+    }
+    routines_.push_back({&c, h, false, false});
+    Resume(routines_.size() - 1);
+}
+
+void Engine::Resume(std::size_t slot) {
+    const long outer = currentRoutine_;
+    currentRoutine_ = static_cast<long>(slot);
+    routines_[slot].running = true;
+    Routine::Handle h = routines_[slot].handle;
+    h.resume();
+    // `routines_` may have grown during the resume; index again.
+    routines_[slot].running = false;
+    currentRoutine_ = outer;
+    if (h.done()) {
+        auto error = h.promise().error;
+        routines_[slot].dead = true;
+        if (error) std::rethrow_exception(error);
+    }
+}
+
+void Engine::SuspendCurrentRoutine(double wakeTick, long wakeFrame) {
+    if (currentRoutine_ < 0) return;
+    auto& p = routines_[currentRoutine_].handle.promise();
+    p.wakeTick = wakeTick;
+    p.wakeFrame = wakeFrame;
+}
+
+void Engine::StopRoutines(const Component* c, const GameObject* obj) {
+    for (auto& s : routines_) {
+        if (s.dead) continue;
+        if ((c && s.owner == c) || (obj && &s.owner->gameObject() == obj)) s.dead = true;
+    }
+}
+
+void Engine::RunRoutines() {
+    const double now = time_.ticks() + kTickEpsilon;
+    const long frame = time_.frameCount();
+    const std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (routines_[i].dead) continue;
+        const auto& p = routines_[i].handle.promise();
+        const bool due = p.wakeFrame >= 0 ? frame >= p.wakeFrame : p.wakeTick <= now;
+        if (due) Resume(i);
+    }
+    // Sweep finished and stopped sequences (none is running here).
+    auto end = std::remove_if(routines_.begin(), routines_.end(), [](RoutineSlot& s) {
+        if (!s.dead) return false;
+        if (s.handle) s.handle.destroy();
+        return true;
+    });
+    routines_.erase(end, routines_.end());
+}
+
+void WaitForSeconds::await_suspend(Routine::Handle) const {
+    Engine* e = Engine::Current();
+    e->SuspendCurrentRoutine(e->time().ticks() + SecondsToTicks(seconds), -1);
+}
+
+void NextFrame::await_suspend(Routine::Handle) const {
+    Engine* e = Engine::Current();
+    e->SuspendCurrentRoutine(0, e->time().frameCount() + 1);
+}
+
+// ---- the frame ----
+
+template <class Fn>
+void Engine::ForEachLive(std::vector<Component*>& list, Fn&& fn) {
+    const std::size_t n = list.size();  // components added during the pass wait for the next one
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c->started_ && c->enabledState_) fn(c);
+    }
+}
+
+void Engine::RunStarts() {
+    if (pendingStart_.empty()) return;
+    std::vector<Component*> batch;
+    batch.swap(pendingStart_);
+    for (Component* c : batch) {
+        c->startQueued_ = false;
+        if (c->started_ || !c->enabledState_) continue;  // queued again when next enabled
+        c->started_ = true;
+        c->Start();
+    }
+    if (pendingStart_.empty()) {
+        batch.clear();
+        pendingStart_.swap(batch);  // keep the capacity
+    }
+}
+
+void Engine::RunTriggers() {
+    liveColliders_.clear();
+    for (Collider* c : colliders_)
+        if (c->enabledState_) liveColliders_.push_back(c);
+    triggers_.Step(liveColliders_, entered_);
+    for (const auto& pair : entered_) {
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = side == 0 ? pair.a : pair.b;
+            Collider* other = side == 0 ? pair.b : pair.a;
+            GameObject& obj = self->gameObject();
+            for (std::size_t i = 0; i < obj.components_.size(); ++i) {
+                if (!obj.activeInHierarchy() || !other->gameObject().activeInHierarchy()) break;
+                Component* c = obj.components_[i].get();
+                if (c->enabledState_) c->OnTriggerEnter(*other);
+            }
+        }
+    }
+}
+
+void Engine::RunFixedSteps() {
+    while (time_.NextFixedStep()) {
+        time_.SetInFixedStep(true);
+        ForEachLive(fixedUpdaters_, [](Component* c) { c->FixedUpdate(); });
+        RunTriggers();
+        time_.SetInFixedStep(false);
+        FlushDestroyed();
+    }
+}
+
+void Engine::RunGui() {
+    gui_.BeginPass();
+    ForEachLive(guiDrawers_, [](Component* c) { c->OnGUI(); });
+}
+
+void Engine::Frame() {
+    if (!scene_) throw std::runtime_error("no scene is loaded");
+    inFrame_ = true;
+    try {
+        for (auto& h : inputHandlers_) h();
+        FlushDestroyed();
+        RunStarts();
+        FlushDestroyed();
+        time_.BeginFrame();
+        RunFixedSteps();
+        ForEachLive(updaters_, [](Component* c) { c->Update(); });
+        FlushDestroyed();
+        RunScheduled();
+        FlushDestroyed();
+        RunRoutines();
+        FlushDestroyed();
+        RunGui();
+        FlushDestroyed();
+    } catch (...) {
+        inFrame_ = false;
+        input_.ClearFrame();
+        throw;
+    }
+    inFrame_ = false;
+    input_.ClearFrame();
+
+    if (async_) {
+        if (--asyncFramesLeft_ > 0) {
+            async_->progress = 0.9f * static_cast<float>(asyncFrames_ - asyncFramesLeft_) / asyncFrames_;
+        } else if (async_->allowSceneActivation) {
+            auto op = std::move(async_);
+            auto it = std::find(buildList_.begin(), buildList_.end(), asyncName_);
+            SwitchScene(it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin()), asyncName_);
+            op->progress = 1.f;
+            op->isDone = true;
+            pendingLoadIndex_ = -2;
+        } else {
+            async_->progress = 0.9f;
+        }
+    }
+    if (pendingLoadIndex_ != -2) {
+        const int idx = pendingLoadIndex_;
+        pendingLoadIndex_ = -2;
+        SwitchScene(idx, pendingLoadName_);
+    }
+    store().Commit();
+}
+
+}  // namespace eng

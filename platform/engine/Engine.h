@@ -1,0 +1,216 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Collider.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Services.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/TypeRegistry.h"
+
+namespace eng {
+
+class Store;
+
+// The objects of one loaded scene, with indexes by name and tag.
+class Scene {
+public:
+    explicit Scene(Engine& e, std::string name, int buildIndex) : engine_(e), name_(std::move(name)), buildIndex_(buildIndex) {}
+    ~Scene();
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    Engine& engine() const { return engine_; }
+
+    // A new object (active, under `parent` if given). During a scene build its lifecycle waits for the build's end.
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    GameObject* Find(std::string_view name) const;  // active objects only
+    GameObject* FindWithTag(std::string_view tag) const;
+    void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+    // Every object with that name, active or not, in creation order (tools, scene checks).
+    const std::vector<GameObject*>* AllNamed(std::string_view name) const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    std::size_t liveObjectCount() const { return objects_.size() - destroyedCount_; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void Index(std::unordered_map<std::string, std::vector<GameObject*>>& idx, const std::string& key, GameObject* o);
+    void Unindex(std::unordered_map<std::string, std::vector<GameObject*>>& idx, const std::string& key, GameObject* o);
+
+    Engine& engine_;
+    std::string name_;
+    int buildIndex_;
+    // Destroyed objects stay allocated until the scene unloads, so a reference to one is never left dangling.
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::size_t destroyedCount_ = 0;
+    std::unordered_map<std::string, std::vector<GameObject*>> byName_, byTag_;
+    uint32_t nextId_ = 1;
+};
+
+struct AsyncOperation {
+    float progress = 0.f;  // 0..1; reaches 1 when the new scene is in place
+    bool isDone = false;
+    bool allowSceneActivation = true;
+};
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of the running game (the last one made and still alive); timed sequences use it.
+    static Engine* Current();
+
+    // ---- scenes ----
+    void RegisterScene(std::string name, SceneBuilder builder);
+    void SetBuildList(std::vector<std::string> names);
+    const std::vector<std::string>& buildList() const { return buildList_; }
+    // Outside a frame the scene switches at once; inside one, at the end of that frame.
+    void LoadScene(std::string_view name);
+    void LoadScene(int buildIndex);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    Scene& scene() { return *scene_; }
+    const Scene& scene() const { return *scene_; }
+    bool hasScene() const { return scene_ != nullptr; }
+    // Frames an asynchronous load takes before it switches (progress steps through them).
+    void SetAsyncLoadFrames(int n) { asyncFrames_ = n < 1 ? 1 : n; }
+    const AsyncOperation* pendingLoad() const { return async_.get(); }
+    // Called after every scene switch (the driver resets per-scene state, the UI lays out).
+    void OnSceneLoaded(std::function<void(Scene&)> f) { sceneLoaded_.push_back(std::move(f)); }
+
+    // ---- objects ----
+    GameObject* Find(std::string_view name) const { return scene_ ? scene_->Find(name) : nullptr; }
+    GameObject* FindWithTag(std::string_view tag) const { return scene_ ? scene_->FindWithTag(tag) : nullptr; }
+    void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+        if (scene_) scene_->FindGameObjectsWithTag(tag, out);
+    }
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr) { return scene_->CreateObject(std::move(name), parent); }
+    // A copy of `original` and its children, references inside it remapped to the copy; wakes at once.
+    GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    void Destroy(GameObject& obj, float delay = 0.f);
+
+    // ---- the frame ----
+    void Frame();
+    bool inFrame() const { return inFrame_; }
+    // Hooks the driver and the UI plug into the input phase at the start of each frame.
+    void AddInputHandler(std::function<void()> f) { inputHandlers_.push_back(std::move(f)); }
+
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    Log& log() { return log_; }
+    Gui& gui() { return gui_; }
+    Screen& screen() { return screen_; }
+    Application& application() { return app_; }
+    void SetScreenSize(int w, int h);
+    Store& store();
+    void SetStore(Store* s) { store_ = s; }
+
+    void WriteLog(std::string line) { log_.Write(std::move(line)); }
+
+    // ---- used by components ----
+    void Schedule(Component& c, const MethodInfo& m, float delay, float interval, bool repeating);
+    void CancelScheduled(Component& c, const MethodInfo* m);  // nullptr: all of the component's
+    bool IsScheduled(const Component& c, const MethodInfo& m) const;
+    void StartRoutine(Component& c, Routine r);
+    void StopRoutines(const Component* c, const GameObject* obj);
+    void SuspendCurrentRoutine(double wakeTick, long wakeFrame);
+
+    // Counts for benchmarks and tests.
+    std::size_t scheduledCount() const { return invokes_.size(); }
+    std::size_t routineCount() const { return routines_.size(); }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Scene;
+
+    struct Scheduled {
+        Component* target;
+        const MethodInfo* method;
+        double dueTick;
+        double intervalTicks;
+        bool repeating;
+        bool cancelled;
+        uint64_t order;
+    };
+    struct RoutineSlot {
+        Component* owner;
+        Routine::Handle handle;
+        bool running;
+        bool dead;
+    };
+    struct DelayedDestroy {
+        GameObject* obj;
+        double dueTick;
+    };
+
+    void SwitchScene(int buildIndex, const std::string& name);
+    void UnloadScene();
+    void Wake(GameObject& root);  // awake + enable for a subtree that has just gone live
+    void ComponentBecameActive(Component& c);
+    void ComponentBecameInactive(Component& c);
+    void RegisterComponent(Component& c);
+    void DestroyNow(GameObject& obj);
+    void RunStarts();
+    void RunFixedSteps();
+    void RunTriggers();
+    void RunScheduled();
+    void RunRoutines();
+    void RunGui();
+    void FlushDestroyed();
+    void Resume(std::size_t slot);
+    template <class Fn>
+    void ForEachLive(std::vector<Component*>& list, Fn&& fn);
+
+    std::unordered_map<std::string, SceneBuilder> builders_;
+    std::vector<std::string> buildList_;
+    std::unique_ptr<Scene> scene_;
+    bool building_ = false;
+    bool inFrame_ = false;
+    int pendingLoadIndex_ = -2;  // -2: none
+    std::string pendingLoadName_;
+    std::shared_ptr<AsyncOperation> async_;
+    std::string asyncName_;
+    int asyncFramesLeft_ = 0;
+    int asyncFrames_ = 3;
+    std::vector<std::function<void(Scene&)>> sceneLoaded_;
+    std::vector<std::function<void()>> inputHandlers_;
+
+    std::vector<Component*> updaters_, fixedUpdaters_, guiDrawers_, rectListeners_;
+    std::vector<Component*> pendingStart_;
+    std::vector<Collider*> colliders_;
+    std::vector<Collider*> liveColliders_;
+    std::vector<TriggerWorld::Pair> entered_;
+    TriggerWorld triggers_;
+    std::vector<Scheduled> invokes_;
+    std::vector<Scheduled> invokesDue_;
+    uint64_t invokeOrder_ = 0;
+    std::vector<RoutineSlot> routines_;
+    long currentRoutine_ = -1;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<GameObject*> destroyQueue_;
+    bool listsDirty_ = false;
+
+    Time time_;
+    Input input_;
+    Random random_;
+    eng::Log log_;
+    Gui gui_;
+    Screen screen_;
+    Application app_;
+    Store* store_ = nullptr;
+    std::unique_ptr<Store> ownStore_;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,73 @@
+#include "platform/engine/Services.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace eng {
+
+static uint64_t SplitMix(uint64_t& x) {
+    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+void Random::Seed(uint64_t seed) {
+    for (auto& s : s_) s = SplitMix(seed);
+}
+
+static uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+uint64_t Random::Next() {  // xoshiro256**
+    const uint64_t result = Rotl(s_[1] * 5, 7) * 9;
+    const uint64_t t = s_[1] << 17;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = Rotl(s_[3], 45);
+    return result;
+}
+
+int Random::Range(int lo, int hi) {
+    if (hi <= lo) return lo;
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo);
+    // Rejection keeps every value equally likely.
+    const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+    uint64_t r;
+    do r = Next();
+    while (r >= limit);
+    return static_cast<int>(lo + static_cast<int64_t>(r % span));
+}
+
+float Random::value() { return static_cast<float>(Next() >> 40) / static_cast<float>(1u << 24); }
+
+float Random::Range(float lo, float hi) { return lo + (hi - lo) * value(); }
+
+void Log::Write(std::string line) {
+    for (auto& s : sinks_) s(line);
+    if (lines_.size() >= capacity_) lines_.erase(lines_.begin(), lines_.begin() + lines_.size() / 2);
+    lines_.push_back(std::move(line));
+}
+
+std::string LogBool(bool b) { return b ? "True" : "False"; }
+
+std::string LogFloat(float f) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, f);
+    return std::string(buf, r.ptr);
+}
+
+void Gui::BeginPass() {
+    labels_.clear();
+    matrix = Mat4(1.f);
+}
+
+void Gui::DrawLabel(const Rect& r, std::string_view text, const GuiStyle& style) {
+    const Vec4 a = matrix * Vec4(r.x, r.y, 0, 1);
+    const Vec4 b = matrix * Vec4(r.x + r.width, r.y + r.height, 0, 1);
+    labels_.push_back({Rect{a.x, a.y, b.x - a.x, b.y - a.y}, std::string(text), style, matrix[1][1]});
+}
+
+}  // namespace eng

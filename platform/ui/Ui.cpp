@@ -1,0 +1,150 @@
+#include "platform/ui/Ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+float Canvas::ScaleFactor(const Screen& s) const {
+    const float w = std::log2(static_cast<float>(s.width) / referenceResolution.x);
+    const float h = std::log2(static_cast<float>(s.height) / referenceResolution.y);
+    return std::exp2(w + (h - w) * matchWidthOrHeight);
+}
+
+Rect UIRect::ScreenRect() const {
+    const GameObject* p = gameObject().parent();
+    const Screen& screen = engine().screen();
+    Rect parentRect{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    float scale = 1.f;
+    // Walk up to the canvas for the scale; the parent's rect is the box this one is placed in.
+    for (const GameObject* a = &gameObject(); a; a = a->parent())
+        if (auto* c = a->GetComponent<Canvas>()) {
+            scale = c->ScaleFactor(screen);
+            break;
+        }
+    if (p)
+        if (auto* pr = p->GetComponent<UIRect>()) parentRect = pr->ScreenRect();
+    const float x0 = parentRect.x + parentRect.width * anchorMin.x + offsetMin.x * scale;
+    const float y0 = parentRect.y + parentRect.height * anchorMin.y + offsetMin.y * scale;
+    const float x1 = parentRect.x + parentRect.width * anchorMax.x + offsetMax.x * scale;
+    const float y1 = parentRect.y + parentRect.height * anchorMax.y + offsetMax.y * scale;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void Button::Click() {
+    // Copy: a handler may change this button's bindings or destroy it.
+    const auto bindings = onClick;
+    for (const auto& b : bindings) {
+        if (!b.target || b.target->destroyed()) continue;
+        Component* c = b.target->GetComponentByType(b.component);
+        if (!c) {
+            DebugLog("button \"" + gameObject().Path() + "\": no " + b.component + " on \"" + b.target->Path() + "\"");
+            continue;
+        }
+        const MethodInfo* m = c->type().FindMethod(b.method);
+        if (!m) {
+            DebugLog("button \"" + gameObject().Path() + "\": " + b.component + " has no method " + b.method);
+            continue;
+        }
+        if (b.argument && m->callWithString) m->callWithString(*c, *b.argument);
+        else m->call(*c);
+    }
+}
+
+static void Collect(const GameObject& o, std::vector<Graphic*>& out) {
+    if (!o.activeInHierarchy()) return;
+    for (auto& c : o.components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) out.push_back(g);
+    for (auto* ch : o.children()) Collect(*ch, out);
+}
+
+void UiSystem::CollectGraphics(const Scene& s, std::vector<Graphic*>& out) {
+    out.clear();
+    std::vector<std::pair<int, const GameObject*>> canvases;
+    for (auto& o : s.objects()) {
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        auto* c = o->GetComponent<Canvas>();
+        if (!c) continue;
+        bool nested = false;  // a canvas inside another draws as part of it
+        for (auto* a = o->parent(); a; a = a->parent())
+            if (a->GetComponent<Canvas>()) nested = true;
+        if (!nested) canvases.emplace_back(c->sortOrder, o.get());
+    }
+    std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [order, root] : canvases) Collect(*root, out);
+}
+
+Button* UiSystem::ButtonAt(const Scene& s, Vec2 p) {
+    std::vector<Graphic*> graphics;
+    CollectGraphics(s, graphics);
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+        Graphic* g = *it;
+        if (!g->raycastTarget) continue;
+        auto* r = g->gameObject().GetComponent<UIRect>();
+        if (!r || !r->ScreenRect().Contains(p)) continue;
+        bool refused = false;
+        for (auto& c : g->gameObject().components())
+            if (auto* f = dynamic_cast<HitFilter*>(c.get()); f && c->isActiveAndEnabled())
+                if (!f->IsRaycastLocationValid(p, nullptr)) refused = true;
+        if (refused) continue;
+        // The topmost target takes the press; it reaches the nearest button at or above it.
+        for (GameObject* a = &g->gameObject(); a; a = a->parent())
+            if (auto* b = a->GetComponent<Button>(); b && b->isActiveAndEnabled()) return b;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+bool UiSystem::Press(Engine& e, Vec2 p) {
+    if (!e.hasScene()) return false;
+    Button* b = ButtonAt(e.scene(), p);
+    if (!b || !b->interactable) return false;
+    b->pressedThisFrame = true;
+    b->Click();
+    return true;
+}
+
+void UiSystem::Install(Engine& e) {
+    e.AddInputHandler([&e] {
+        if (e.input().pointerDown) Press(e, e.input().pointerPosition);
+    });
+}
+
+void FieldTraits<ButtonBinding>::FromJson(const Json& j, ButtonBinding& b, const RefResolver& r) {
+    if (!j.is_object()) throw FieldError("expected {target, component, method[, argument]}, got " + j.dump());
+    for (auto& [k, v] : j.items())
+        if (k != "target" && k != "component" && k != "method" && k != "argument")
+            throw FieldError("unknown binding field \"" + k + "\"");
+    if (!j.contains("target") || !j.contains("component") || !j.contains("method"))
+        throw FieldError("a binding needs target, component and method");
+    FieldTraits<GameObject*>::FromJson(j["target"], b.target, r);
+    b.component = j["component"].get<std::string>();
+    b.method = j["method"].get<std::string>();
+    const TypeInfo* t = TypeRegistry::Global().Find(b.component);
+    if (!t) throw FieldError("unknown component type \"" + b.component + "\"");
+    if (!t->FindMethod(b.method)) throw FieldError(b.component + " has no method \"" + b.method + "\"");
+    if (b.target && !b.target->GetComponentByType(b.component))
+        throw FieldError("object \"" + b.target->Path() + "\" has no " + b.component);
+    if (j.contains("argument") && !j["argument"].is_null()) b.argument = j["argument"].get<std::string>();
+}
+
+Json FieldTraits<ButtonBinding>::ToJson(const ButtonBinding& b) {
+    Json j{{"target", b.target ? Json(b.target->Path()) : Json(nullptr)}, {"component", b.component}, {"method", b.method}};
+    if (b.argument) j["argument"] = *b.argument;
+    return j;
+}
+
+void RegisterUiComponents() {
+    auto& r = TypeRegistry::Global();
+    r.Add<Canvas>("Canvas").Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight).Field("sortOrder", &Canvas::sortOrder);
+    r.Add<UIRect>("UIRect").Field("anchorMin", &UIRect::anchorMin).Field("anchorMax", &UIRect::anchorMax)
+        .Field("offsetMin", &UIRect::offsetMin).Field("offsetMax", &UIRect::offsetMax);
+    r.Add<Text>("Text").Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("color", &Text::color)
+        .Field("alignment", &Text::alignment).Field("raycastTarget", &Text::raycastTarget);
+    r.Add<Image>("Image").Field("sprite", &Image::sprite).Field("color", &Image::color)
+        .Field("raycastTarget", &Image::raycastTarget);
+    r.Add<Button>("Button").Field("interactable", &Button::interactable).Field("onClick", &Button::onClick);
+}
+
+}  // namespace eng

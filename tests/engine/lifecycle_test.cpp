@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+
+using namespace eng;
+
+namespace {
+
+// Records every hook it receives into a shared journal.
+struct Recorder : Component {
+    static inline std::vector<std::string>* journal = nullptr;
+    std::string tag;
+    std::function<void(Recorder&)> onUpdate;
+    void Note(const char* what) const {
+        if (journal) journal->push_back(tag + ":" + what);
+    }
+    void Awake() override { Note("awake"); }
+    void OnEnable() override { Note("enable"); }
+    void Start() override { Note("start"); }
+    void Update() override {
+        Note("update");
+        if (onUpdate) onUpdate(*this);
+    }
+    void FixedUpdate() override { Note("fixed"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+    void Ping() { Note("ping"); }
+};
+
+struct Fixture : ::testing::Test {
+    std::vector<std::string> journal;
+    Engine engine;
+    void SetUp() override {
+        Recorder::journal = &journal;
+        TypeRegistry::Global().Add<Recorder>("Recorder").Method("Ping", &Recorder::Ping);
+    }
+    void TearDown() override { Recorder::journal = nullptr; }
+    Recorder& Make(Scene& s, const char* name, GameObject* parent = nullptr) {
+        auto& o = s.CreateObject(name, parent);
+        auto& r = o.AddComponent<Recorder>();
+        r.tag = name;
+        return r;
+    }
+    void Load(SceneBuilder b) {
+        engine.RegisterScene("T", std::move(b));
+        engine.LoadScene("T");
+    }
+    long Count(const std::string& entry) const { return std::count(journal.begin(), journal.end(), entry); }
+};
+
+}  // namespace
+
+TEST_F(Fixture, HooksRunInTheStatedOrder) {
+    Load([&](Scene& s) { Make(s, "a"); });
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:awake", "a:enable"}));
+    engine.Frame();
+    // Frame 1 holds one fixed step (ticks 0..5), frames 2 and 3 two each.
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:awake", "a:enable", "a:start", "a:fixed", "a:update"}));
+    engine.Frame();
+    engine.Frame();
+    EXPECT_EQ(Count("a:fixed"), 5);
+    EXPECT_EQ(Count("a:update"), 3);
+}
+
+TEST_F(Fixture, ActivatedDuringUpdateStartsNextFrameAndNoNeighbourIsSkipped) {
+    Recorder* b = nullptr;
+    Recorder* c = nullptr;
+    Load([&](Scene& s) {
+        auto& a = Make(s, "a");
+        b = &Make(s, "b");
+        c = &Make(s, "c");
+        a.onUpdate = [&](Recorder&) {
+            if (engine.time().frameCount() == 2) {
+                b->gameObject().SetActive(false);  // b is skipped from now on
+                engine.Destroy(b->gameObject());
+            }
+        };
+    });
+    engine.Frame();
+    journal.clear();
+    engine.Frame();
+    EXPECT_EQ(Count("b:update"), 0);
+    EXPECT_EQ(Count("c:update"), 1);
+    EXPECT_EQ(Count("b:destroy"), 1);
+    EXPECT_TRUE(b->gameObject().destroyed());
+    EXPECT_EQ(engine.Find("b"), nullptr);
+}
+
+TEST_F(Fixture, StartRunsOnceWhenToggled) {
+    Recorder* a = nullptr;
+    Load([&](Scene& s) { a = &Make(s, "a"); });
+    engine.Frame();
+    a->gameObject().SetActive(false);
+    a->gameObject().SetActive(true);
+    a->setEnabled(false);
+    a->setEnabled(true);
+    engine.Frame();
+    EXPECT_EQ(Count("a:start"), 1);
+    EXPECT_EQ(Count("a:awake"), 1);
+    EXPECT_EQ(Count("a:enable"), 3);
+}
+
+TEST_F(Fixture, InvokeStandsStillAtTimeScaleZero) {
+    Recorder* a = nullptr;
+    Load([&](Scene& s) { a = &Make(s, "a"); });
+    engine.Frame();
+    a->Invoke("Ping", 0.5f);
+    engine.time().setTimeScale(0);
+    for (int i = 0; i < 100; ++i) engine.Frame();
+    EXPECT_EQ(Count("a:ping"), 0);
+    engine.time().setTimeScale(1);
+    for (int i = 0; i < 14; ++i) engine.Frame();
+    EXPECT_EQ(Count("a:ping"), 0);
+    engine.Frame();
+    EXPECT_EQ(Count("a:ping"), 1);
+}
+
+namespace {
+struct Seq : Component {
+    int steps = 0;
+    Routine Run() {
+        ++steps;
+        co_await WaitForSeconds{1.f};
+        ++steps;
+        co_await NextFrame{};
+        ++steps;
+    }
+};
+}  // namespace
+
+TEST_F(Fixture, SequenceWaitsAndEndsWithItsObject) {
+    Seq* s1 = nullptr;
+    Seq* s2 = nullptr;
+    Load([&](Scene& s) {
+        s1 = &s.CreateObject("s1").AddComponent<Seq>();
+        s2 = &s.CreateObject("s2").AddComponent<Seq>();
+    });
+    s1->StartCoroutine(s1->Run());
+    s2->StartCoroutine(s2->Run());
+    EXPECT_EQ(s1->steps, 1);
+    s2->gameObject().SetActive(false);
+    for (int i = 0; i < 29; ++i) engine.Frame();
+    EXPECT_EQ(s1->steps, 1);
+    engine.Frame();
+    EXPECT_EQ(s1->steps, 2);
+    engine.Frame();
+    EXPECT_EQ(s1->steps, 3);
+    EXPECT_EQ(s2->steps, 1);
+    EXPECT_EQ(engine.routineCount(), 0u);
+}
+
+TEST_F(Fixture, TriggerEnterOncePerNewOverlapOnBothSides) {
+    Recorder* mover = nullptr;
+    struct Hits : Component {
+        std::vector<std::string> seen;
+        void OnTriggerEnter(Collider& o) override { seen.push_back(o.gameObject().name()); }
+    };
+    Hits* gateHits = nullptr;
+    Hits* moverHits = nullptr;
+    Load([&](Scene& s) {
+        auto& gate = s.CreateObject("gate");
+        gate.AddComponent<BoxCollider>().isTrigger = true;
+        gateHits = &gate.AddComponent<Hits>();
+        mover = &Make(s, "mover");
+        mover->gameObject().AddComponent<SphereCollider>().radius = 0.25f;
+        moverHits = &mover->gameObject().AddComponent<Hits>();
+        mover->transform().localPosition = {0, 0, -5};
+    });
+    for (int z : {-5, 0, 0, 0, 5, 0}) {
+        mover->transform().localPosition = {0, 0, static_cast<float>(z)};
+        engine.Frame();
+    }
+    EXPECT_EQ(gateHits->seen, (std::vector<std::string>{"mover", "mover"}));
+    EXPECT_EQ(moverHits->seen, (std::vector<std::string>{"gate", "gate"}));
+}
