@@ -114,6 +114,9 @@ public:
     void SetScreenSize(int w, int h);
     Store& store();
     void SetStore(Store* s) { store_ = s; }
+    // The game's settings (ids and keys of the ad networks, store links, ...): a JSON document from assets/.
+    const Json& settings() const { return settings_; }
+    void SetSettings(Json s) { settings_ = std::move(s); }
 
     void WriteLog(std::string line) { log_.Write(std::move(line)); }
 
@@ -209,6 +212,7 @@ private:
     Screen screen_;
     Application app_;
     Store* store_ = nullptr;
+    Json settings_ = Json::object();
     std::unique_ptr<Store> ownStore_;
     Engine* previous_ = nullptr;
 };

@@ -130,6 +130,31 @@ Component& GameObject::AddComponentOfType(const TypeInfo& type) {
     return ref;
 }
 
+bool GameObject::SendMessage(std::string_view method) {
+    bool any = false;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (const MethodInfo* m = c->type_->FindMethod(method)) {
+            any = true;
+            m->call(*c);
+        }
+    }
+    return any;
+}
+
+bool GameObject::SendMessage(std::string_view method, const std::string& argument) {
+    bool any = false;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (const MethodInfo* m = c->type_->FindMethod(method)) {
+            any = true;
+            if (m->callWithString) m->callWithString(*c, argument);
+            else m->call(*c);
+        }
+    }
+    return any;
+}
+
 void GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeInfo& type) {
     c->owner_ = this;
     c->type_ = &type;

@@ -95,6 +95,9 @@ public:
     template <class T>
     T& AddComponent();
     Component& AddComponentOfType(const TypeInfo& type);
+    // Calls the method of that name on every component of this object whose type lists it; false if none does.
+    bool SendMessage(std::string_view method);
+    bool SendMessage(std::string_view method, const std::string& argument);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
 private:
