@@ -1,0 +1,5 @@
+#include "ads/Register.h"
+
+void RegisterAdsComponents() {
+    RegisterAdsMediation();
+}

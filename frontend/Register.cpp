@@ -1,0 +1,6 @@
+#include "frontend/Register.h"
+
+void RegisterFrontendComponents() {
+    RegisterFrontendMenu();
+    RegisterFrontendFlow();
+}

@@ -1,0 +1,3 @@
+#include "frontend/Register.h"
+
+void RegisterFrontendFlow() {}

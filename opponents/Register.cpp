@@ -1,0 +1,6 @@
+#include "opponents/Register.h"
+
+void RegisterOpponentsComponents() {
+    RegisterOpponentsCore();
+    RegisterOpponentsFlow();
+}

@@ -1,0 +1,3 @@
+#include "opponents/Register.h"
+
+void RegisterOpponentsFlow() {}

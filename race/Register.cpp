@@ -1,0 +1,6 @@
+#include "race/Register.h"
+
+void RegisterRaceComponents() {
+    RegisterRaceCore();
+    RegisterRaceFlow();
+}

@@ -1,0 +1,3 @@
+#include "race/Register.h"
+
+void RegisterRaceFlow() {}

@@ -1,0 +1,6 @@
+#include "rider/Register.h"
+
+void RegisterRiderComponents() {
+    RegisterRiderCore();
+    RegisterRiderFlow();
+}

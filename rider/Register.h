@@ -1,0 +1,7 @@
+#pragma once
+
+// Registers every component of this folder with the engine, so scenes can place them by name.
+void RegisterRiderComponents();
+// The halves it is made of, one per group of components.
+void RegisterRiderCore();
+void RegisterRiderFlow();

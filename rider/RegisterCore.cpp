@@ -1,0 +1,3 @@
+#include "rider/Register.h"
+
+void RegisterRiderCore() {}
