@@ -1,9 +1,8 @@
 #pragma once
 // Vector maths for the whole game: GLM, Y-up world, an object's forward is +Z, right +X, up +Y.
-#define GLM_FORCE_DEFAULT_ALIGNED_GENTYPES
 #include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <glm/gtx/quaternion.hpp>
 
 namespace eng {
 
