@@ -1,0 +1,99 @@
+// Engine frame and scene-load costs. Allocations are counted with a replaced operator new, so a steady-state
+// frame that allocates shows up in the "allocs/frame" counter.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/engine/Engine.h"
+
+namespace {
+std::atomic<long> g_allocs{0};
+}
+
+void* operator new(std::size_t n) {
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+using namespace eng;
+
+struct Spinner : Component {
+    float angle = 0;
+    void Update() override {
+        angle += engine().time().deltaTime() * 90.f;
+        transform().localRotation = AngleAxis(angle, {0, 1, 0});
+    }
+};
+struct Mover : Component {
+    float z = 0;
+    void FixedUpdate() override {
+        z += engine().time().deltaTime() * 5.f;
+        if (z > 50) z = -50;
+        transform().localPosition.z = z;
+    }
+};
+
+void BuildField(Scene& s) {
+    // 200 objects: 100 with an updating component, 20 trigger colliders (10 gates, 10 movers), the rest idle.
+    for (int i = 0; i < 100; ++i) s.CreateObject("spin" + std::to_string(i)).AddComponent<Spinner>();
+    for (int i = 0; i < 10; ++i) {
+        auto& gate = s.CreateObject("gate" + std::to_string(i));
+        gate.transform.localPosition = {i * 3.f, 0, 0};
+        auto& box = gate.AddComponent<BoxCollider>();
+        box.isTrigger = true;
+        box.size = {2, 2, 0.5f};
+        auto& mover = s.CreateObject("mover" + std::to_string(i));
+        mover.transform.localPosition = {i * 3.f, 0, -50 + i * 7.f};
+        mover.AddComponent<SphereCollider>();
+        mover.AddComponent<Mover>().z = mover.transform.localPosition.z;
+    }
+    for (int i = 0; i < 80; ++i) s.CreateObject("idle" + std::to_string(i));
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+    Engine engine;
+    engine.RegisterScene("Field", BuildField);
+    engine.LoadScene("Field");
+    for (int i = 0; i < 300; ++i) engine.Frame();  // warm: every buffer at its working size
+    long frames = 0;
+    const long before = g_allocs.load();
+    for (auto _ : state) {
+        engine.Frame();
+        ++frames;
+    }
+    state.counters["allocs/frame"] = static_cast<double>(g_allocs.load() - before) / static_cast<double>(frames);
+}
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_SceneLoad1000(benchmark::State& state) {
+    Engine engine;
+    engine.RegisterScene("Big", [](Scene& s) {
+        for (int i = 0; i < 250; ++i) {
+            auto& root = s.CreateObject("root" + std::to_string(i));
+            for (int j = 0; j < 3; ++j) {
+                auto& c = s.CreateObject("child" + std::to_string(j), &root);
+                if (j == 0) c.AddComponent<Spinner>();
+                if (j == 1) c.AddComponent<BoxCollider>().isTrigger = true;
+            }
+        }
+    });
+    engine.RegisterScene("Empty", [](Scene& s) { s.CreateObject("x"); });
+    for (auto _ : state) {
+        engine.LoadScene("Big");
+        benchmark::DoNotOptimize(engine.scene().liveObjectCount());
+        state.PauseTiming();
+        engine.LoadScene("Empty");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SceneLoad1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

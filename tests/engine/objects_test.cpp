@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
+#include "platform/engine/Statics.h"
+#include "platform/ui/Ui.h"
+
+using namespace eng;
+
+namespace {
+struct Holder : Component {
+    GameObject* target = nullptr;
+    std::vector<GameObject*> list;
+    Holder* peer = nullptr;
+    float speed = 1.f;
+    std::string label;
+    int presses = 0;
+    std::string lastArg;
+    void Press() { ++presses; }
+    void Named(std::string s) { lastArg = s; }
+};
+
+struct RefsToName : RefResolver {
+    Scene* scene;
+    GameObject* ResolveObject(std::string_view p) const override { return scene->Find(p); }
+};
+
+struct ObjectsTest : ::testing::Test {
+    Engine engine;
+    void SetUp() override {
+        TypeRegistry::Global()
+            .Add<Holder>("Holder")
+            .Field("target", &Holder::target)
+            .Field("list", &Holder::list)
+            .Field("peer", &Holder::peer)
+            .Field("speed", &Holder::speed)
+            .Field("label", &Holder::label)
+            .Method("Press", &Holder::Press)
+            .Method("Named", &Holder::Named);
+        RegisterUiComponents();
+    }
+    void Load(SceneBuilder b) {
+        engine.RegisterScene("T", std::move(b));
+        engine.LoadScene("T");
+    }
+};
+}  // namespace
+
+TEST_F(ObjectsTest, FindSeesOnlyActiveObjects) {
+    Load([](Scene& s) {
+        auto& p = s.CreateObject("Panel");
+        p.setTag("UI");
+        s.CreateObject("Child", &p).setTag("UI");
+        s.CreateObject("Panel").SetActive(false);
+    });
+    ASSERT_NE(engine.Find("Panel"), nullptr);
+    engine.Find("Panel")->SetActive(false);
+    EXPECT_EQ(engine.Find("Panel"), nullptr);  // the second one is inactive too
+    EXPECT_EQ(engine.Find("Child"), nullptr);  // inactive through its parent
+    std::vector<GameObject*> ui;
+    engine.FindGameObjectsWithTag("UI", ui);
+    EXPECT_TRUE(ui.empty());
+    EXPECT_EQ(engine.scene().AllNamed("Panel")->size(), 2u);
+}
+
+TEST_F(ObjectsTest, CopyRemapsReferencesInsideItAndKeepsOutsideOnes) {
+    Holder* outsideRef = nullptr;
+    GameObject* outside = nullptr;
+    GameObject* tmpl = nullptr;
+    Load([&](Scene& s) {
+        outside = &s.CreateObject("Outside");
+        tmpl = &s.CreateObject("Template");
+        auto& child = s.CreateObject("Inner", tmpl);
+        auto& h = tmpl->AddComponent<Holder>();
+        auto& inner = child.AddComponent<Holder>();
+        h.target = &child;
+        h.list = {&child, outside};
+        h.peer = &inner;
+        h.speed = 3.f;
+        outsideRef = &h;
+    });
+    GameObject& copy = engine.Instantiate(*tmpl);
+    auto* h = copy.GetComponent<Holder>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(copy.name(), "Template(Clone)");
+    ASSERT_EQ(copy.children().size(), 1u);
+    EXPECT_EQ(h->target, copy.children()[0]);
+    EXPECT_EQ(h->list[0], copy.children()[0]);
+    EXPECT_EQ(h->list[1], outside);
+    EXPECT_EQ(h->peer, copy.children()[0]->GetComponent<Holder>());
+    EXPECT_EQ(h->speed, 3.f);
+    EXPECT_NE(h, outsideRef);
+}
+
+TEST_F(ObjectsTest, FieldsReadAndWriteJsonAndNameWhatIsWrong) {
+    Holder* h = nullptr;
+    Load([&](Scene& s) {
+        s.CreateObject("A");
+        h = &s.CreateObject("B").AddComponent<Holder>();
+    });
+    RefsToName r;
+    r.scene = &engine.scene();
+    const TypeInfo& t = h->type();
+    t.FindField("target")->set(*h, "A", r);
+    t.FindField("speed")->set(*h, 2.5, r);
+    EXPECT_EQ(h->target, engine.Find("A"));
+    EXPECT_EQ(t.FindField("speed")->get(*h), Json(2.5f));
+    EXPECT_EQ(t.FindField("target")->get(*h), Json("A"));
+    const std::pair<const char*, Json> bad[] = {
+        {"speed", "fast"}, {"target", "Missing"}, {"label", 3}, {"list", Json::array({"A", 7})}, {"peer", "A"}};
+    for (const auto& [field, value] : bad)
+        EXPECT_THROW(t.FindField(field)->set(*h, value, r), FieldError) << field;
+}
+
+TEST_F(ObjectsTest, SharedValuesByNameAreTyped) {
+    static bool flag = false;
+    static int count = 0;
+    static std::optional<std::string> mode;
+    auto& st = Statics::Global();
+    st.Add("T.flag", &flag);
+    st.Add("T.count", &count);
+    st.Add("T.mode", &mode);
+    EXPECT_EQ(st.Read("T.mode"), "null");
+    EXPECT_TRUE(st.Write("T.flag", "true"));
+    EXPECT_TRUE(st.Write("T.count", "-3"));
+    EXPECT_TRUE(st.Write("T.mode", "QuickRace"));
+    EXPECT_FALSE(st.Write("T.count", "x"));
+    EXPECT_FALSE(st.Write("T.none", "1"));
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(count, -3);
+    EXPECT_EQ(mode, "QuickRace");
+    EXPECT_EQ(st.Read("T.count"), "-3");
+}
+
+namespace {
+struct Refuser : Component, HitFilter {
+    bool IsRaycastLocationValid(Vec2, Camera*) override { return false; }
+};
+}  // namespace
+
+TEST_F(ObjectsTest, PressReachesTheTopmostButtonThatNoFilterRefuses) {
+    Holder* target = nullptr;
+    GameObject* front = nullptr;
+    Load([&](Scene& s) {
+        auto& canvas = s.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        target = &s.CreateObject("Handler").AddComponent<Holder>();
+        auto make = [&](const char* name, const char* method, std::optional<std::string> arg) -> GameObject& {
+            auto& b = s.CreateObject(name, &canvas);
+            auto& r = b.AddComponent<UIRect>();
+            r.anchorMin = r.anchorMax = {0.5f, 0.5f};
+            b.AddComponent<Image>();
+            b.AddComponent<Button>().onClick.push_back({&target->gameObject(), "Holder", method, arg});
+            return b;
+        };
+        make("Back", "Press", std::nullopt);
+        front = &make("Front", "Named", std::string("Front"));
+    });
+    const Vec2 centre{640, 360};
+    EXPECT_EQ(UiSystem::ButtonAt(engine.scene(), centre)->name(), "Front");
+    EXPECT_TRUE(UiSystem::Press(engine, centre));
+    EXPECT_EQ(target->lastArg, "Front");
+    front->AddComponent<Refuser>();
+    EXPECT_TRUE(UiSystem::Press(engine, centre));
+    EXPECT_EQ(target->presses, 1);
+    engine.Find("Back")->GetComponent<Button>()->interactable = false;
+    EXPECT_FALSE(UiSystem::Press(engine, centre));
+    EXPECT_FALSE(UiSystem::Press(engine, {5, 5}));
+}
+
+TEST_F(ObjectsTest, SendMessageReachesEveryComponentThatListsTheMethod) {
+    Holder* a = nullptr;
+    Load([&](Scene& s) { a = &s.CreateObject("AddCall").AddComponent<Holder>(); });
+    EXPECT_TRUE(engine.Find("AddCall")->SendMessage("Press"));
+    EXPECT_TRUE(engine.Find("AddCall")->SendMessage("Named", "x"));
+    EXPECT_FALSE(engine.Find("AddCall")->SendMessage("Unknown"));
+    EXPECT_EQ(a->presses, 1);
+    EXPECT_EQ(a->lastArg, "x");
+}
+
+TEST_F(ObjectsTest, GuiLabelsGoThroughTheMatrix) {
+    Load([](Scene& s) { s.CreateObject("x"); });
+    Gui& gui = engine.gui();
+    gui.BeginPass();
+    gui.matrix = glm::scale(Mat4(1.f), Vec3(2.f, 2.f, 1.f));
+    gui.DrawLabel({462, 334, 50, 50}, "3", {});
+    ASSERT_EQ(gui.labels().size(), 1u);
+    EXPECT_FLOAT_EQ(gui.labels()[0].rect.x, 924);
+    EXPECT_FLOAT_EQ(gui.labels()[0].rect.width, 100);
+}
+
+TEST_F(ObjectsTest, TransformAxesAndEulerAngles) {
+    Load([](Scene& s) { s.CreateObject("x"); });
+    Transform& t = engine.Find("x")->transform;
+    t.setLocalEulerAngles({0, 90, 0});
+    EXPECT_NEAR(t.forward().x, 1.f, 1e-5f);
+    EXPECT_NEAR(t.right().z, -1.f, 1e-5f);
+    t.setLocalEulerAngles({-90, 90, 0});
+    const Vec3 e = t.localEulerAngles();
+    EXPECT_NEAR(e.x, 270.f, 1e-3f);
+    EXPECT_NEAR(e.y, 90.f, 1e-3f);
+    t.localRotation = Quat(1, 0, 0, 0);
+    t.Rotate({0, 0, 1}, -90.f);
+    EXPECT_NEAR(t.right().y, -1.f, 1e-5f);
+}
