@@ -1,0 +1,195 @@
+#include "platform/path/Path.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace eng {
+
+namespace {
+
+// Knot intervals below this are treated as this, so repeated nodes make a still point, not a division by 0.
+constexpr float kMinKnotInterval = 1e-6f;
+
+// Centripetal parameterisation: knots spaced by the square root of the distance, which keeps the curve
+// from looping or overshooting at unevenly spaced nodes.
+float KnotInterval(const glm::vec3& from, const glm::vec3& to) {
+    return std::max(std::sqrt(glm::length(to - from)), kMinKnotInterval);
+}
+
+bool IsFinite(const PathNode& n) {
+    return std::isfinite(n.position.x) && std::isfinite(n.position.y) && std::isfinite(n.position.z) &&
+           std::isfinite(n.custom);
+}
+
+// Three-point Gauss-Legendre rule on [-1, 1]: exact for quintics, so a few points per table interval give
+// the arc length of a cubic far below the table's own interpolation error.
+struct GaussPoint {
+    float x, weight;
+};
+constexpr GaussPoint kGaussPoints[] = {{-0.7745966692f, 5.f / 9.f}, {0.f, 8.f / 9.f}, {0.7745966692f, 5.f / 9.f}};
+
+float ClampFraction(float t) {
+    if (!(t > 0.f)) return 0.f;  // also NaN, so no lookup ever indexes by it
+    return std::min(t, 1.f);
+}
+
+}  // namespace
+
+Path::Path(std::vector<PathNode> nodes, bool closed) : nodes_(std::move(nodes)), closed_(closed) {
+    const std::size_t n = nodes_.size();
+    const std::size_t needed = closed_ ? 3 : 2;
+    if (n < needed) {
+        throw std::invalid_argument(std::string("Path: ") + (closed_ ? "a closed" : "an open") + " path needs at least " +
+                                    std::to_string(needed) + " nodes, got " + std::to_string(n));
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!IsFinite(nodes_[i])) {
+            throw std::invalid_argument("Path: node " + std::to_string(i) + " has a non-finite position or custom value");
+        }
+    }
+    const bool allAtOnePoint = std::all_of(nodes_.begin(), nodes_.end(),
+                                           [&](const PathNode& node) { return node.position == nodes_[0].position; });
+    if (allAtOnePoint) {
+        throw std::invalid_argument("Path: all " + std::to_string(n) + " nodes lie at one point, so it has no direction");
+    }
+
+    BuildSegments();
+    BuildLengthTable();
+}
+
+std::optional<glm::vec3> Path::NextApart(std::size_t i, int direction) const {
+    const auto count = static_cast<std::ptrdiff_t>(nodes_.size());
+    const glm::vec3& here = nodes_[i].position;
+    auto j = static_cast<std::ptrdiff_t>(i);
+    for (std::ptrdiff_t steps = 0; steps < count; ++steps) {
+        j += direction;
+        if (closed_) j = (j + count) % count;
+        if (j < 0 || j >= count) return std::nullopt;
+        if (nodes_[static_cast<std::size_t>(j)].position != here) return nodes_[static_cast<std::size_t>(j)].position;
+    }
+    return std::nullopt;
+}
+
+glm::vec3 Path::Neighbour(std::size_t i, int direction) const {
+    if (auto apart = NextApart(i, direction)) return *apart;
+    // Past the end of an open path: the node on the other side mirrored, so the curve leaves its end
+    // heading straight for that node. The constructor made sure some node lies apart.
+    const glm::vec3& here = nodes_[i].position;
+    return 2.f * here - NextApart(i, -direction).value_or(here);
+}
+
+void Path::BuildSegments() {
+    const std::size_t n = nodes_.size();
+    const std::size_t segmentCount = closed_ ? n : n - 1;
+    segments_.reserve(segmentCount);
+    for (std::size_t s = 0; s < segmentCount; ++s) {
+        const std::size_t next = (s + 1) % n;
+        const glm::vec3 p1 = nodes_[s].position, p2 = nodes_[next].position;
+        const float customFrom = nodes_[s].custom, customTo = nodes_[next].custom;
+        if (p1 == p2) {
+            // A repeated node is a point of no length; the curve's neighbours skip it, so it leaves no kink.
+            segments_.push_back({p1, glm::vec3(0.f), glm::vec3(0.f), glm::vec3(0.f), customFrom, customTo});
+            continue;
+        }
+        const glm::vec3 p0 = Neighbour(s, -1), p3 = Neighbour(next, +1);
+        const float d01 = KnotInterval(p0, p1), d12 = KnotInterval(p1, p2), d23 = KnotInterval(p2, p3);
+        // End tangents of the centripetal curve, scaled to the segment's own parameter.
+        const glm::vec3 m1 = d12 * ((p1 - p0) / d01 - (p2 - p0) / (d01 + d12) + (p2 - p1) / d12);
+        const glm::vec3 m2 = d12 * ((p2 - p1) / d12 - (p3 - p1) / (d12 + d23) + (p3 - p2) / d23);
+        segments_.push_back({p1, m1, -3.f * p1 + 3.f * p2 - 2.f * m1 - m2, 2.f * p1 - 2.f * p2 + m1 + m2,
+                             customFrom, customTo});
+    }
+}
+
+void Path::BuildLengthTable() {
+    cumulative_.reserve(segments_.size() * kSamplesPerSegment + 1);
+    cumulative_.push_back(0.f);
+    double length = 0.0;  // summed in double so long tracks do not drift
+    constexpr float halfStep = 0.5f / kSamplesPerSegment;
+    for (const Segment& segment : segments_) {
+        for (int k = 0; k < kSamplesPerSegment; ++k) {
+            const float mid = (static_cast<float>(k) + 0.5f) / kSamplesPerSegment;
+            double piece = 0.0;
+            for (const GaussPoint& g : kGaussPoints) piece += g.weight * glm::length(segment.Derivative(mid + g.x * halfStep));
+            length += piece * halfStep;
+            cumulative_.push_back(static_cast<float>(length));
+        }
+    }
+}
+
+Path::Place Path::Locate(float t) const {
+    const float total = cumulative_.back();
+    const float distance = ClampFraction(t) * total;
+    // The interval found always has a positive length: the last of equal entries below, the first one
+    // above, so repeated nodes (zero-length stretches) are stepped over.
+    auto above = std::upper_bound(cumulative_.begin(), cumulative_.end(), distance);
+    float fraction;
+    if (above == cumulative_.end()) {
+        above = std::lower_bound(cumulative_.begin(), cumulative_.end(), total);
+        fraction = 1.f;
+    } else {
+        const float below = *(above - 1);
+        fraction = (distance - below) / (*above - below);
+    }
+    const auto sample = static_cast<std::size_t>(above - cumulative_.begin()) - 1;
+    const std::size_t segment = sample / kSamplesPerSegment;
+    constexpr float step = 1.f / kSamplesPerSegment;
+    const float from = static_cast<float>(sample % kSamplesPerSegment) * step;
+    // The curve's speed changes within a table interval, so a straight line from distance to parameter
+    // would make the rider surge and slow at every sample. A cubic that also matches the speed at both
+    // ends keeps the pace even; slopes capped at 3 keep it monotonic even next to a still point.
+    const float span = *above - *(above - 1);
+    const auto slope = [&](float u) {
+        const float perStep = glm::length(segments_[segment].Derivative(u)) * step;
+        return perStep > span / 3.f ? span / perStep : 3.f;
+    };
+    const float m0 = slope(from), m1 = slope(from + step);
+    const float x = fraction, x2 = x * x, x3 = x2 * x;
+    const float eased = (x3 - 2.f * x2 + x) * m0 + (3.f * x2 - 2.f * x3) + (x3 - x2) * m1;
+    return {segment, from + eased * step, sample};
+}
+
+glm::vec3 Path::SampleAt(std::size_t sample) const {
+    if (sample >= segments_.size() * kSamplesPerSegment) return segments_.back().At(1.f);
+    return segments_[sample / kSamplesPerSegment].At(static_cast<float>(sample % kSamplesPerSegment) /
+                                                     kSamplesPerSegment);
+}
+
+glm::vec3 Path::PositionAt(float t) const {
+    if (segments_.empty()) return glm::vec3(0.f);
+    const Place place = Locate(t);
+    return segments_[place.segment].At(place.u);
+}
+
+float Path::CustomAt(float t) const {
+    if (segments_.empty()) return 0.f;
+    const Place place = Locate(t);
+    const Segment& segment = segments_[place.segment];
+    return segment.customFrom + (segment.customTo - segment.customFrom) * place.u;
+}
+
+glm::vec3 Path::TangentAt(float t) const {
+    constexpr glm::vec3 kForward{0.f, 0.f, 1.f};
+    if (segments_.empty()) return kForward;
+    const Place place = Locate(t);
+    const glm::vec3 derivative = segments_[place.segment].Derivative(place.u);
+    if (glm::dot(derivative, derivative) > 1e-20f) return glm::normalize(derivative);
+    // A still point of the curve (a cusp): the direction of the table interval around it.
+    const glm::vec3 chord = SampleAt(place.sample + 1) - SampleAt(place.sample);
+    return glm::dot(chord, chord) > 0.f ? glm::normalize(chord) : kForward;
+}
+
+glm::quat Path::OrientationAt(float t) const {
+    const glm::vec3 forward = TangentAt(t);
+    glm::vec3 right = glm::cross(glm::vec3(0.f, 1.f, 0.f), forward);
+    // Heading straight up or down leaves no horizontal right side: keep the world's +X, made square to forward.
+    if (glm::dot(right, right) < 1e-12f) right = glm::vec3(1.f, 0.f, 0.f) - forward * forward.x;
+    right = glm::normalize(right);
+    const glm::vec3 up = glm::cross(forward, right);
+    return glm::normalize(glm::quat_cast(glm::mat3(right, up, forward)));
+}
+
+}  // namespace eng

@@ -1,0 +1,75 @@
+#pragma once
+// Spline paths the riders follow: a smooth curve through the nodes a scene lists, walked by arc length.
+// Y-up world; an object's forward is +Z, right +X, up +Y, the same as the engine's maths.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "platform/path/WrapMode.h"
+
+namespace eng {
+
+struct PathNode {
+    glm::vec3 position{0.f};
+    float custom = 0.f;  // a value carried along the path; the riders use it as a sideways offset
+};
+
+// A centripetal Catmull-Rom curve through the nodes. A closed path joins the last node back to the first,
+// so parameters 0 and 1 are the same point. Every query takes t in [0, 1] (outside is clamped) as a
+// fraction of the length: equal steps of t are equal distances. Queries never allocate.
+class Path {
+public:
+    Path() = default;
+    // Throws std::invalid_argument for fewer than 2 nodes (3 when closed), a non-finite node value, or
+    // nodes that all lie at one point.
+    Path(std::vector<PathNode> nodes, bool closed);
+
+    glm::vec3 PositionAt(float t) const;
+    // Faces along the path (rotation * +Z is the tangent) with the right side (+X) kept horizontal.
+    glm::quat OrientationAt(float t) const;
+    // The nodes' custom values, linear between neighbouring nodes.
+    float CustomAt(float t) const;
+    // Unit direction of travel.
+    glm::vec3 TangentAt(float t) const;
+    float Length() const { return cumulative_.empty() ? 0.f : cumulative_.back(); }
+
+    bool closed() const { return closed_; }
+    const std::vector<PathNode>& nodes() const { return nodes_; }
+
+    // Curve samples per node-to-node segment in the arc-length table.
+    static constexpr int kSamplesPerSegment = 32;
+
+private:
+    // One node-to-node piece as a cubic in its own parameter u in [0, 1]: a + b u + c u^2 + d u^3.
+    struct Segment {
+        glm::vec3 a, b, c, d;
+        float customFrom, customTo;
+        glm::vec3 At(float u) const { return a + u * (b + u * (c + u * d)); }
+        glm::vec3 Derivative(float u) const { return b + u * (2.f * c + u * (3.f * d)); }
+    };
+    // Where a path fraction falls: a segment, the parameter on it, and the table interval holding it.
+    struct Place {
+        std::size_t segment;
+        float u;
+        std::size_t sample;
+    };
+
+    void BuildSegments();
+    void BuildLengthTable();
+    // The first node from node i in `direction` (+1 or -1) that lies apart from it; none past an open end.
+    std::optional<glm::vec3> NextApart(std::size_t i, int direction) const;
+    // The neighbour that shapes the curve at node i: NextApart, or past an open end the mirror image.
+    glm::vec3 Neighbour(std::size_t i, int direction) const;
+    Place Locate(float t) const;
+    glm::vec3 SampleAt(std::size_t sample) const;
+
+    std::vector<PathNode> nodes_;
+    bool closed_ = false;
+    std::vector<Segment> segments_;
+    std::vector<float> cumulative_;  // arc length at each sample, kSamplesPerSegment per segment, plus the end
+};
+
+}  // namespace eng

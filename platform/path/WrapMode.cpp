@@ -1,0 +1,43 @@
+#include "platform/path/WrapMode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace eng {
+
+namespace {
+
+// Non-negative remainder of v / period, kept strictly below the period: for a tiny negative v the
+// subtraction rounds up to the period itself, which would place a looping rider at the wrong end.
+float Repeat(float v, float period) {
+    const float r = v - std::floor(v / period) * period;
+    return r < period ? r : std::nextafter(period, 0.f);
+}
+
+float RepeatUnit(float v) { return Repeat(v, 1.f); }
+float ClampUnit(float v) { return std::clamp(v, 0.f, 1.f); }
+float PingPongUnit(float v) { return 1.f - std::fabs(Repeat(v, 2.f) - 1.f); }
+
+struct WrapRule {
+    int code;
+    float (*apply)(float);
+};
+
+constexpr WrapRule kWrapRules[] = {
+    {kWrapDefault, RepeatUnit},
+    {kWrapOnce, ClampUnit},
+    {kWrapLoop, RepeatUnit},
+    {kWrapPingPong, PingPongUnit},
+    {kWrapClampForever, ClampUnit},
+};
+
+}  // namespace
+
+float WrapValue(float v, int mode) {
+    const auto* rule = std::find_if(std::begin(kWrapRules), std::end(kWrapRules),
+                                    [mode](const WrapRule& r) { return r.code == mode; });
+    return rule == std::end(kWrapRules) ? v : rule->apply(v);
+}
+
+}  // namespace eng
