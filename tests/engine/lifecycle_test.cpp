@@ -173,3 +173,49 @@ TEST_F(Fixture, TriggerEnterOncePerNewOverlapOnBothSides) {
     EXPECT_EQ(gateHits->seen, (std::vector<std::string>{"mover", "mover"}));
     EXPECT_EQ(moverHits->seen, (std::vector<std::string>{"gate", "gate"}));
 }
+
+TEST_F(Fixture, EnabledDuringAnotherUpdateStartsAtTheNextFrame) {
+    Recorder* late = nullptr;
+    Load([&](Scene& s) {
+        auto& first = Make(s, "first");
+        late = &Make(s, "late");
+        late->gameObject().SetActive(false);
+        first.onUpdate = [&](Recorder&) {
+            if (engine.time().frameCount() == 2) late->gameObject().SetActive(true);
+        };
+    });
+    engine.Frame();
+    engine.Frame();
+    EXPECT_EQ(Count("late:enable"), 1);
+    EXPECT_EQ(Count("late:update"), 0);  // woke mid-pass: its Start comes first, next frame
+    EXPECT_EQ(Count("late:start"), 0);
+    engine.Frame();
+    EXPECT_EQ(Count("late:start"), 1);
+    EXPECT_EQ(Count("late:update"), 1);
+}
+
+TEST_F(Fixture, AsyncLoadReportsProgressThenSwitchesAndStaticsSurvive) {
+    static int survivor = 0;
+    engine.SetBuildList({"Menu", "Race"});
+    engine.RegisterScene("Menu", [&](Scene& s) { Make(s, "menu"); });
+    engine.RegisterScene("Race", [&](Scene& s) { Make(s, "race"); });
+    engine.LoadScene(0);
+    EXPECT_EQ(engine.scene().name(), "Menu");
+    survivor = 7;
+    engine.SetAsyncLoadFrames(3);
+    auto op = engine.LoadSceneAsync("Race");
+    engine.Frame();
+    EXPECT_GT(op->progress, 0.f);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_EQ(engine.scene().name(), "Menu");
+    engine.Frame();
+    engine.Frame();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(op->progress, 1.f);
+    EXPECT_EQ(engine.scene().name(), "Race");
+    EXPECT_EQ(engine.scene().buildIndex(), 1);
+    EXPECT_EQ(Count("menu:destroy"), 1);
+    EXPECT_EQ(survivor, 7);
+    EXPECT_THROW(engine.LoadScene("Nowhere"), std::runtime_error);
+    EXPECT_THROW(engine.LoadScene(5), std::runtime_error);
+}
