@@ -1,8 +1,27 @@
 #pragma once
 #include "game_state/SharedState.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
+#include "platform/ui/Ui.h"
 
-// The shared values are declared in BombDisposeTimerState; the component's behaviour is added by its subsystem.
+// The race's time limit: counts the shared time left down, ticks in the last seconds, and ends the race as lost
+// with "Time Over!" when it runs out.
 class BombDisposeTimer : public eng::Component, public BombDisposeTimerState {
 public:
+    eng::Text* countdownTotalText = nullptr;
+    eng::AudioClip sound;         // tick, about once a second in the last seconds
+    eng::AudioClip hurryUpSound;  // once, as the last seconds begin
+    eng::AudioClip timeUpSound;   // once, when the time has run out
+    bool soundController = false;       // a tick is playing out
+    bool hurryUpAudioPlayOnce = false;  // the warning has been played
+    bool timeUpAudioPlayOnce = false;   // the time-up sequence has started
+
+    void Start() override;
+    void Update() override;
+
+private:
+    eng::Routine Tick();
+    eng::Routine TimeUp();
+    void ShowSeconds(float t);
+    void PlayOnce(const eng::AudioClip& clip);
 };

@@ -1,8 +1,22 @@
 #pragma once
 #include "game_state/SharedState.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/Ui.h"
 
-// The shared values are declared in LapSystemState; the component's behaviour is added by its subsystem.
+// The finish trigger: draws the number of laps, shows the lap counter and decides the race's result.
 class LapSystem : public eng::Component, public LapSystemState {
 public:
+    int Lap = 1;  // the lap the player is on
+    eng::Text* Lapcounter = nullptr;
+
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter(eng::Collider& other) override;
+
+    int laps() const { return rand; }
+
+private:
+    void ShowLapCounter(bool withCompleted);
+    void Lose();
+    int rand = 0;  // laps of this race: 1 or 2 in a quick race, 1 in a tournament, 0 with no mode
 };

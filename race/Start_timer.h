@@ -2,7 +2,29 @@
 #include "game_state/SharedState.h"
 #include "platform/engine/Engine.h"
 
-// The shared values are declared in Start_timerState; the component's behaviour is added by its subsystem.
+// The start countdown: holds the field, shows 3, 2, 1 and " GO!! ", then releases the opponents of the race
+// and turns pedalling on.
 class Start_timer : public eng::Component, public Start_timerState {
 public:
+    float originalWidth = 1024.f;  // reference screen the countdown is laid out on
+    float originalHeight = 768.f;
+    eng::Vec3 scale{1.f};  // rewritten on every GUI pass
+    eng::GuiStyle font;
+    bool hidetimer = false;                 // the " GO!! " label has been shown long enough
+    eng::GameObject* PlayerCycle = nullptr; // the player's cycle (tag "bodies")
+    eng::GameObject* btntexture = nullptr;  // shown during the countdown
+
+    void Start() override;
+    void FixedUpdate() override;
+    void OnGUI() override;
+    void off_time();
+
+    float timeLeft() const { return timeRemaining; }
+
+private:
+    // Switches the path followers of the opponents racing in this mode and round.
+    void SetFieldMoving(bool moving);
+
+    float timeRemaining = 5.f;
+    int timeint = 0;
 };

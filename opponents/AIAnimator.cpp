@@ -1,0 +1,13 @@
+#include "opponents/AIAnimator.h"
+
+#include "opponents/PathPlacement.h"
+
+void AIAnimator::FixedUpdate() {
+    // The smoothed frame step on a fixed step is the game's pace rule; the fixed logic clock keeps it equal
+    // on every device.
+    passedTime += engine().time().smoothDeltaTime() * speed;
+    if (!HasPath(*this, spline, missingPathReported_, "AIAnimator")) return;
+    const float p = eng::WrapValue(passedTime + offSet, wrapMode);
+    const float q = eng::WrapValue(passedTime + rotationOffset, wrapMode);
+    PlaceOnPath(transform(), *spline, p, q);
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/engine/Engine.h"
+#include "platform/path/SplinePath.h"
+#include "platform/path/WrapMode.h"
+
+// A per-frame path follower that stops for good once anything enters its trigger.
+class CarAnimator : public eng::Component {
+public:
+    eng::SplinePath* spline = nullptr;
+    int wrapMode = eng::kWrapOnce;
+    float speed = 1.f;
+    float passedTime = 0.f;
+    float rotationOffset = 0.f;
+    bool isCollide = false;  // true: stopped
+
+    void Update() override;
+    void OnTriggerEnter(eng::Collider& other) override;
+
+private:
+    bool missingPathReported_ = false;
+};

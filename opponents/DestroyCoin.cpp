@@ -1,0 +1,3 @@
+#include "opponents/DestroyCoin.h"
+
+void DestroyCoin::Start() { engine().Destroy(gameObject(), 1.f); }

@@ -1,0 +1,8 @@
+#pragma once
+#include "platform/engine/Engine.h"
+
+// Removes a short-lived object (a score pop-up) one second after it starts.
+class DestroyCoin : public eng::Component {
+public:
+    void Start() override;
+};

@@ -1,0 +1,8 @@
+#pragma once
+#include "platform/engine/Engine.h"
+
+// Gives the opponents of the current tournament round their speeds, once, when the race scene starts.
+class KnockOutSpeedTornament : public eng::Component {
+public:
+    void Start() override;
+};

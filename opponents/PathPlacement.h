@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/engine/Engine.h"
+#include "platform/path/SplinePath.h"
+
+// How every path follower of the game puts its object on its path: facing the path at `q`, standing at `p`,
+// pushed sideways by half the path's custom value there. The orientation is set first because the sideways
+// push uses the right axis of that new orientation, not one taken at `p`.
+inline void PlaceOnPath(eng::Transform& t, eng::SplinePath& spline, float p, float q) {
+    t.setRotation(spline.OrientationAt(q));
+    const eng::Vec3 right = t.right();
+    t.setPosition(spline.PositionAt(p) - right * (spline.CustomAt(p) * 0.5f));
+}
+
+// A follower without a path cannot move; says so once, naming the object, instead of failing every step.
+inline bool HasPath(const eng::Component& follower, const eng::SplinePath* spline, bool& reported,
+                    const char* type) {
+    if (spline) return true;
+    if (!reported) {
+        reported = true;
+        follower.DebugLog(std::string(type) + " on \"" + follower.gameObject().Path() + "\": no spline set");
+    }
+    return false;
+}

@@ -1,0 +1,28 @@
+#include "opponents/SpeedController.h"
+
+namespace {
+struct RiderLimit {
+    eng::GameObject* SpeedController::*rider;
+    float forwardSpeedLimit;
+    const char* logLine;
+};
+
+// In the order they are looked at: the first shown rider decides.
+constexpr RiderLimit kRiderLimits[] = {
+    {&SpeedController::player1, 20.f, "Player1"},
+    {&SpeedController::player2, 22.f, "Player2"},
+    {&SpeedController::player3, 24.f, "Player3"},
+    {&SpeedController::player4, 26.f, "Player4"},
+};
+}  // namespace
+
+void SpeedController::Start() {
+    for (const auto& row : kRiderLimits) {
+        eng::GameObject* rider = this->*row.rider;
+        if (!rider || !rider->activeInHierarchy()) continue;
+        if (bikeControl) bikeControl->SetMaxForwardSpeed(row.forwardSpeedLimit);
+        else DebugLog("SpeedController on \"" + gameObject().Path() + "\": no bikeControl set");
+        DebugLog(row.logLine);
+        return;
+    }
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/engine/Engine.h"
+
+// Spins a coin about its own axes; the coin's collider becomes a trigger so it stops no rider.
+class coinRotate : public eng::Component {
+public:
+    float myRotationSpeed = 180.f;  // degrees per second
+    bool isRotateX = false;
+    bool isRotateY = false;
+    bool isRotateZ = false;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    int posOrNeg = -1;
+};

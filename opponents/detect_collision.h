@@ -1,0 +1,8 @@
+#pragma once
+#include "platform/engine/Engine.h"
+
+// A lap marker on the course: each entry of the player's cycle adds a completed lap.
+class detect_collision : public eng::Component {
+public:
+    void OnTriggerEnter(eng::Collider& other) override;
+};

@@ -1,0 +1,86 @@
+#include "race/LapSystem.h"
+
+#include <charconv>
+
+#include "opponents/Knockout_Cycle.h"
+#include "opponents/RaceMode.h"
+#include "platform/store/Store.h"
+#include "race/GuiController.h"
+
+namespace {
+struct KnockoutLimit {
+    int round;
+    int knockedOutAbove;  // the player is out once this many crossings are exceeded
+};
+// The player is out once every opponent of the round has crossed the line first.
+constexpr KnockoutLimit kKnockoutLimits[] = {{1, 4}, {2, 3}, {3, 2}, {4, 1}, {5, 0}};
+
+// Opponent crossings, all laps together, that lose a quick race on its last lap.
+int QuickRaceLossAt(int lap) { return lap == 1 ? 5 : lap * 6 - 1; }
+
+bool IsPlayer(const eng::GameObject& o) { return o.name().find("Player") != std::string::npos; }
+}  // namespace
+
+void LapSystem::Start() {
+    Lnum = 0;
+    if (IsRaceMode(kQuickRace)) {
+        rand = engine().random().Range(1, 3);
+    } else if (IsRaceMode(kTournament)) {
+        rand = 1;
+        DebugLog("tournament ");
+    }
+    ShowLapCounter(false);
+}
+
+void LapSystem::Update() {
+    if (GuiController::gameOver || GuiController::missionComplete)
+        if (auto* trigger = gameObject().GetComponent<eng::Collider>()) trigger->setEnabled(false);
+    ShowLapCounter(true);
+}
+
+void LapSystem::ShowLapCounter(bool withCompleted) {
+    if (!Lapcounter) return;
+    // Built in place: the counter is rewritten every frame and must not allocate.
+    char buf[32];
+    char* end = buf;
+    if (withCompleted) {
+        end = std::to_chars(end, buf + sizeof buf, Lnum).ptr;
+        *end++ = '/';
+    }
+    end = std::to_chars(end, buf + sizeof buf, rand).ptr;
+    Lapcounter->text.assign(buf, end);
+}
+
+void LapSystem::OnTriggerEnter(eng::Collider& other) {
+    const eng::GameObject& rider = other.gameObject();
+    DebugLog("CycleTrigger");
+    if (rider.CompareTag("AICycle")) Knockout_Cycle::Counter += 1;
+
+    if (IsRaceMode(kTournament)) {
+        if (IsPlayer(rider)) {
+            GuiController::missionComplete = true;
+        } else {
+            const int round = engine().store().GetInt("round");
+            for (const auto& row : kKnockoutLimits) {
+                if (row.round != round) continue;
+                if (Knockout_Cycle::Counter > row.knockedOutAbove) {
+                    Lose();
+                    return;
+                }
+            }
+        }
+    }
+    if (IsRaceMode(kQuickRace)) {
+        if (Lap == rand) {
+            if (IsPlayer(rider)) GuiController::missionComplete = true;
+            else if (Knockout_Cycle::Counter >= QuickRaceLossAt(Lap)) Lose();
+        } else if (IsPlayer(rider)) {
+            Lap += 1;
+        }
+    }
+}
+
+void LapSystem::Lose() {
+    GuiController::gameOver = true;
+    DebugLog("GameOver");
+}

@@ -1,0 +1,16 @@
+#include "race/RaceTimeLimit.h"
+
+#include <algorithm>
+
+#include "platform/store/Store.h"
+#include "race/BombDisposeTimer.h"
+
+void RaceTimeLimit::Awake() {
+    if (secondsByLevel.empty()) {
+        DebugLog("RaceTimeLimit on \"" + gameObject().Path() + "\": secondsByLevel is empty, the time limit is not set");
+        return;
+    }
+    const int last = static_cast<int>(secondsByLevel.size()) - 1;
+    const int level = std::clamp(engine().store().GetInt("SelectLevel"), 0, last);
+    BombDisposeTimer::activationTime = secondsByLevel[static_cast<std::size_t>(level)];
+}

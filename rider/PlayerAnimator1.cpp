@@ -1,0 +1,35 @@
+#include "rider/PlayerAnimator1.h"
+
+#include "opponents/PathPlacement.h"
+
+void PlayerAnimator1::FixedUpdate() {
+    // The position uses the progress from before this step's advance, the orientation the one after it.
+    const float p = eng::WrapValue(passedTime, wrapMode);
+    StepPace();
+    if (!HasPath(*this, spline, missingPathReported_, "PlayerAnimator1")) return;
+    const float q = eng::WrapValue(passedTime + rotationOffset, wrapMode);
+    PlaceOnPath(transform(), *spline, p, q);
+}
+
+void PlayerAnimator1::ShowIndicator(float level) {
+    // One segment per whole unit of the meter: up to 1 the first, above 4 the last.
+    constexpr std::size_t kSegments = 5;
+    std::size_t lit = 0;
+    for (std::size_t bound = 1; bound < kSegments; ++bound)
+        if (level > static_cast<float>(bound)) lit = bound;
+    for (std::size_t i = 0; i < kSegments; ++i) ShowSegment(i, i == lit);
+}
+
+void PlayerAnimator1::OnCrowdChoice() { StartCoroutine(AudioOneToAudioTwo()); }
+
+eng::Routine PlayerAnimator1::AudioOneToAudioTwo() {
+    if (rand == 0) SetCheering(false);
+    co_await eng::WaitForSeconds{8.f};
+    // Read again: the next choice comes 10 s after this one, so it is still the same.
+    if (rand == 0) SetCheering(true);
+}
+
+void PlayerAnimator1::SetCheering(bool on) const {
+    for (eng::GameObject* o : audio1Resources)
+        if (auto* source = o->GetComponent<eng::AudioSource>()) source->setEnabled(on);
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/path/SplinePath.h"
+#include "rider/PedalRider.h"
+
+// The player's rider: the tap meter with a five-segment indicator, and the rider moved along its path.
+class PlayerAnimator1 : public PedalRider {
+public:
+    PlayerAnimator1() : PedalRider(5.f) {}
+    eng::SplinePath* spline = nullptr;
+
+    void FixedUpdate() override;
+    // The crowd's mute sequence: on choice 0 the cheering falls silent for 8 s.
+    eng::Routine AudioOneToAudioTwo();
+
+protected:
+    void ShowIndicator(float level) override;
+    void OnCrowdChoice() override;
+
+private:
+    void SetCheering(bool on) const;
+    bool missingPathReported_ = false;
+};
