@@ -108,6 +108,7 @@ public:
     Input& input() { return input_; }
     Random& random() { return random_; }
     Log& log() { return log_; }
+    const Log& log() const { return log_; }
     Gui& gui() { return gui_; }
     Screen& screen() { return screen_; }
     Application& application() { return app_; }
