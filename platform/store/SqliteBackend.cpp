@@ -84,12 +84,14 @@ std::optional<Value> ReadValue(sqlite3_stmt* s) {
     if (type == kTypeNames[0]) {
         if (storage != SQLITE_INTEGER) return std::nullopt;
         const sqlite3_int64 v = sqlite3_column_int64(s, 2);
-        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
+        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+            return std::nullopt;
         return Value{Value::Type::Int, static_cast<int32_t>(v), 0.f};
     }
     if (type == kTypeNames[1]) {
         // SQLite cannot hold a NaN as a number and stores NULL for it.
-        if (storage == SQLITE_NULL) return Value{Value::Type::Float, 0, std::numeric_limits<float>::quiet_NaN()};
+        if (storage == SQLITE_NULL)
+            return Value{Value::Type::Float, 0, std::numeric_limits<float>::quiet_NaN()};
         if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return std::nullopt;
         return Value{Value::Type::Float, 0, static_cast<float>(sqlite3_column_double(s, 2))};
     }
@@ -97,7 +99,7 @@ std::optional<Value> ReadValue(sqlite3_stmt* s) {
 }
 
 class SqliteBackend final : public StoreBackend {
-public:
+  public:
     SqliteBackend(Db db, fs::path file, Rows rows)
         : db_(std::move(db)), file_(std::move(file)), rows_(std::move(rows)) {
         begin_ = Prepare(db_.get(), "BEGIN IMMEDIATE");
@@ -138,7 +140,7 @@ public:
         }
     }
 
-private:
+  private:
     static void Step(sqlite3_stmt* s) {
         const int rc = sqlite3_step(s);
         sqlite3_reset(s);
@@ -179,7 +181,8 @@ struct Opened {
 // Opens `file` and decides whether it is ours. Any SQLite failure is thrown as SqliteFailure.
 std::variant<Opened, Broken> OpenChecked(const fs::path& file) {
     sqlite3* raw = nullptr;
-    const int openRc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int openRc =
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Db db(raw);
     if (openRc != SQLITE_OK) throw SqliteFailure{openRc};
     sqlite3_extended_result_codes(db.get(), 1);
@@ -203,7 +206,7 @@ std::variant<Opened, Broken> OpenChecked(const fs::path& file) {
 
     std::string check;
     Run(db.get(), "PRAGMA quick_check(1)", [&](sqlite3_stmt* s) { check = Text(s, 0); });
-    if (check != "ok") return Broken{"is damaged (" + check + ")"};
+    if (check != "ok") return Broken{"cannot be read (integrity check: " + check + ")"};
 
     // WAL keeps the file whole through a kill at any moment, and NORMAL is durable against a killed
     // process (only a power cut can undo the last commits). Where WAL is refused, a rollback journal
@@ -231,24 +234,32 @@ fs::path WithSuffix(const fs::path& p, std::string_view suffix) {
 // SQLite's side files belong to the database: a stale WAL beside a fresh file would be replayed into it.
 constexpr const char* kSideFiles[] = {"-wal", "-journal"};
 
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+void Rename(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec)
+        throw StoreError(fmt::format("saved keys: cannot move {} aside to {}: {}", from.string(), to.string(),
+                                     ec.message()));
+}
+
 fs::path MoveAside(const fs::path& file) {
     fs::path aside;
     for (int n = 1;; ++n) {
         aside = WithSuffix(file, fmt::format(".broken-{}", n));
-        std::error_code ec;
-        bool taken = fs::exists(fs::symlink_status(aside, ec));
-        for (const char* side : kSideFiles) taken = taken || fs::exists(fs::symlink_status(WithSuffix(aside, side), ec));
+        bool taken = Exists(aside);
+        for (const char* side : kSideFiles) taken = taken || Exists(WithSuffix(aside, side));
         if (!taken) break;
     }
-    std::error_code ec;
-    fs::rename(file, aside, ec);
-    if (ec) throw StoreError(fmt::format("saved keys: cannot move {} aside to {}: {}", file.string(), aside.string(), ec.message()));
-    for (const char* side : kSideFiles) {
-        const fs::path from = WithSuffix(file, side);
-        if (fs::exists(fs::symlink_status(from, ec))) fs::rename(from, WithSuffix(aside, side), ec);
-        if (ec) throw StoreError(fmt::format("saved keys: cannot move {} aside: {}", from.string(), ec.message()));
-    }
+    Rename(file, aside);
+    for (const char* side : kSideFiles)
+        if (Exists(WithSuffix(file, side))) Rename(WithSuffix(file, side), WithSuffix(aside, side));
     // The shared-memory index is rebuilt from the WAL; a stale one must not meet the fresh file.
+    std::error_code ec;
     fs::remove(WithSuffix(file, "-shm"), ec);
     return aside;
 }
@@ -274,9 +285,10 @@ std::unique_ptr<StoreBackend> OpenSqliteBackend(const fs::path& dataDir,
             auto result = OpenChecked(file);
             if (auto* opened = std::get_if<Opened>(&result)) {
                 for (const auto& key : opened->badKeys)
-                    say(fmt::format("saved keys: {}: key \"{}\" holds a value that is not an int or a float; it "
-                                    "reads as absent and is left as it is until the game writes it",
-                                    file.string(), key));
+                    say(fmt::format(
+                        "saved keys: {}: key \"{}\" holds a value that is not an int or a float; it "
+                        "reads as absent and is left as it is until the game writes it",
+                        file.string(), key));
                 return std::make_unique<SqliteBackend>(std::move(opened->db), file, std::move(opened->rows));
             }
             brokenReason = std::get<Broken>(result).reason;
@@ -285,7 +297,7 @@ std::unique_ptr<StoreBackend> OpenSqliteBackend(const fs::path& dataDir,
             // another program, disk full, a directory that refuses us) would not be mended by moving it.
             const int primary = failure.rc & 0xff;
             const bool setAside = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ||
-                                  (primary == SQLITE_CANTOPEN && fs::exists(fs::symlink_status(file, ec)));
+                                  (primary == SQLITE_CANTOPEN && Exists(file));
             if (!setAside || round > 0)
                 throw StoreError(
                     fmt::format("saved keys: cannot open {}: {}", file.string(), sqlite3_errstr(failure.rc)));
@@ -293,8 +305,8 @@ std::unique_ptr<StoreBackend> OpenSqliteBackend(const fs::path& dataDir,
         }
         if (round > 0) break;
         const fs::path aside = MoveAside(file);
-        say(fmt::format("saved keys: {} {}; moved it to {} and started a fresh file", file.string(), brokenReason,
-                        aside.string()));
+        say(fmt::format("saved keys: {} {}; moved it to {} and started a fresh file", file.string(),
+                        brokenReason, aside.string()));
     }
     throw StoreError(fmt::format("saved keys: cannot make a fresh file at {}", file.string()));
 }

@@ -13,7 +13,8 @@ using Value = StoreBackend::Value;
 // Bitwise for floats, so a rewrite of -0.0 over 0.0 (or of a NaN) still counts as a change.
 bool SameValue(const Value& a, const Value& b) {
     if (a.type != b.type) return false;
-    return a.type == Value::Type::Int ? a.i == b.i : std::bit_cast<uint32_t>(a.f) == std::bit_cast<uint32_t>(b.f);
+    return a.type == Value::Type::Int ? a.i == b.i
+                                      : std::bit_cast<uint32_t>(a.f) == std::bit_cast<uint32_t>(b.f);
 }
 
 }  // namespace
@@ -51,11 +52,17 @@ float Store::GetFloat(std::string_view key, float def) const {
     return v && v->type == Value::Type::Float ? v->f : def;
 }
 
-bool Store::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+bool Store::HasKey(std::string_view key) const {
+    return Find(key) != nullptr;
+}
 
-void Store::SetInt(std::string_view key, int32_t v) { Set(key, Value{Value::Type::Int, v, 0.f}); }
+void Store::SetInt(std::string_view key, int32_t v) {
+    Set(key, Value{Value::Type::Int, v, 0.f});
+}
 
-void Store::SetFloat(std::string_view key, float v) { Set(key, Value{Value::Type::Float, 0, v}); }
+void Store::SetFloat(std::string_view key, float v) {
+    Set(key, Value{Value::Type::Float, 0, v});
+}
 
 void Store::Set(std::string_view key, Value v) {
     auto it = values_.find(key);
@@ -82,8 +89,10 @@ void Store::Commit() {
             backend_->WriteBatch(batch);
         } catch (const std::exception& e) {
             if (!report_) throw;
-            // The memory map keeps the changes; the next commit tries them again. Say so once, not every frame.
-            if (!failing_) report_(std::string(e.what()) + "; changes are kept and saved again at the next commit");
+            // The memory map keeps the changes; the next commit tries them again. Say so once, not every
+            // frame.
+            if (!failing_)
+                report_(std::string(e.what()) + "; changes are kept and saved again at the next commit");
             failing_ = true;
             return;
         }
