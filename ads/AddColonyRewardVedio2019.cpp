@@ -1,0 +1,57 @@
+#include "ads/AddColonyRewardVedio2019.h"
+
+#include "ads/AdColonyHandlers.h"
+#include "ads/AdSettings.h"
+#include "ads/ChartboostRewadedVedio2019.h"
+#include "ads/StatusLabel.h"
+#include "ads/VeltoRewardedVedio2019.h"
+
+namespace {
+
+constexpr IdSetting<AddColonyRewardVedio2019> kIdSettings[] = {
+    {&AddColonyRewardVedio2019::AppIDAddcolony, "/ads/adcolony/appId"},
+    {&AddColonyRewardVedio2019::ZoneID1, "/ads/adcolony/zones/rewarded"},
+};
+
+constexpr char kLabel[] = "StatusAddColony";
+
+}  // namespace
+
+void AddColonyRewardVedio2019::Awake() { TakeIdSettings(*this, kIdSettings); }
+
+void AddColonyRewardVedio2019::Start() {
+    adcolony::Ads::Configure(AppIDAddcolony, AllOrientations(), {ZoneID1});
+    SubscribeAdColonyHandlers(*this, {
+        .onZonesConfigured = [this] { RequestAd(); },
+        .onRequestFilled = [this](const adcolony::AdRef& ad) { Ad = ad; },
+        .onExpiring = [this](const adcolony::AdRef&) { Ad = nullptr; },
+        .onRewardGranted =
+            [this](bool success) {
+                if (success) {
+                    SetStatusLabel(engine(), kLabel, "User Rewarded");
+                    VeltoRewardedVedio2019::PayFor(*this);
+                } else {
+                    SetStatusLabel(engine(), kLabel, "User Not Rewarded");
+                }
+            },
+    });
+}
+
+void AddColonyRewardVedio2019::OnDestroy() { UnsubscribeAdColonyHandlers(*this); }
+
+void AddColonyRewardVedio2019::CallAd() {
+    if (!Ad) {
+        if (CBRewardedVedioScriptRef) CBRewardedVedioScriptRef->ShowCBRewardedVedio();
+        else DebugLog("AddColonyRewardVedio2019 on \"" + gameObject().Path() + "\": CBRewardedVedioScriptRef is not set");
+        return;
+    }
+    adcolony::Ads::ShowAd(Ad);  // the shown ad stays held until a newer one arrives
+    RequestAd();
+}
+
+void AddColonyRewardVedio2019::RequestAd() {
+    adcolony::AdOptions options;
+    options.ShowPrePopup = true;
+    options.ShowPostPopup = true;
+    adcolony::Ads::RequestInterstitialAd(ZoneID1, &options);
+}

@@ -1,0 +1,53 @@
+#include "ads/AddNativeShowMy.h"
+
+#include "platform/engine/TypeRegistry.h"
+#include "platform/ui/Ui.h"
+
+namespace {
+
+constexpr char kLinksSetting[] = "/ads/houseAdLinks";
+
+// Only web links leave the game; anything else in a scene or the settings is refused.
+bool IsWebLink(const std::string& url) {
+    return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+}
+
+}  // namespace
+
+void AddNativeShowMy::Awake() {
+    if (!URLs.empty()) return;
+    const eng::Json::json_pointer ptr{kLinksSetting};
+    const eng::Json& settings = engine().settings();
+    if (!settings.contains(ptr)) return;
+    const eng::Json& links = settings.at(ptr);
+    if (!links.is_array()) {
+        DebugLog(std::string("AddNativeShowMy on \"") + gameObject().Path() + "\": setting " + kLinksSetting +
+                 " is not a list");
+        return;
+    }
+    for (const auto& link : links)
+        if (link.is_string()) URLs.push_back(link.get<std::string>());
+}
+
+void AddNativeShowMy::Start() { InvokeRepeating("AddRepeatFTN1", 0.f, time); }
+
+void AddNativeShowMy::AddRepeatFTN1() {
+    if (sprites.empty()) return;
+    rand = engine().random().Range(0, static_cast<int>(sprites.size()));
+    if (auto* image = gameObject().GetComponent<eng::Image>()) image->sprite = sprites[rand];
+}
+
+void AddNativeShowMy::AddBtnCall() {
+    auto* image = gameObject().GetComponent<eng::Image>();
+    if (!image || rand < 0 || rand >= static_cast<int>(sprites.size()) || image->sprite != sprites[rand]) return;
+    if (rand >= static_cast<int>(URLs.size())) {
+        DebugLog("AddNativeShowMy on \"" + gameObject().Path() + "\": no link for picture " + std::to_string(rand));
+        return;
+    }
+    const std::string& url = URLs[rand];
+    if (!IsWebLink(url)) {
+        DebugLog("AddNativeShowMy on \"" + gameObject().Path() + "\": refused a link that is not a web address");
+        return;
+    }
+    engine().application().OpenURL(url);
+}

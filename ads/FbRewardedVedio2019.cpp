@@ -1,0 +1,11 @@
+#include "ads/FbRewardedVedio2019.h"
+
+#include <string>
+
+#include "ads/AdSettings.h"
+
+void FbRewardedVedio2019::LoadAdd() {
+    std::string placementId;
+    TakeIdSetting(*this, placementId, "/ads/audience/rewarded");
+    rewardedVideoAd = audience::RewardedVideoAd::Create(placementId);
+}

@@ -1,0 +1,8 @@
+#include "ads/StatusLabel.h"
+
+#include "platform/ui/Ui.h"
+
+void SetStatusLabel(eng::Engine& engine, std::string_view objectName, std::string_view text) {
+    if (auto* obj = engine.Find(objectName))
+        if (auto* label = obj->GetComponent<eng::Text>()) label->text = text;
+}

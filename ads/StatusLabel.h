@@ -1,0 +1,8 @@
+#pragma once
+// The rewarded-video links report to labels found by object name when they write; a scene without the label
+// simply shows nothing.
+#include <string_view>
+
+#include "platform/engine/Engine.h"
+
+void SetStatusLabel(eng::Engine& engine, std::string_view objectName, std::string_view text);
