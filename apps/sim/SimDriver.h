@@ -1,0 +1,43 @@
+#pragma once
+// Runs the game's frames headless on the fixed clock, with the player's input a script describes: presses,
+// a steady tapping rate, the back key, the device's tilt. Shared by `cadence sim` and `cadence balance`.
+#include "apps/game/GameSetup.h"
+#include "platform/engine/Math.h"
+
+namespace sim {
+
+// Input of one frame beyond the steady tapping and tilt.
+struct FrameInput {
+    bool press = false;                // the primary pointer goes down this frame
+    eng::Vec2 at{-1.f, -1.f};          // where; off screen by default, so a plain tap reaches no button
+    bool escape = false;               // the back key is released this frame
+};
+
+class SimDriver {
+public:
+    explicit SimDriver(cadence::GameSetup& game) : game_(game) {}
+
+    // Runs one frame, loading the first scene of the build first if none is loaded yet. Runs nothing and
+    // returns false while a full-screen ad is on show: the game is suspended behind it.
+    bool RunFrame(const FrameInput& input = {});
+    // Taps `perSecond` times a second, evenly spaced over the frames run from now on; 0 stops.
+    void SetTapping(double perSecond);
+    void SetTilt(float x) { tilt_ = x; }
+    bool quit() const { return quit_; }
+    long framesRun() const { return frames_; }
+    bool started() const { return started_; }
+    // Loads the first scene now if no frame has run yet (queries need a scene).
+    void EnsureStarted();
+
+private:
+    bool TapDue();
+    cadence::GameSetup& game_;
+    double tapRate_ = 0;
+    long tapFrames_ = 0;
+    float tilt_ = 0.f;
+    bool started_ = false;
+    bool quit_ = false;
+    long frames_ = 0;
+};
+
+}  // namespace sim

@@ -1,0 +1,386 @@
+#include "platform/scene/SceneLoader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "platform/scene/ObjectPath.h"
+
+namespace eng {
+
+std::string SceneProblem::Text() const {
+    std::string s = file;
+    if (!object.empty()) s += ": " + object;
+    return s + ": " + message;
+}
+
+static std::string JoinProblems(const std::vector<SceneProblem>& problems) {
+    std::string s;
+    for (const auto& p : problems) s += (s.empty() ? "" : "\n") + p.Text();
+    return s;
+}
+
+SceneError::SceneError(std::vector<SceneProblem> problems)
+    : std::runtime_error(JoinProblems(problems)), problems_(std::move(problems)) {}
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw SceneError({{path.string(), "", "cannot be read"}});
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Json ParseJson(const std::filesystem::path& path) {
+    const std::string text = ReadText(path);
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        // Turn the byte offset into a line and column a text editor shows.
+        const std::size_t at = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
+        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
+        const std::size_t lineStart = text.rfind('\n', at == 0 ? 0 : at - 1);
+        const std::size_t col = at - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;
+        std::string what = e.what();
+        if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
+        throw SceneError({{path.string(), "", "line " + std::to_string(line) + ", column " + std::to_string(col) +
+                                                  ": " + what}});
+    }
+}
+
+// Resolves references against the scene being built: active or not, the path must name exactly one object.
+class SceneResolver : public RefResolver {
+public:
+    explicit SceneResolver(const Scene& s) : scene_(s) {}
+    GameObject* ResolveObject(std::string_view path) const override {
+        if (SplitObjectPath(path).empty()) throw FieldError("\"" + std::string(path) + "\" is not an object path");
+        MatchObjectPath(scene_, path, false, matches_);
+        if (matches_.size() > 1) {
+            std::string which;
+            for (auto* o : matches_) which += (which.empty() ? "" : ", ") + o->Path();
+            throw FieldError("\"" + std::string(path) + "\" matches " + std::to_string(matches_.size()) +
+                             " objects (" + which + ")");
+        }
+        return matches_.empty() ? nullptr : matches_[0];
+    }
+
+private:
+    const Scene& scene_;
+    mutable std::vector<GameObject*> matches_;
+};
+
+struct PendingSettings {
+    Component* component;
+    const Json* settings;
+    std::string objectPath;
+};
+
+class Builder {
+public:
+    Builder(const SceneFile& f, Scene& s) : file_(f), scene_(s) {}
+
+    std::vector<SceneProblem> Run(const SceneRules& rules) {
+        const Json& doc = file_.doc;
+        if (!doc.is_object()) {
+            Problem("", "the file must hold an object with an \"objects\" list");
+            return std::move(problems_);
+        }
+        for (auto& [k, v] : doc.items())
+            if (k != "objects" && k != "comment") Problem("", "unknown key \"" + k + "\" (expected \"objects\")");
+        if (!doc.contains("objects") || !doc["objects"].is_array()) {
+            Problem("", "\"objects\" must be a list of objects");
+            return std::move(problems_);
+        }
+        CreateList(doc["objects"], nullptr, "");
+        for (const auto& p : pending_) ApplySettings(p);
+        CheckRules(rules);
+        return std::move(problems_);
+    }
+
+private:
+    void Problem(std::string object, std::string message) {
+        problems_.push_back({file_.path, std::move(object), std::move(message)});
+    }
+
+    void CreateList(const Json& list, GameObject* parent, const std::string& parentPath) {
+        std::vector<std::string> seen;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Json& o = list[i];
+            const std::string where = parentPath.empty() ? "objects[" + std::to_string(i) + "]"
+                                                         : parentPath + "/children[" + std::to_string(i) + "]";
+            if (!o.is_object() || !o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty()) {
+                Problem(where, "an object needs a \"name\" (a non-empty string)");
+                continue;
+            }
+            const std::string name = o["name"].get<std::string>();
+            const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+            if (name.find('/') != std::string::npos) Problem(path, "a name may not contain \"/\"");
+            // Siblings of one name would make every path through them ambiguous.
+            if (std::find(seen.begin(), seen.end(), name) != seen.end())
+                Problem(path, "duplicate name: another child of the same parent is called \"" + name + "\"");
+            seen.push_back(name);
+            CreateObject(o, parent, path);
+        }
+    }
+
+    void CreateObject(const Json& o, GameObject* parent, const std::string& path) {
+        GameObject& obj = scene_.CreateObject(o["name"].get<std::string>(), parent);
+        for (auto& [k, v] : o.items()) {
+            if (k == "name" || k == "comment") continue;
+            if (k == "tag") {
+                if (v.is_string() && !v.get<std::string>().empty()) obj.setTag(v.get<std::string>());
+                else Problem(path, "\"tag\" must be a non-empty string, got " + v.dump());
+            } else if (k == "active") {
+                if (v.is_boolean()) obj.SetActive(v.get<bool>());
+                else Problem(path, "\"active\" must be true or false, got " + v.dump());
+            } else if (k == "transform") {
+                SetTransform(v, obj, path);
+            } else if (k == "components") {
+                if (!v.is_array()) Problem(path, "\"components\" must be a list");
+                else
+                    for (const Json& c : v) AddComponent(c, obj, path);
+            } else if (k == "children") {
+                if (!v.is_array()) Problem(path, "\"children\" must be a list");
+            } else {
+                Problem(path, "unknown key \"" + k + "\" (expected name, tag, active, transform, components, children)");
+            }
+        }
+        if (o.contains("children") && o["children"].is_array()) CreateList(o["children"], &obj, path);
+    }
+
+    void SetTransform(const Json& t, GameObject& obj, const std::string& path) {
+        if (!t.is_object()) {
+            Problem(path, "\"transform\" must be an object with position, rotation and scale");
+            return;
+        }
+        for (auto& [k, v] : t.items()) {
+            Vec3 value;
+            try {
+                VecFromJson<3>(v, &value.x);
+            } catch (const FieldError& e) {
+                Problem(path, "transform " + k + ": " + e.what());
+                continue;
+            }
+            if (k == "position") obj.transform.localPosition = value;
+            else if (k == "rotation") obj.transform.localRotation = EulerToQuat(value);
+            else if (k == "scale") obj.transform.localScale = value;
+            else Problem(path, "unknown transform key \"" + k + "\" (expected position, rotation, scale)");
+        }
+    }
+
+    void AddComponent(const Json& c, GameObject& obj, const std::string& path) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            Problem(path, "a component needs a \"type\" (a string), got " + c.dump());
+            return;
+        }
+        const std::string type = c["type"].get<std::string>();
+        const TypeInfo* info = TypeRegistry::Global().Find(type);
+        if (!info) {
+            Problem(path, "unknown component type \"" + type + "\"");
+            return;
+        }
+        if (!info->create) {
+            Problem(path, "component " + type + " cannot be placed by a scene");
+            return;
+        }
+        Component& comp = obj.AddComponentOfType(*info);
+        for (auto& [k, v] : c.items()) {
+            if (k == "type" || k == "comment") continue;
+            if (k == "enabled") {
+                if (v.is_boolean()) comp.setEnabled(v.get<bool>());
+                else Problem(path, "component " + type + ": \"enabled\" must be true or false, got " + v.dump());
+            } else if (k == "settings") {
+                if (v.is_object()) pending_.push_back({&comp, &v, path});
+                else Problem(path, "component " + type + ": \"settings\" must be an object");
+            } else {
+                Problem(path, "component " + type + ": unknown key \"" + k + "\" (expected type, enabled, settings)");
+            }
+        }
+    }
+
+    void ApplySettings(const PendingSettings& p) {
+        const TypeInfo& info = p.component->type();
+        SceneResolver resolver(scene_);
+        for (auto& [k, v] : p.settings->items()) {
+            const FieldInfo* f = info.FindField(k);
+            if (!f) {
+                std::string known;
+                for (const auto& field : info.fields) known += (known.empty() ? "" : ", ") + field.name;
+                Problem(p.objectPath, "component " + info.name + " has no field \"" + k + "\"" +
+                                          (known.empty() ? " (it has no settings)" : " (fields: " + known + ")"));
+                continue;
+            }
+            try {
+                f->set(*p.component, v, resolver);
+            } catch (const FieldError& e) {
+                Problem(p.objectPath, "component " + info.name + ", field " + k + " (" + f->typeName + "): " + e.what());
+            } catch (const Json::exception& e) {
+                Problem(p.objectPath, "component " + info.name + ", field " + k + " (" + f->typeName + "): " + e.what());
+            }
+        }
+    }
+
+    static bool ActiveAtStart(const GameObject& o) {
+        for (const GameObject* a = &o; a; a = a->parent())
+            if (!a->activeSelf()) return false;
+        return true;
+    }
+
+    static bool Applies(const std::vector<std::string>& scenes, const std::string& name) {
+        return scenes.empty() || std::find(scenes.begin(), scenes.end(), name) != scenes.end();
+    }
+
+    void CheckRules(const SceneRules& rules) {
+        for (const auto& rule : rules.objects)
+            if (Applies(rule.scenes, file_.name)) CheckObjectRule(rule);
+        for (const auto& rule : rules.lists) {
+            for (const auto& o : scene_.objects()) {
+                Component* c = o->GetComponentByType(rule.component);
+                if (!c) continue;
+                const FieldInfo* f = c->type().FindField(rule.field);
+                if (!f || !f->size) continue;
+                const std::size_t n = f->size(*c);
+                if (n < rule.min)
+                    Problem(o->Path(), "component " + rule.component + ", field " + rule.field + ": " +
+                                           std::to_string(n) + " entries, needs at least " + std::to_string(rule.min) +
+                                           (rule.why.empty() ? "" : " (" + rule.why + ")"));
+            }
+        }
+        for (const auto& rule : rules.settings) {
+            for (const auto& o : scene_.objects()) {
+                Component* c = o->GetComponentByType(rule.component);
+                if (!c) continue;
+                const FieldInfo* f = c->type().FindField(rule.field);
+                if (!f) continue;
+                const Json v = f->get(*c);
+                bool unset = v.is_null();
+                if (v.is_array())
+                    for (std::size_t i = 0; i < v.size() && !unset; ++i) unset = v[i].is_null();
+                if (unset)
+                    Problem(o->Path(), "component " + rule.component + ", field " + rule.field +
+                                           (v.is_array() ? ": every entry must name an object" : ": must be set"));
+            }
+        }
+    }
+
+    static std::string Describe(const SceneRules::Object& rule) {
+        std::string s = rule.name.empty() ? "an object" : "the object \"" + rule.name + "\"";
+        if (!rule.tag.empty()) s += " tagged \"" + rule.tag + "\"";
+        if (!rule.components.empty()) {
+            s += " with ";
+            for (std::size_t i = 0; i < rule.components.size(); ++i) s += (i ? ", " : "") + rule.components[i];
+        }
+        return s;
+    }
+
+    void CheckObjectRule(const SceneRules::Object& rule) {
+        if (rule.name.empty()) {
+            for (const auto& o : scene_.objects()) {
+                if (!rule.tag.empty() && o->tag() != rule.tag) continue;
+                const bool all = std::all_of(rule.components.begin(), rule.components.end(),
+                                             [&](const std::string& t) { return o->GetComponentByType(t); });
+                if (all && (!rule.activeAtStart || ActiveAtStart(*o))) return;
+            }
+            Problem("", "the scene needs " + Describe(rule) + (rule.activeAtStart ? ", active when it starts" : ""));
+            return;
+        }
+        const std::vector<GameObject*>* named = scene_.AllNamed(rule.name);
+        if (!named || named->empty()) {
+            Problem("", "missing object \"" + rule.name + "\": the scene needs " + Describe(rule));
+            return;
+        }
+        if (rule.unique && named->size() > 1) {
+            std::string which;
+            for (auto* o : *named) which += (which.empty() ? "" : ", ") + o->Path();
+            Problem((*named)[1]->Path(), "duplicate name \"" + rule.name + "\": the game finds it by name, so it must be unique (" +
+                                             which + ")");
+        }
+        GameObject& o = *(*named)[0];
+        if (!rule.tag.empty() && o.tag() != rule.tag)
+            Problem(o.Path(), "must be tagged \"" + rule.tag + "\", is tagged \"" + o.tag() + "\"");
+        for (const auto& t : rule.components)
+            if (!o.GetComponentByType(t)) Problem(o.Path(), "needs a component " + t);
+        if (rule.activeAtStart && !ActiveAtStart(o)) Problem(o.Path(), "must be active when the scene starts");
+    }
+
+    const SceneFile& file_;
+    Scene& scene_;
+    std::vector<PendingSettings> pending_;
+    std::vector<SceneProblem> problems_;
+};
+
+// Thrown out of a scratch build so the engine discards the objects before anything wakes.
+struct ScratchBuildDone {};
+
+}  // namespace
+
+SceneFile ReadSceneFile(const std::filesystem::path& path) {
+    return {path.stem().string(), path.string(), ParseJson(path)};
+}
+
+std::vector<SceneProblem> BuildSceneObjects(const SceneFile& file, Scene& scene, const SceneRules& rules) {
+    return Builder(file, scene).Run(rules);
+}
+
+std::vector<SceneProblem> CheckScene(const SceneFile& file, const SceneRules& rules) {
+    std::vector<SceneProblem> problems;
+    Engine scratch;
+    scratch.SetBuildList({file.name});
+    scratch.RegisterScene(file.name, [&](Scene& s) {
+        problems = BuildSceneObjects(file, s, rules);
+        throw ScratchBuildDone{};
+    });
+    try {
+        scratch.LoadScene(file.name);
+    } catch (const ScratchBuildDone&) {
+    }
+    return problems;
+}
+
+std::vector<std::string> ReadBuildList(const std::filesystem::path& path) {
+    const Json doc = ParseJson(path);
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array() || doc["scenes"].empty())
+        throw SceneError({{path.string(), "", "expected {\"scenes\": [names, index 0 first]}"}});
+    std::vector<std::string> names;
+    std::vector<SceneProblem> problems;
+    for (const Json& n : doc["scenes"]) {
+        if (!n.is_string() || n.get<std::string>().empty()) {
+            problems.push_back({path.string(), "", "a scene name must be a non-empty string, got " + n.dump()});
+            continue;
+        }
+        if (std::find(names.begin(), names.end(), n.get<std::string>()) != names.end())
+            problems.push_back({path.string(), "", "scene \"" + n.get<std::string>() + "\" is listed twice"});
+        names.push_back(n.get<std::string>());
+    }
+    if (!problems.empty()) throw SceneError(std::move(problems));
+    return names;
+}
+
+void RegisterSceneFiles(Engine& engine, const std::filesystem::path& buildList, const std::filesystem::path& sceneDir,
+                        const SceneRules& rules) {
+    const std::vector<std::string> names = ReadBuildList(buildList);
+    std::vector<std::shared_ptr<const SceneFile>> files;
+    std::vector<SceneProblem> problems;
+    for (const auto& name : names) {
+        try {
+            auto file = std::make_shared<const SceneFile>(ReadSceneFile(sceneDir / (name + ".json")));
+            for (auto& p : CheckScene(*file, rules)) problems.push_back(std::move(p));
+            files.push_back(std::move(file));
+        } catch (const SceneError& e) {
+            for (const auto& p : e.problems()) problems.push_back(p);
+        }
+    }
+    if (!problems.empty()) throw SceneError(std::move(problems));
+    auto kept = std::make_shared<const SceneRules>(rules);
+    for (const auto& file : files)
+        engine.RegisterScene(file->name, [file, kept](Scene& s) {
+            auto found = BuildSceneObjects(*file, s, *kept);
+            if (!found.empty()) throw SceneError(std::move(found));
+        });
+    engine.SetBuildList(names);
+}
+
+}  // namespace eng

@@ -1,0 +1,90 @@
+#pragma once
+// Scenes as data. A scene file (assets/scenes/<Name>.json) lists objects:
+//
+//   {"objects": [
+//     {"name": "MainMenu", "tag": "Untagged", "active": true,
+//      "transform": {"position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1]},
+//      "components": [{"type": "MainMenu_Script", "enabled": true, "settings": {"CoinsText": "MainMenu/Coins"}}],
+//      "children": [ ...objects... ]}]}
+//
+// Every key but "name" may be left out (defaults: tag "Untagged", active, identity transform, enabled, no
+// settings). Rotation is Euler degrees. Settings are the component's registered fields; a reference to an
+// object or a component is an object path (ObjectPath.h) that must match exactly one object of the scene.
+// Building runs two passes, objects and components first, then settings, so references may point anywhere.
+// Every problem found is reported, each with the file, the object path and what is wrong.
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+
+namespace eng {
+
+struct SceneProblem {
+    std::string file;
+    std::string object;  // path of the object; empty for the file as a whole
+    std::string message;
+    std::string Text() const;  // "file: object: message"
+};
+
+class SceneError : public std::runtime_error {
+public:
+    explicit SceneError(std::vector<SceneProblem> problems);
+    const std::vector<SceneProblem>& problems() const { return problems_; }
+
+private:
+    std::vector<SceneProblem> problems_;
+};
+
+// What a game needs of its scenes beyond the file format: the objects its code finds by name or tag, and
+// the lists its code indexes. Each rule names the scenes it applies to (none: every scene).
+struct SceneRules {
+    struct Object {
+        std::vector<std::string> scenes;
+        std::string name;                     // empty: some object with the tag and components below
+        std::string tag;                      // empty: any tag
+        std::vector<std::string> components;  // types it must carry
+        bool activeAtStart = true;            // it must be active in the hierarchy when the scene starts
+        bool unique = true;                   // no other object may carry the name
+    };
+    struct MinLength {
+        std::string component;
+        std::string field;
+        std::size_t min;
+        std::string why;  // shown with the problem
+    };
+    // A reference the component cannot work without: it must be set, and a list must hold no empty entry.
+    struct Setting {
+        std::string component;
+        std::string field;
+    };
+    std::vector<Object> objects;
+    std::vector<MinLength> lists;
+    std::vector<Setting> settings;
+};
+
+struct SceneFile {
+    std::string name;  // the scene's name: the file name without ".json"
+    std::string path;  // as given, for messages
+    Json doc;
+};
+
+// Reads and parses a scene file; a syntax error names the line and column.
+SceneFile ReadSceneFile(const std::filesystem::path& path);
+
+// Builds the file's objects into `scene` and returns every problem found (the scene is unusable unless empty).
+std::vector<SceneProblem> BuildSceneObjects(const SceneFile& file, Scene& scene, const SceneRules& rules);
+
+// The problems of a file, found by building it into a scratch engine where nothing wakes.
+std::vector<SceneProblem> CheckScene(const SceneFile& file, const SceneRules& rules);
+
+// The build list: {"scenes": ["Menu", "GamePlay", "GamePlay1"]}, index 0 first.
+std::vector<std::string> ReadBuildList(const std::filesystem::path& path);
+
+// Reads the build list and every scene it names from `sceneDir`, checks them all, and registers them with the
+// engine. Throws SceneError listing every problem of every file, before anything is registered.
+void RegisterSceneFiles(Engine& engine, const std::filesystem::path& buildList, const std::filesystem::path& sceneDir,
+                        const SceneRules& rules);
+
+}  // namespace eng

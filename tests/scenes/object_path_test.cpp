@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "platform/scene/ObjectPath.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+class ObjectPathTest : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        Build([](eng::Scene& s) {
+            auto& menu = s.CreateObject("Menu");
+            auto& panel = s.CreateObject("Panel", &menu);
+            s.CreateObject("Play", &panel);
+            auto& shop = s.CreateObject("Shop");
+            shop.SetActive(false);
+            s.CreateObject("Play", &shop);
+        });
+    }
+    std::vector<std::string> Match(const std::string& path, bool activeOnly) {
+        std::vector<eng::GameObject*> found;
+        eng::MatchObjectPath(engine.scene(), path, activeOnly, found);
+        std::vector<std::string> paths;
+        for (auto* o : found) paths.push_back(o->Path());
+        return paths;
+    }
+};
+
+TEST_F(ObjectPathTest, NamesAreAncestorsNotOnlyParents) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Match("Menu/Play", false), V{"Menu/Panel/Play"});
+    EXPECT_EQ(Match("Menu/Panel/Play", false), V{"Menu/Panel/Play"});
+    EXPECT_EQ(Match("Play", false), (V{"Menu/Panel/Play", "Shop/Play"}));
+    EXPECT_EQ(Match("Play", true), V{"Menu/Panel/Play"});
+    EXPECT_EQ(Match("Panel/Menu/Play", false), V{});
+    EXPECT_EQ(Match("Shop/Panel/Play", false), V{});
+    EXPECT_EQ(Match("Menu//Play", false), V{});
+    EXPECT_EQ(Match("", false), V{});
+}
+
+}  // namespace

@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/engine/Media.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/ui/Ui.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+class Probe : public eng::Component {
+public:
+    int count = 0;
+    float speed = 1.f;
+    std::string label;
+    eng::GameObject* target = nullptr;
+    eng::Camera* cam = nullptr;
+    std::vector<eng::GameObject*> items;
+    static inline int awakes = 0;
+    void Awake() override { ++awakes; }
+    void Hit() { ++count; }
+};
+
+void RegisterProbe() {
+    eng::RegisterMediaComponents();
+    eng::RegisterUiComponents();
+    eng::TypeRegistry::Global()
+        .Add<Probe>("Probe")
+        .Field("count", &Probe::count)
+        .Field("speed", &Probe::speed)
+        .Field("label", &Probe::label)
+        .Field("target", &Probe::target)
+        .Field("cam", &Probe::cam)
+        .Field("items", &Probe::items)
+        .Method("Hit", &Probe::Hit);
+}
+
+eng::SceneFile FileOf(const std::string& name, const std::string& text) {
+    return {name, name + ".json", eng::Json::parse(text)};
+}
+
+std::string AllText(const std::vector<eng::SceneProblem>& ps) {
+    std::string s;
+    for (const auto& p : ps) s += p.Text() + "\n";
+    return s;
+}
+
+class SceneLoaderTest : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        RegisterProbe();
+        Probe::awakes = 0;
+    }
+    // Builds `text` as the scene "Level" and loads it, failing the test on any problem.
+    void Load(const std::string& text, const eng::SceneRules& rules = {}) {
+        auto file = std::make_shared<eng::SceneFile>(FileOf("Level", text));
+        Build([file, rules](eng::Scene& s) {
+            auto problems = eng::BuildSceneObjects(*file, s, rules);
+            if (!problems.empty()) throw eng::SceneError(problems);
+        }, "Level");
+    }
+};
+
+TEST_F(SceneLoaderTest, BuildsObjectsTransformsAndSettingsWithForwardReferences) {
+    Load(R"({"objects": [
+      {"name": "Root", "tag": "Player", "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
+       "components": [{"type": "Probe", "settings": {"count": 7, "speed": 0.5, "label": "hi",
+                        "target": "Hidden/Deep", "cam": "Eye", "items": ["Eye", "Root/Hidden", "Deep"]}}],
+       "children": [
+         {"name": "Hidden", "active": false, "children": [{"name": "Deep"}]},
+         {"name": "Eye", "components": [{"type": "Camera", "enabled": false, "settings": {"depth": -1}}]}]}]})");
+    eng::GameObject* root = engine.Find("Root");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->tag(), "Player");
+    EXPECT_FLOAT_EQ(root->transform.position().y, 2.f);
+    EXPECT_NEAR(root->transform.forward().x, 1.f, 1e-5);
+    EXPECT_FLOAT_EQ(root->transform.localScale.z, 2.f);
+    auto* p = root->GetComponent<Probe>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->count, 7);
+    EXPECT_FLOAT_EQ(p->speed, 0.5f);
+    EXPECT_EQ(p->label, "hi");
+    ASSERT_NE(p->target, nullptr);
+    EXPECT_EQ(p->target->Path(), "Root/Hidden/Deep");
+    EXPECT_FALSE(p->target->activeInHierarchy());
+    ASSERT_NE(p->cam, nullptr);
+    EXPECT_FALSE(p->cam->enabled());
+    EXPECT_FLOAT_EQ(p->cam->depth, -1.f);
+    ASSERT_EQ(p->items.size(), 3u);
+    EXPECT_EQ(p->items[1]->name(), "Hidden");
+    EXPECT_EQ(p->items[2], p->target);
+    EXPECT_EQ(Probe::awakes, 1);
+}
+
+TEST_F(SceneLoaderTest, ButtonBindingsReachTheirTarget) {
+    Load(R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Go", "components": [
+          {"type": "UIRect", "settings": {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, 0]}},
+          {"type": "Image"},
+          {"type": "Button", "settings": {"onClick": [{"target": "Counter", "component": "Probe", "method": "Hit"}]}}]}]},
+      {"name": "Counter", "components": [{"type": "Probe"}]}]})");
+    EXPECT_TRUE(eng::UiSystem::Press(engine, {10.f, 10.f}));
+    EXPECT_EQ(engine.Find("Counter")->GetComponent<Probe>()->count, 1);
+}
+
+// Every row is a scene with one fault; the message must name the object and say what is wrong.
+struct BadCase {
+    const char* label;
+    const char* text;
+    const char* object;
+    const char* message;
+};
+
+const BadCase kBadCases[] = {
+    {"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "A",
+     "unknown component type \"Nope\""},
+    {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "settings": {"cout": 1}}]}]})", "A",
+     "component Probe has no field \"cout\""},
+    {"wrong type", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "settings": {"count": "seven"}}]}]})", "A",
+     "field count (int): expected an integer"},
+    {"missing reference",
+     R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Probe", "settings": {"target": "Ghost"}}]}]}]})",
+     "A/B", "field target (object): no object \"Ghost\""},
+    {"reference without the component",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "settings": {"cam": "A"}}]}]})", "A",
+     "has no Camera"},
+    {"ambiguous reference",
+     R"({"objects": [{"name": "X", "children": [{"name": "C"}]}, {"name": "Y", "children": [{"name": "C"}]},
+                     {"name": "A", "components": [{"type": "Probe", "settings": {"target": "C"}}]}]})",
+     "A", "\"C\" matches 2 objects (X/C, Y/C)"},
+    {"bad list entry",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "settings": {"items": ["A", 3]}}]}]})", "A",
+     "entry 1: expected an object path"},
+    {"duplicate sibling", R"({"objects": [{"name": "A", "children": [{"name": "B"}, {"name": "B"}]}]})", "A/B",
+     "duplicate name"},
+    {"unknown object key", R"({"objects": [{"name": "A", "activ": false}]})", "A", "unknown key \"activ\""},
+    {"bad transform", R"({"objects": [{"name": "A", "transform": {"position": [1, 2]}}]})", "A",
+     "transform position: expected 3 numbers"},
+    {"nameless object", R"({"objects": [{"name": "A", "children": [{"tag": "x"}]}]})", "A/children[0]",
+     "needs a \"name\""},
+};
+
+TEST_F(SceneLoaderTest, EachFaultIsReportedWithFileObjectAndReason) {
+    for (const auto& c : kBadCases) {
+        SCOPED_TRACE(c.label);
+        const auto problems = eng::CheckScene(FileOf("Level", c.text), {});
+        ASSERT_EQ(problems.size(), 1u) << AllText(problems);
+        EXPECT_EQ(problems[0].file, "Level.json");
+        EXPECT_EQ(problems[0].object, c.object);
+        EXPECT_NE(problems[0].message.find(c.message), std::string::npos) << problems[0].message;
+    }
+}
+
+TEST_F(SceneLoaderTest, AllFaultsOfAFileAreReportedAtOnceAndNothingWakes) {
+    const auto problems = eng::CheckScene(FileOf("Level", R"({"objects": [
+      {"name": "A", "components": [{"type": "Probe", "settings": {"count": 1.5, "target": "B"}}, {"type": "Nope"}]}]})"),
+                                          {});
+    EXPECT_EQ(problems.size(), 3u) << AllText(problems);
+    EXPECT_EQ(Probe::awakes, 0);
+}
+
+eng::SceneRules RulesForLevel() {
+    eng::SceneRules rules;
+    rules.objects.push_back({{"Level"}, "AddCall", "", {"Probe"}, true, true});
+    rules.objects.push_back({{"Level"}, "", "Player", {"Camera"}, true, true});
+    rules.objects.push_back({{"Other"}, "OnlyElsewhere", "", {}, true, true});
+    rules.lists.push_back({"Probe", "items", 2, "two items"});
+    return rules;
+}
+
+TEST_F(SceneLoaderTest, RequiredObjectsAndListLengths) {
+    const struct {
+        const char* label;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"missing object", R"({"objects": [{"name": "P", "tag": "Player", "components": [{"type": "Camera"}]}]})",
+         "missing object \"AddCall\""},
+        {"duplicate name",
+         R"({"objects": [{"name": "P", "tag": "Player", "components": [{"type": "Camera"}]},
+                         {"name": "AddCall", "components": [{"type": "Probe", "settings": {"items": ["P", "P"]}}]},
+                         {"name": "Box", "children": [{"name": "AddCall"}]}]})",
+         "duplicate name \"AddCall\""},
+        {"component missing",
+         R"({"objects": [{"name": "P", "tag": "Player", "components": [{"type": "Camera"}]}, {"name": "AddCall"}]})",
+         "needs a component Probe"},
+        {"inactive at start",
+         R"({"objects": [{"name": "P", "tag": "Player", "components": [{"type": "Camera"}]},
+                         {"name": "Off", "active": false, "children": [
+                           {"name": "AddCall", "components": [{"type": "Probe", "settings": {"items": ["P", "P"]}}]}]}]})",
+         "must be active when the scene starts"},
+        {"tagged object missing",
+         R"({"objects": [{"name": "P", "tag": "Player"},
+                         {"name": "AddCall", "components": [{"type": "Probe", "settings": {"items": ["P", "P"]}}]}]})",
+         "the scene needs an object tagged \"Player\" with Camera"},
+        {"short list",
+         R"({"objects": [{"name": "P", "tag": "Player", "components": [{"type": "Camera"}]},
+                         {"name": "AddCall", "components": [{"type": "Probe", "settings": {"items": ["P"]}}]}]})",
+         "field items: 1 entries, needs at least 2 (two items)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto problems = eng::CheckScene(FileOf("Level", c.text), RulesForLevel());
+        ASSERT_EQ(problems.size(), 1u) << AllText(problems);
+        EXPECT_NE(problems[0].message.find(c.message), std::string::npos) << problems[0].Text();
+    }
+    const auto good = eng::CheckScene(FileOf("Level", R"({"objects": [
+      {"name": "P", "tag": "Player", "components": [{"type": "Camera"}]},
+      {"name": "AddCall", "components": [{"type": "Probe", "settings": {"items": ["P", "P"]}}]}]})"),
+                                      RulesForLevel());
+    EXPECT_TRUE(good.empty()) << AllText(good);
+}
+
+TEST_F(SceneLoaderTest, SyntaxErrorNamesLineAndColumn) {
+    const auto dir = std::filesystem::temp_directory_path() / "cadence_scene_syntax";
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "Broken.json";
+    std::ofstream(path) << "{\"objects\": [\n  {\"name\": \"A\",}\n]}\n";
+    try {
+        eng::ReadSceneFile(path);
+        FAIL() << "no error";
+    } catch (const eng::SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find("Broken.json: line 2, column"), std::string::npos) << e.what();
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(SceneLoaderTest, BadFixtureStopsRegistrationNamingFileAndObject) {
+    const std::filesystem::path fixtures = CADENCE_SCENE_FIXTURES;
+    try {
+        eng::RegisterSceneFiles(engine, fixtures / "build.json", fixtures / "scenes", {});
+        FAIL() << "bad scene accepted";
+    } catch (const eng::SceneError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("BadScene.json: Menu/Start: component Camera has no field \"dept\""), std::string::npos)
+            << what;
+        EXPECT_NE(what.find("BadScene.json: Menu/Start/Label: unknown component type \"Txt\""), std::string::npos)
+            << what;
+    }
+    EXPECT_TRUE(engine.buildList().empty());
+    EXPECT_THROW(engine.LoadScene("GoodScene"), std::runtime_error);
+}
+
+TEST_F(SceneLoaderTest, RegisteredFilesLoadByNameAndIndex) {
+    const auto dir = std::filesystem::temp_directory_path() / "cadence_scene_register";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "build.json") << R"({"scenes": ["First", "Second"]})";
+    std::ofstream(dir / "First.json") << R"({"objects": [{"name": "One"}]})";
+    std::ofstream(dir / "Second.json") << R"({"objects": [{"name": "Two"}]})";
+    eng::RegisterSceneFiles(engine, dir / "build.json", dir, {});
+    engine.LoadScene(1);
+    EXPECT_EQ(engine.scene().name(), "Second");
+    EXPECT_NE(engine.Find("Two"), nullptr);
+    engine.LoadScene("First");
+    EXPECT_EQ(engine.scene().buildIndex(), 0);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(SceneLoaderTest, BuildListFaults) {
+    const auto dir = std::filesystem::temp_directory_path() / "cadence_scene_buildlist";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "build.json") << R"({"scenes": ["A", "A", 3]})";
+    try {
+        eng::ReadBuildList(dir / "build.json");
+        FAIL() << "accepted";
+    } catch (const eng::SceneError& e) {
+        EXPECT_EQ(e.problems().size(), 2u) << e.what();
+    }
+    std::ofstream(dir / "build.json") << R"({"scenes": ["Missing"]})";
+    EXPECT_THROW(eng::RegisterSceneFiles(engine, dir / "build.json", dir, {}), eng::SceneError);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneLoaderTest, RequiredReferencesMustBeSet) {
+    eng::SceneRules rules;
+    rules.settings.push_back({"Probe", "target"});
+    rules.settings.push_back({"Probe", "items"});
+    const auto problems = eng::CheckScene(FileOf("Level", R"({"objects": [
+      {"name": "A", "components": [{"type": "Probe", "settings": {"items": ["A", null]}}]},
+      {"name": "B", "components": [{"type": "Probe", "settings": {"target": "A", "items": ["A"]}}]}]})"),
+                                          rules);
+    ASSERT_EQ(problems.size(), 2u) << AllText(problems);
+    EXPECT_EQ(problems[0].Text(), "Level.json: A: component Probe, field target: must be set");
+    EXPECT_EQ(problems[1].Text(), "Level.json: A: component Probe, field items: every entry must name an object");
+}
+
+}  // namespace
