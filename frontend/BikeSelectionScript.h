@@ -1,8 +1,17 @@
 #pragma once
-#include "game_state/SharedState.h"
-#include "platform/engine/Engine.h"
+#include <string>
 
-// The shared values are declared in BikeSelectionScriptState; the component's behaviour is added by its subsystem.
-class BikeSelectionScript : public eng::Component, public BikeSelectionScriptState {
+#include "frontend/ShopScreen.h"
+#include "game_state/SharedState.h"
+
+// The bike shop: browses the bikes, buys them through the purchase pop-up and leads on to the mode screen.
+class BikeSelectionScript : public ShopScreen, public BikeSelectionScriptState {
 public:
+    BikeSelectionScript();
+    // The shop screen's buttons, each passing its own name.
+    void BtnController(std::string btnName);
+
+private:
+    void BackToRiderShop();
+    void ShowBikeShop();
 };

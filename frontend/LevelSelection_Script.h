@@ -2,7 +2,17 @@
 #include "game_state/SharedState.h"
 #include "platform/engine/Engine.h"
 
-// The shared values are declared in LevelSelection_ScriptState; the component's behaviour is added by its subsystem.
+// The mode screen: a quick race goes straight to the loading screen, a tournament on to the round screen.
 class LevelSelection_Script : public eng::Component, public LevelSelection_ScriptState {
 public:
+    eng::GameObject* loading = nullptr;
+    eng::GameObject* Tourni = nullptr;  // the round screen
+    eng::GameObject* DogSelection = nullptr;  // the shop screen to go back to
+    eng::GameObject* SelectMode = nullptr;    // the panel with the mode buttons
+    eng::GameObject* selectionbikes = nullptr;
+
+    void Update() override;
+    void QuickRace();
+    void Tournament();
+    void Back();
 };

@@ -2,7 +2,13 @@
 #include "game_state/SharedState.h"
 #include "platform/engine/Engine.h"
 
-// The shared values are declared in RateUs_ScriptState; the component's behaviour is added by its subsystem.
+// The rating prompt: shown on every third enabling of its object after the first three, within one run.
 class RateUs_Script : public eng::Component, public RateUs_ScriptState {
 public:
+    eng::GameObject* gos_RateUs = nullptr;  // the prompt panel
+
+    void OnEnable() override;
+    // Buttons: rate the game on its store page, or put the prompt away.
+    void RateMe();
+    void Later();
 };

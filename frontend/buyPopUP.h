@@ -1,8 +1,24 @@
 #pragma once
+#include <string>
+
 #include "game_state/SharedState.h"
 #include "platform/engine/Engine.h"
 
-// The shared values are declared in buyPopUPState; the component's behaviour is added by its subsystem.
+// The purchase confirmation shared by both shops: "YesCycle" buys the bike on show, "Yes" the rider on show.
+// The shop has tested the balance before showing it.
 class buyPopUP : public eng::Component, public buyPopUPState {
 public:
+    eng::GameObject* showCase = nullptr;           // rider showcase
+    eng::GameObject* dogSelection = nullptr;       // rider shop screen
+    eng::GameObject* showCaseCycle = nullptr;      // bike showcase
+    eng::GameObject* dogSelectionCycle = nullptr;  // bike shop screen
+
+    void BtnController(std::string btnName);
+
+private:
+    void ConfirmBike();
+    void ConfirmRider();
+    void Decline();
+    // Marks the entry bought and takes its price from the balance.
+    void Buy(std::string_view keyPrefix, int index);
 };

@@ -1,0 +1,43 @@
+#include "frontend/BikeSelectionScript.h"
+
+#include "frontend/ButtonTable.h"
+#include "frontend/MenuObjects.h"
+
+namespace {
+constexpr menu::CatalogueEntry kBikes[] = {
+    {"Deer 1", "Slow", "Price  :   Free "},
+    {"Deer 2", "Moderate", "Price:1000$ "},
+    {"Deer 3", "Fast", "Price:3000$ "},
+    {"Deer 4", "Faster", "Price:5000$ "},
+};
+constexpr ShopKind kBikeShop{menu::kBikeKeyPrefix, kBikes, &BikeSelectionScriptState::BycycleIndex, true};
+}  // namespace
+
+BikeSelectionScript::BikeSelectionScript() : ShopScreen(kBikeShop) {}
+
+void BikeSelectionScript::BtnController(std::string btnName) {
+    using Self = BikeSelectionScript;
+    static constexpr menu::ButtonRow<Self> kButtons[] = {
+        {"ChangeBike", &Self::ChangeShirtFun},
+        {"BackBike", &Self::BackToRiderShop},
+        {"Next", &Self::showNextBIKE},
+        {"Previous", &Self::showPreviousBIKE},
+        {"PlayToBike", &Self::ShowBikeShop},
+        {"Play", &Self::SchedulePlay},
+        {"Buy", &Self::BuyAndHideShowcase},
+        {"buyBack", &Self::ReturnFromFailedPurchase},
+        {"Back", &Self::BackToMenu},
+    };
+    menu::RunButton<Self>(*this, kButtons, btnName);
+}
+
+void BikeSelectionScript::BackToRiderShop() {
+    menu::Hide(selectionbikes);
+    menu::Hide(BikeSelection);
+    menu::Show(PlayerSelection);
+}
+
+void BikeSelectionScript::ShowBikeShop() {
+    menu::Show(BikeSelection);
+    menu::Hide(PlayerSelection);
+}

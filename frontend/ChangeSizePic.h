@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
+
+// Two pictures that trade sizes, with an animator told which of the two states is current.
+class ChangeSizePic : public eng::Component {
+public:
+    eng::GameObject* OrignalSize = nullptr;
+    eng::GameObject* ReducedSize = nullptr;
+    eng::Animator* anim_uNited = nullptr;  // flags "FirstAnim" and "SecondAnim"
+
+    void Start() override;
+    // Toggles between the start state and the swapped one.
+    void Swaping();
+
+private:
+    void ShowState(bool firstLarge);
+    bool count = false;
+};

@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/engine/Engine.h"
+
+// The loading screen every scene change goes through: asks for an interstitial, waits 2 s of game time and
+// then loads the scene named in LevelSelection_Script::loadedLevelName.
+class Loading : public eng::Component {
+public:
+    void Start() override;
+
+private:
+    eng::Routine ShowAdThenLoad();
+};

@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/ui/Ui.h"
+
+// The main menu: the coin balance, Play into the shops, Back, the two store links, and the back key quitting.
+class MainMenu_Script : public eng::Component {
+public:
+    eng::GameObject* Bi_CycleSelection = nullptr;  // shop screen opened by Play
+    eng::GameObject* Menu = nullptr;
+    eng::GameObject* selectionbikes = nullptr;
+    eng::Text* CoinsText = nullptr;
+
+    void Start() override;
+    void Update() override;
+    // The menu's buttons, each passing its own name.
+    void BtnController(std::string btnName);
+    void PlayButton();
+
+private:
+    void SchedulePlay();
+    void ReloadScene();
+    void OpenGamePage();
+    void OpenDeveloperPage();
+    void ShowBalance(int coins);
+};

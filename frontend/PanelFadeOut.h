@@ -1,0 +1,10 @@
+#pragma once
+#include "platform/engine/Engine.h"
+
+// Shows its fade overlay when it starts.
+class PanelFadeOut : public eng::Component {
+public:
+    eng::GameObject* fade = nullptr;
+
+    void Start() override;
+};

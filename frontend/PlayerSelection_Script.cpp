@@ -1,0 +1,45 @@
+#include "frontend/PlayerSelection_Script.h"
+
+#include "frontend/ButtonTable.h"
+#include "frontend/MenuObjects.h"
+
+namespace {
+constexpr menu::CatalogueEntry kRiders[] = {
+    {"Rider 1", "Slow", "Price  :   Free "},
+    {"Rider 2", "Moderate", "Price:1000$ "},
+    {"Rider 3", "Fast", "Price:3000$ "},
+    {"Rider 4", "Faster", "Price:5000$ "},
+};
+constexpr ShopKind kRiderShop{menu::kRiderKeyPrefix, kRiders, &PlayerSelection_ScriptState::BIKEIndex, false};
+}  // namespace
+
+PlayerSelection_Script::PlayerSelection_Script() : ShopScreen(kRiderShop) {}
+
+void PlayerSelection_Script::OnEnable() {
+    menu::Hide(playButton);
+    Invoke("OnPlayBtn", 0.f);
+    ShopScreen::OnEnable();
+}
+
+void PlayerSelection_Script::BtnController(std::string btnName) {
+    using Self = PlayerSelection_Script;
+    static constexpr menu::ButtonRow<Self> kButtons[] = {
+        {"ChangeShirt", &Self::ChangeShirtFun},
+        {"Next", &Self::showNextBIKE},
+        {"Previous", &Self::showPreviousBIKE},
+        {"PlayToBike", &Self::OpenBikeShop},
+        {"Play", &Self::SchedulePlay},
+        {"Buy", &Self::BuyAndHideShowcase},
+        {"buyBack", &Self::ReturnFromFailedPurchase},
+        {"Back", &Self::BackToMenu},
+    };
+    menu::RunButton<Self>(*this, kButtons, btnName);
+}
+
+void PlayerSelection_Script::OnPlayBtn() { menu::Show(playButton); }
+
+void PlayerSelection_Script::OpenBikeShop() {
+    menu::Hide(selectionbikes);
+    menu::Show(BikeSelection);
+    menu::Hide(PlayerSelection);
+}

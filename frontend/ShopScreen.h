@@ -1,0 +1,100 @@
+#pragma once
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontend/ShopCatalogue.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Ui.h"
+
+// What tells the rider shop and the bike shop apart, besides their button tables and enable steps.
+struct ShopKind {
+    std::string_view keyPrefix;                       // of the saved "bought" keys: prefix + index + "Purchased"
+    std::span<const menu::CatalogueEntry> catalogue;  // labels by index
+    int* chosenIndex;                                 // the shared index the shop browses and leaves chosen
+    bool logsPurchase;                                // writes "purchaseDog Index:" when Buy is pressed
+};
+
+// The behaviour both shops share: browsing the showcase with wrap-around, the labels, the Play/Buy choice by
+// the saved "bought" key, the affordability test before the purchase pop-up, and the screen changes.
+class ShopScreen : public eng::Component {
+public:
+    eng::GameObject* buyButton = nullptr;
+    eng::GameObject* playButton = nullptr;
+    eng::GameObject* dogSelection = nullptr;  // the shop's own screen; set to this object on every enabling
+    eng::GameObject* buyPopUpSuccess = nullptr;
+    eng::GameObject* buyPopUpFailed = nullptr;
+    eng::GameObject* levelSelection = nullptr;
+    std::vector<eng::GameObject*> BIKEMeshObjs;  // showcase model per catalogue index
+    eng::GameObject* selectionbikes = nullptr;
+    eng::GameObject* Menu = nullptr;
+    eng::Text* BIKEPriceDisplayText = nullptr;
+    eng::Text* headingText = nullptr;
+    eng::Text* totalScore = nullptr;
+    eng::Text* infoText = nullptr;
+    eng::GameObject* PlayerSelection = nullptr;
+    eng::GameObject* BikeSelection = nullptr;
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+
+    // On to the mode screen.
+    void PlayButton();
+    void showNextBIKE();
+    void ChangeShirtFun();
+    void showPreviousBIKE();
+    // Labels and the Play/Buy choice for the entry on show.
+    void showBIKEINFO();
+    // Tests the balance against the price and shows the success or the failure pop-up.
+    void purchaseBIKEs();
+
+protected:
+    explicit ShopScreen(const ShopKind& kind) : kind_(&kind) {}
+
+    // Button actions both shops offer.
+    void SchedulePlay();
+    void BuyAndHideShowcase();
+    void ReturnFromFailedPurchase();
+    void BackToMenu();
+
+    int& index() const { return *kind_->chosenIndex; }
+
+private:
+    eng::GameObject* ModelAt(int i) const;
+    void ChoosePlayOrBuy();
+    const std::string& PurchaseKeyOf(int i);
+
+    const ShopKind* kind_;
+    // The "bought" key of the entry on show, built once per browsing step rather than every frame.
+    std::string purchaseKey_;
+    int purchaseKeyIndex_ = -1;
+};
+
+// Registers the fields and the shared methods under the game's names for one of the shops.
+template <class Shop>
+eng::TypeBuilder<Shop>& RegisterShopScreen(eng::TypeBuilder<Shop>& type) {
+    return type.Field("buyButton", &Shop::buyButton)
+        .Field("playButton", &Shop::playButton)
+        .Field("dogSelection", &Shop::dogSelection)
+        .Field("buyPopUpSuccess", &Shop::buyPopUpSuccess)
+        .Field("buyPopUpFailed", &Shop::buyPopUpFailed)
+        .Field("levelSelection", &Shop::levelSelection)
+        .Field("BIKEMeshObjs", &Shop::BIKEMeshObjs)
+        .Field("selectionbikes", &Shop::selectionbikes)
+        .Field("Menu", &Shop::Menu)
+        .Field("BIKEPriceDisplayText", &Shop::BIKEPriceDisplayText)
+        .Field("headingText", &Shop::headingText)
+        .Field("totalScore", &Shop::totalScore)
+        .Field("infoText", &Shop::infoText)
+        .Field("PlayerSelection", &Shop::PlayerSelection)
+        .Field("BikeSelection", &Shop::BikeSelection)
+        .Method("BtnController", &Shop::BtnController)
+        .Method("PlayButton", &Shop::PlayButton)
+        .Method("showNextBIKE", &Shop::showNextBIKE)
+        .Method("ChangeShirtFun", &Shop::ChangeShirtFun)
+        .Method("showPreviousBIKE", &Shop::showPreviousBIKE)
+        .Method("showBIKEINFO", &Shop::showBIKEINFO)
+        .Method("purchaseBIKEs", &Shop::purchaseBIKEs);
+}

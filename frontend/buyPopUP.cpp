@@ -1,0 +1,45 @@
+#include "frontend/buyPopUP.h"
+
+#include "frontend/ButtonTable.h"
+#include "frontend/MenuObjects.h"
+#include "frontend/ShopCatalogue.h"
+#include "game_state/Coins.h"
+#include "platform/store/Store.h"
+
+void buyPopUP::BtnController(std::string btnName) {
+    static constexpr menu::ButtonRow<buyPopUP> kButtons[] = {
+        {"YesCycle", &buyPopUP::ConfirmBike},
+        {"Yes", &buyPopUP::ConfirmRider},
+        {"No", &buyPopUP::Decline},
+    };
+    menu::RunButton<buyPopUP>(*this, kButtons, btnName);
+}
+
+void buyPopUP::Buy(std::string_view keyPrefix, int index) {
+    eng::Store& store = engine().store();
+    store.SetInt(menu::PurchaseKey(keyPrefix, index), 1);
+    const int price = menu::PriceOf(index).value_or(0);
+    store.SetInt("TotalCoins", game_state::SaturatingAdd(store.GetInt("TotalCoins"), -price));
+}
+
+void buyPopUP::ConfirmBike() {
+    Buy(menu::kBikeKeyPrefix, BikeSelectionScriptState::BycycleIndex);
+    menu::Show(dogSelectionCycle);
+    menu::Hide(&gameObject());
+    menu::Show(showCaseCycle);
+}
+
+void buyPopUP::ConfirmRider() {
+    const int rider = PlayerSelection_ScriptState::BIKEIndex;
+    Buy(menu::kRiderKeyPrefix, rider);
+    DebugLog("Yes :" + std::to_string(rider));
+    menu::Show(dogSelection);
+    menu::Hide(&gameObject());
+    menu::Show(showCase);
+}
+
+void buyPopUP::Decline() {
+    menu::Show(showCase);
+    menu::Show(dogSelection);
+    menu::Hide(&gameObject());
+}

@@ -1,0 +1,28 @@
+#include "frontend/showLevelName.h"
+
+#include <string_view>
+
+#include "frontend/LevelSelection_Script.h"
+#include "platform/ui/Ui.h"
+
+namespace {
+struct ModeLabel {
+    std::string_view mode;
+    std::string_view label;
+};
+constexpr ModeLabel kModeLabels[] = {
+    {"QuickRace", "Quick Race"},
+    {"Tournament", "Tournament"},
+};
+}  // namespace
+
+void showLevelName::Start() {
+    const auto& mode = LevelSelection_Script::modeSelection;
+    if (!mode) return;
+    for (const auto& row : kModeLabels) {
+        if (*mode != row.mode) continue;
+        if (auto* text = gameObject().GetComponent<eng::Text>()) text->text = row.label;
+        else DebugLog("showLevelName on \"" + gameObject().Path() + "\": no Text on its object");
+        return;
+    }
+}

@@ -1,0 +1,8 @@
+#pragma once
+#include "platform/engine/Engine.h"
+
+// Writes the chosen race mode into the text on its own object when it starts.
+class showLevelName : public eng::Component {
+public:
+    void Start() override;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// Menu scenes built in code: plain objects, a recording stand-in for the ad manager on "AddCall", and button
+// presses delivered in the input phase of a frame, where the UI delivers them.
+#include <functional>
+#include <string>
+
+#include "frontend/Register.h"
+#include "platform/engine/Media.h"
+#include "platform/ui/Ui.h"
+#include "tests/support/EngineFixture.h"
+
+namespace frontend_test {
+
+// Counts the interstitial requests that reach "AddCall".
+struct AdCallRecorder : eng::Component {
+    static inline int interstitials = 0;
+    void ShowAllAddsMediation() { ++interstitials; }
+};
+
+class FrontendFixture : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        eng::RegisterUiComponents();
+        eng::RegisterMediaComponents();
+        game_state::RegisterSharedState();
+        RegisterFrontendComponents();
+        eng::TypeRegistry::Global()
+            .Add<AdCallRecorder>("AdCallRecorder")
+            .Method("ShowAllAddsMediation", &AdCallRecorder::ShowAllAddsMediation);
+        AdCallRecorder::interstitials = 0;
+    }
+
+    static eng::GameObject& Obj(eng::Scene& s, const std::string& name, bool active = true,
+                                eng::GameObject* parent = nullptr) {
+        auto& o = s.CreateObject(name, parent);
+        o.SetActive(active);
+        return o;
+    }
+    static eng::Text& TextObj(eng::Scene& s, const std::string& name, const std::string& text = "") {
+        auto& t = Obj(s, name).AddComponent<eng::Text>();
+        t.text = text;
+        return t;
+    }
+    static void AddCall(eng::Scene& s) { Obj(s, "AddCall").AddComponent<AdCallRecorder>(); }
+
+    // Runs `press` in the input phase of the next frame, then runs that frame.
+    void PressDuringFrame(std::function<void()> press) {
+        auto pending = std::make_shared<std::function<void()>>(std::move(press));
+        engine.AddInputHandler([pending] {
+            if (*pending) std::exchange(*pending, nullptr)();
+        });
+        engine.Frame();
+    }
+    void Press(eng::GameObject& target, const std::string& method) {
+        PressDuringFrame([&target, method] { target.SendMessage(method); });
+    }
+    void Press(eng::GameObject& target, const std::string& method, const std::string& name) {
+        PressDuringFrame([&target, method, name] { target.SendMessage(method, name); });
+    }
+};
+
+}  // namespace frontend_test
