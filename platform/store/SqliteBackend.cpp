@@ -99,7 +99,7 @@ std::optional<Value> ReadValue(sqlite3_stmt* s) {
 }
 
 class SqliteBackend final : public StoreBackend {
-  public:
+public:
     SqliteBackend(Db db, fs::path file, Rows rows)
         : db_(std::move(db)), file_(std::move(file)), rows_(std::move(rows)) {
         begin_ = Prepare(db_.get(), "BEGIN IMMEDIATE");
@@ -140,7 +140,7 @@ class SqliteBackend final : public StoreBackend {
         }
     }
 
-  private:
+private:
     static void Step(sqlite3_stmt* s) {
         const int rc = sqlite3_step(s);
         sqlite3_reset(s);

@@ -16,13 +16,13 @@ namespace eng {
 
 // A store that cannot be opened or written. The message names the file or directory.
 class StoreError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
 // The durable side; the memory map is the truth while the game runs.
 class StoreBackend {
-  public:
+public:
     virtual ~StoreBackend() = default;
     struct Value {
         enum class Type { Int, Float } type = Type::Int;
@@ -36,7 +36,7 @@ class StoreBackend {
 };
 
 class Store {
-  public:
+public:
     using Report = std::function<void(const std::string&)>;
 
     // Memory only: nothing outlives the object (tests, tools).
@@ -63,7 +63,7 @@ class Store {
     // A snapshot for inspection tools, sorted by key.
     std::vector<std::pair<std::string, StoreBackend::Value>> Entries() const;
 
-  private:
+private:
     // Transparent, so lookups by string_view build no string.
     struct KeyHash {
         using is_transparent = void;

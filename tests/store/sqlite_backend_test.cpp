@@ -28,7 +28,7 @@ namespace {
 
 // A plain connection of its own, to shape files and hold locks as another program would.
 class RawDb {
-  public:
+public:
     explicit RawDb(const fs::path& file) {
         if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
     }
@@ -47,7 +47,7 @@ class RawDb {
             &out);
     }
 
-  private:
+private:
     void Run(const std::string& sql, int (*row)(void*, int, char**, char**), void* arg) {
         char* err = nullptr;
         if (sqlite3_exec(db_, sql.c_str(), row, arg, &err) != SQLITE_OK) {
@@ -61,7 +61,7 @@ class RawDb {
 };
 
 class SqliteStore : public ::testing::Test {
-  protected:
+protected:
     TempDir dir;
     fs::path file = dir.path() / "prefs.sqlite3";
     std::vector<std::string> reports;

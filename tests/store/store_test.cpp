@@ -102,7 +102,7 @@ TEST(StoreMemory, EntriesAreSortedByKey) {
 }
 
 class StoreCommit : public ::testing::Test {
-  protected:
+protected:
     std::shared_ptr<RecordingBackend::Log> log = std::make_shared<RecordingBackend::Log>();
     std::vector<std::string> reports;
 
