@@ -41,10 +41,11 @@ void LapSystem::Update() {
 void LapSystem::ShowLapCounter(bool withCompleted) {
     if (!Lapcounter) return;
     // Built in place: the counter is rewritten every frame and must not allocate.
-    char buf[32];
+    constexpr std::size_t kIntChars = 11;  // "-2147483648"
+    char buf[2 * kIntChars + 1];
     char* end = buf;
     if (withCompleted) {
-        end = std::to_chars(end, buf + sizeof buf, Lnum).ptr;
+        end = std::to_chars(buf, buf + kIntChars, Lnum).ptr;
         *end++ = '/';
     }
     end = std::to_chars(end, buf + sizeof buf, rand).ptr;

@@ -7,6 +7,11 @@
 #include <new>
 
 #include "platform/engine/Engine.h"
+#include "tests/race/RaceField.h"
+#include "game_state/SharedState.h"
+#include "opponents/Register.h"
+#include "race/Register.h"
+#include "rider/Register.h"
 
 namespace {
 std::atomic<long> g_allocs{0};
@@ -93,6 +98,45 @@ void BM_SceneLoad1000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SceneLoad1000)->Unit(benchmark::kMicrosecond);
+
+
+// A frame of the full race field: five opponents and the player's rider on their paths, the countdown, the
+// finish trigger, the lap marker, boost pads, spinning coins and the time limit, the player tapping on two
+// frames of three. A race that ends is started again outside the timing. The allocation count covers whole
+// races, so it includes what happens now and then (crossings, pads, the crowd-sound sequence every 10 s).
+void BM_RaceFrame(benchmark::State& state) {
+    game_state::RegisterSharedState();
+    RegisterOpponentsCore();
+    RegisterRiderCore();
+    RegisterRaceCore();
+    Engine engine;
+    race_test::RaceField field;
+    engine.RegisterScene("Race", [&](Scene& s) { race_test::BuildRaceField(s, field); });
+    auto startRace = [&] {
+        game_state::ResetSharedState();
+        LevelSelection_ScriptState::modeSelection = "QuickRace";
+        engine.LoadScene("Race");
+        for (int i = 0; i < 7 * 30; ++i) engine.Frame();  // past "GO" and the first crowd-sound choice
+    };
+    startRace();
+    long frames = 0, allocs = 0, races = 1;
+    for (auto _ : state) {
+        if (frames % 3 != 2) engine.input().pointerDown = true;
+        const long before = g_allocs.load(std::memory_order_relaxed);
+        engine.Frame();
+        allocs += g_allocs.load(std::memory_order_relaxed) - before;
+        ++frames;
+        if (GuiControllerState::missionComplete || GuiControllerState::gameOver) {
+            state.PauseTiming();
+            startRace();
+            ++races;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    state.counters["races"] = static_cast<double>(races);
+}
+BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

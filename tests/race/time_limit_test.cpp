@@ -64,7 +64,7 @@ TEST_F(TimeLimitTest, StartingAtSixWarnsAndTicksOnTheFirstFrame) {
     EXPECT_EQ(Played("tick"), 1);
     EXPECT_TRUE(timer->soundController);
     EXPECT_EQ(label->text, "6s");
-    Seconds(1.0);
+    Seconds(1.1);  // the next tick starts on the first frame after the previous one has played out
     EXPECT_EQ(Played("tick"), 2);
 }
 
