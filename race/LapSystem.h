@@ -13,8 +13,6 @@ public:
     void Update() override;
     void OnTriggerEnter(eng::Collider& other) override;
 
-    int laps() const { return rand; }
-
 private:
     void ShowLapCounter(bool withCompleted);
     void Lose();

@@ -19,8 +19,6 @@ public:
     void OnGUI() override;
     void off_time();
 
-    float timeLeft() const { return timeRemaining; }
-
 private:
     // Switches the path followers of the opponents racing in this mode and round.
     void SetFieldMoving(bool moving);

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/engine/Engine.h"
-#include "tests/race/RaceField.h"
 #include "game_state/SharedState.h"
 #include "opponents/Register.h"
+#include "platform/engine/Engine.h"
 #include "race/Register.h"
 #include "rider/Register.h"
+#include "tests/race/RaceField.h"
 
 namespace {
 std::atomic<long> g_allocs{0};
