@@ -1,0 +1,43 @@
+#include "apps/window/InputMapper.h"
+
+namespace window {
+
+// Off every screen, so a keyboard tap never lands on a button.
+static const eng::Vec2 kNowhere{-10000.f, -10000.f};
+
+void InputMapper::PointerPressed(eng::Vec2 p) {
+    pointer_ = p;
+    held_ = true;
+    presses_.push_back({p, true});
+}
+
+void InputMapper::Tap() { presses_.push_back({kNowhere, false}); }
+
+void InputMapper::ArrowHeld(eng::Key k, bool down) {
+    switch (k) {
+        case eng::Key::Left: left_ = down; break;
+        case eng::Key::Right: right_ = down; break;
+        case eng::Key::Up: up_ = down; break;
+        case eng::Key::Down: down_ = down; break;
+        default: return;
+    }
+    overrideTilt_ = false;
+    if (!down) KeyReleased(k);
+}
+
+void InputMapper::ApplyTo(eng::Input& input) {
+    input.pointerHeld = held_;
+    input.pointerPosition = pointer_;
+    if (!presses_.empty()) {
+        const Press p = presses_.front();
+        presses_.pop_front();
+        input.pointerDown = true;
+        input.pointerPosition = p.at;
+    }
+    input.keysUp |= keysUp_;
+    keysUp_ = 0;
+    const float x = overrideTilt_ ? tiltOverride_ : static_cast<float>(right_) - static_cast<float>(left_);
+    input.acceleration = eng::Vec3(x, static_cast<float>(up_) - static_cast<float>(down_), input.acceleration.z);
+}
+
+}  // namespace window

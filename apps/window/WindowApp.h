@@ -1,0 +1,39 @@
+#pragma once
+// The desktop window: the engine on its fixed logic clock (30 frames a second of game time), drawn at the
+// display's rate, with mouse, keyboard and sound. The game it plays comes from a factory, so a check can run
+// the same window over a scene of its own.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace eng {
+class Engine;
+}
+
+namespace window {
+
+struct WindowOptions {
+    std::string dataDir;      // empty: the game's default
+    bool dataDirGiven = false;
+    uint64_t seed = 1;
+    std::string settings;     // empty: the game's default
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    std::string automation;   // a command file, "-" for standard input, empty for none
+};
+
+// What the window plays: an engine ready for LoadScene(0).
+class WindowGame {
+public:
+    virtual ~WindowGame() = default;
+    virtual eng::Engine& engine() = 0;
+};
+// Makes the game; throws std::exception with a message for the player when it cannot start.
+using GameFactory = std::function<std::unique_ptr<WindowGame>(const WindowOptions&)>;
+
+// Parses the options and runs the window until the game quits or the window closes; returns the exit code.
+int RunWindowWith(int argc, char** argv, const GameFactory& factory);
+
+}  // namespace window

@@ -1,0 +1,47 @@
+#pragma once
+// Screen-space drawing in one batch: solid and rounded rectangles, triangles and text, all from the font's
+// atlas texture so a whole screen of UI is a handful of draw calls.
+#include <string_view>
+#include <vector>
+
+#include "platform/render/Font.h"
+#include "platform/render/Gl.h"
+
+namespace render {
+
+class Canvas2D {
+public:
+    Canvas2D() = default;
+    ~Canvas2D();
+    Canvas2D(const Canvas2D&) = delete;
+    Canvas2D& operator=(const Canvas2D&) = delete;
+
+    void Init(const Font& font);  // needs a current GL context
+    void Begin(int width, int height);
+    void End();
+
+    void FillRect(const eng::Rect& r, eng::Vec4 color, float cornerRadius = 0.f);
+    void FillTriangle(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Vec4 color);
+    // Draws text in `box`; returns the number of glyphs drawn (0 for blank text).
+    std::size_t DrawText(std::string_view text, float px, bool bold, const eng::Rect& box, eng::GuiStyle::Align align,
+                         bool wrap, eng::Vec4 color);
+    const Font& font() const { return *font_; }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        uint8_t rgba[4];
+        float lx, ly, hx, hy, radius;
+    };
+    void Push(float x, float y, float u, float v, eng::Vec4 c, float lx, float ly, float hx, float hy, float radius);
+    void Flush();
+
+    const Font* font_ = nullptr;
+    GLuint program_ = 0, texture_ = 0, vao_ = 0, vbo_ = 0;
+    GLint screenLoc_ = -1;
+    std::vector<Vertex> vertices_;
+    std::vector<GlyphQuad> glyphs_;
+    int width_ = 1, height_ = 1;
+};
+
+}  // namespace render

@@ -1,0 +1,499 @@
+#include "platform/render/MeshCatalogue.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/path/Path.h"
+
+namespace render {
+
+using eng::Mat4;
+using eng::Vec3;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// A small fixed palette so every model agrees on what "skin" or "tyre" looks like.
+namespace palette {
+constexpr Vec3 kTyre{0.08f, 0.08f, 0.09f};
+constexpr Vec3 kRim{0.78f, 0.80f, 0.84f};
+constexpr Vec3 kDark{0.16f, 0.16f, 0.18f};
+constexpr Vec3 kSkin{0.93f, 0.72f, 0.58f};
+constexpr Vec3 kHelmet{0.96f, 0.96f, 0.98f};
+constexpr Vec3 kWhite{0.95f, 0.95f, 0.95f};
+constexpr Vec3 kRed{0.85f, 0.12f, 0.12f};
+constexpr Vec3 kGold{1.0f, 0.78f, 0.18f};
+constexpr Vec3 kGoldLight{1.0f, 0.90f, 0.45f};
+constexpr Vec3 kBark{0.42f, 0.28f, 0.16f};
+constexpr Vec3 kLeaves{0.22f, 0.52f, 0.20f};
+constexpr Vec3 kGrass{0.36f, 0.62f, 0.26f};
+constexpr Vec3 kAsphalt{0.27f, 0.27f, 0.30f};
+constexpr Vec3 kConcrete{0.70f, 0.70f, 0.68f};
+constexpr Vec3 kSteel{0.55f, 0.58f, 0.62f};
+constexpr Vec3 kBarrier{0.15f, 0.35f, 0.80f};
+constexpr Vec3 kGlow{0.25f, 0.95f, 1.0f};
+constexpr Vec3 kFlame{1.0f, 0.62f, 0.12f};
+}  // namespace palette
+
+// Deterministic per-index variation, so a model looks the same every run.
+float Hash(uint32_t i) {
+    i = (i ^ 61u) ^ (i >> 16);
+    i *= 9u;
+    i ^= i >> 4;
+    i *= 0x27d4eb2du;
+    i ^= i >> 15;
+    return static_cast<float>(i & 0xffffffu) / static_cast<float>(0xffffff);
+}
+
+float Or(float v, float d) { return v > 0.f ? v : d; }
+// The component's untouched default (1, 1, 1) stands for the model's own defaults.
+Vec3 Params(Vec3 size, Vec3 defaults) {
+    if (size == Vec3(1.f)) return defaults;
+    return {Or(size.x, defaults.x), Or(size.y, defaults.y), Or(size.z, defaults.z)};
+}
+
+ModelPart& AddPart(Model& m, PartRole role, Vec3 pivot = Vec3(0.f)) {
+    m.parts.push_back(ModelPart{role, pivot, {}});
+    return m.parts.back();
+}
+
+void BuildWheel(MeshData& mesh) {
+    MeshBuilder b(mesh);
+    b.SetColor(palette::kTyre);
+    b.Ring(Vec3(0.f), BikeGeometry::kWheelRadius - 0.025f, 0.05f, 20);
+    b.SetColor(palette::kRim);
+    b.Ring(Vec3(0.f), BikeGeometry::kWheelRadius - 0.06f, 0.022f, 20);
+    // Spokes make the turning visible.
+    for (int i = 0; i < 6; ++i) {
+        const float a = kPi * static_cast<float>(i) / 3.f;
+        b.Tube(Vec3(0.f), Vec3(0, std::cos(a), std::sin(a)) * (BikeGeometry::kWheelRadius - 0.07f), 0.014f);
+    }
+    b.SetColor(palette::kDark);
+    b.Box(Vec3(0.f), Vec3(0.1f, 0.05f, 0.05f));
+}
+
+void AddBike(Model& m, float frameTint) {
+    using G = BikeGeometry;
+    const Vec3 rear(0, G::kWheelRadius, G::kRearAxleZ), front(0, G::kWheelRadius, G::kFrontAxleZ);
+    const Vec3 bb = G::kBottomBracket;
+    const Vec3 seatTop(0, 0.88f, -0.22f), headTop(0, 0.86f, 0.38f), headLow(0, 0.70f, 0.43f);
+    {
+        MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+        b.SetColor(palette::kWhite, frameTint);
+        const float t = 0.05f;
+        b.Tube(bb, seatTop, t);
+        b.Tube(seatTop + Vec3(0, -0.04f, 0), headTop, t);
+        b.Tube(bb, headLow, t * 1.1f);
+        b.Tube(headLow, headTop, t * 1.2f);
+        for (float side : {-0.06f, 0.06f}) {
+            b.Tube(rear + Vec3(side, 0, 0), bb + Vec3(side * 0.5f, 0, 0), t * 0.7f);
+            b.Tube(rear + Vec3(side, 0, 0), seatTop + Vec3(side * 0.3f, -0.08f, 0), t * 0.6f);
+            b.Tube(headLow + Vec3(side * 0.5f, 0, 0), front + Vec3(side, 0, 0), t * 0.7f);
+        }
+        b.SetColor(palette::kDark);
+        b.Tube(seatTop, Vec3(0, 0.95f, -0.26f), 0.03f);
+        b.Box(Vec3(0, 0.97f, -0.27f), Vec3(0.13f, 0.05f, 0.26f));
+        b.Tube(headTop, Vec3(0, 0.97f, 0.43f), 0.035f);
+        b.SetColor(palette::kSteel);
+        b.Tube(Vec3(-0.24f, 0.97f, 0.45f), Vec3(0.24f, 0.97f, 0.45f), 0.03f);
+        b.SetColor(palette::kDark);
+        for (float side : {-0.22f, 0.22f}) b.Box(Vec3(side, 0.97f, 0.45f), Vec3(0.06f, 0.04f, 0.04f));
+    }
+    BuildWheel(AddPart(m, PartRole::RearWheel, rear).mesh);
+    BuildWheel(AddPart(m, PartRole::FrontWheel, front).mesh);
+    {
+        MeshBuilder b(AddPart(m, PartRole::Crank, bb).mesh);
+        b.SetColor(palette::kSteel);
+        b.Ring(Vec3(0.07f, 0, 0), 0.1f, 0.02f, 12);
+        // Right crank points down at phase 0, the left one up.
+        b.Tube(Vec3(G::kPedalSide * 0.7f, 0, 0), Vec3(G::kPedalSide * 0.7f, -G::kCrankLength, 0), 0.025f);
+        b.Tube(Vec3(-G::kPedalSide * 0.7f, 0, 0), Vec3(-G::kPedalSide * 0.7f, G::kCrankLength, 0), 0.025f);
+        b.SetColor(palette::kDark);
+        b.Box(Vec3(G::kPedalSide, -G::kCrankLength, 0), Vec3(0.08f, 0.02f, 0.06f));
+        b.Box(Vec3(-G::kPedalSide, G::kCrankLength, 0), Vec3(0.08f, 0.02f, 0.06f));
+    }
+}
+
+void AddRider(Model& m) {
+    using G = BikeGeometry;
+    m.rider = true;
+    const Vec3 shoulder(0, 0.40f, 0.40f);  // relative to the hip
+    {
+        MeshBuilder b(AddPart(m, PartRole::Torso, G::kHip).mesh);
+        b.SetColor(palette::kWhite, 1.f);
+        b.Tube(Vec3(0, 0.02f, -0.02f), shoulder, 0.30f);
+        for (float side : {-1.f, 1.f}) {
+            const Vec3 s(side * 0.17f, shoulder.y - 0.02f, shoulder.z);
+            const Vec3 elbow(side * 0.21f, 0.20f, 0.58f);
+            const Vec3 hand(side * 0.22f, -0.01f, 0.71f);
+            b.SetColor(palette::kWhite, 1.f);
+            b.Tube(s, elbow, 0.10f);
+            b.SetColor(palette::kSkin);
+            b.Tube(elbow, hand, 0.08f);
+            b.SetColor(palette::kDark);
+            b.Box(hand, Vec3(0.07f, 0.07f, 0.08f));
+        }
+    }
+    {
+        MeshBuilder b(AddPart(m, PartRole::Head, G::kHip + shoulder + Vec3(0, 0.06f, 0.04f)).mesh);
+        b.SetColor(palette::kSkin);
+        b.Tube(Vec3(0, -0.04f, 0), Vec3(0, 0.06f, 0.03f), 0.08f);
+        b.Sphere(Vec3(0, 0.13f, 0.08f), 0.105f, 4, 8);
+        b.SetColor(palette::kHelmet);
+        b.Sphere(Vec3(0, 0.18f, 0.04f), 0.125f, 4, 8);
+        b.SetColor(palette::kDark);
+        b.Box(Vec3(0, 0.15f, 0.17f), Vec3(0.16f, 0.035f, 0.04f));
+    }
+    for (int side = 0; side < 2; ++side) {
+        const float x = side == 0 ? -G::kHipSide : G::kHipSide;
+        {
+            MeshBuilder b(AddPart(m, side == 0 ? PartRole::ThighLeft : PartRole::ThighRight, G::kHip + Vec3(x, 0, 0)).mesh);
+            b.SetColor(Vec3(0.55f), 1.f);
+            b.Tube(Vec3(0, 0.02f, 0), Vec3(0, -G::kThigh, 0), 0.15f);
+        }
+        {
+            MeshBuilder b(AddPart(m, side == 0 ? PartRole::ShinLeft : PartRole::ShinRight, G::kHip + Vec3(x, -G::kThigh, 0)).mesh);
+            b.SetColor(palette::kSkin);
+            b.Tube(Vec3(0.f), Vec3(0, -G::kShin, 0), 0.105f);
+            b.SetColor(palette::kDark);
+            b.Box(Vec3(0, -G::kShin, 0.04f), Vec3(0.09f, 0.07f, 0.2f));
+        }
+    }
+}
+
+void BuildBikeModel(Vec3, Model& m) { AddBike(m, 1.f); }
+void BuildRiderModel(Vec3, Model& m) { AddRider(m); }
+void BuildCyclist(Vec3, Model& m) {
+    AddBike(m, 1.f);
+    AddRider(m);
+}
+
+void BuildCoin(Vec3 p, Model& m) {
+    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    // Built round +Y, then turned so the faces look along Z.
+    b.SetTransform(glm::rotate(Mat4(1.f), kPi * 0.5f, Vec3(1, 0, 0)));
+    b.SetColor(palette::kGold, 1.f);
+    b.Cylinder(Vec3(0, -p.y * 0.5f, 0), p.x, p.x, p.y, 16);
+    b.SetColor(palette::kGoldLight, 1.f);
+    b.Cylinder(Vec3(0, -p.y * 0.5f - 0.02f, 0), p.x * 0.6f, p.x * 0.6f, p.y + 0.04f, 16);
+}
+
+void BuildTree(Vec3 p, Model& m) {
+    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    const float r = p.x, h = p.y;
+    const int variant = static_cast<int>(p.z) % 3;
+    b.SetColor(variant == 2 ? Vec3(0.9f, 0.9f, 0.86f) : palette::kBark);
+    b.Cylinder(Vec3(0.f), r * 0.12f, r * 0.08f, h * 0.45f, 6);
+    b.SetColor(variant == 2 ? Vec3(0.45f, 0.65f, 0.25f) : palette::kLeaves, 1.f);
+    if (variant == 0) {
+        for (int i = 0; i < 3; ++i) {
+            const float y = h * (0.22f + 0.22f * static_cast<float>(i));
+            const float rr = r * (1.f - 0.25f * static_cast<float>(i));
+            b.Cylinder(Vec3(0, y, 0), rr, 0.f, h * 0.42f, 7);
+        }
+    } else {
+        b.Sphere(Vec3(0, h * 0.62f, 0), r, 3, 7);
+        b.Sphere(Vec3(r * 0.45f, h * 0.52f, r * 0.2f), r * 0.6f, 3, 6);
+    }
+}
+
+void BuildStand(Vec3 p, Model& m) {
+    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    const float w = p.x, d = p.y, h = p.z;
+    constexpr int kRows = 5;
+    const float rowDepth = d / kRows, rowRise = h * 0.6f / kRows;
+    for (int r = 0; r < kRows; ++r) {
+        const float top = rowRise * static_cast<float>(r + 1);
+        const float z = -d * 0.5f + rowDepth * (static_cast<float>(r) + 0.5f);
+        b.SetColor(r % 2 ? palette::kConcrete : palette::kConcrete * 0.9f);
+        b.Box(Vec3(0, top * 0.5f, z), Vec3(w, top, rowDepth));
+        // The crowd: one box a seat, colours varied per seat.
+        const int seats = static_cast<int>(w / 0.8f);
+        for (int s = 0; s < seats; ++s) {
+            const uint32_t k = static_cast<uint32_t>(r * 1000 + s);
+            const Vec3 shirt(0.3f + 0.7f * Hash(k), 0.2f + 0.7f * Hash(k + 7u), 0.2f + 0.7f * Hash(k + 13u));
+            const float x = -w * 0.5f + 0.4f + 0.8f * static_cast<float>(s);
+            b.SetColor(shirt);
+            b.Box(Vec3(x, top + 0.35f, z + 0.1f), Vec3(0.42f, 0.7f, 0.3f));
+            b.SetColor(palette::kSkin * (0.6f + 0.4f * Hash(k + 3u)));
+            b.Box(Vec3(x, top + 0.82f, z + 0.1f), Vec3(0.22f, 0.22f, 0.22f));
+        }
+    }
+    // Roof on posts at the back, with a coloured fascia that takes the tint.
+    b.SetColor(palette::kSteel);
+    for (float x : {-w * 0.5f + 0.3f, 0.f, w * 0.5f - 0.3f}) b.Box(Vec3(x, h * 0.5f, d * 0.5f), Vec3(0.25f, h, 0.25f));
+    b.SetColor(palette::kWhite, 1.f);
+    b.Box(Vec3(0, h, 0.2f), Vec3(w + 0.6f, 0.25f, d + 0.6f));
+}
+
+void BuildGate(Vec3 p, Model& m) {
+    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    const float w = p.x, h = p.y;
+    b.SetColor(palette::kWhite, 1.f);
+    for (float s : {-1.f, 1.f}) b.Box(Vec3(s * w * 0.5f, h * 0.5f, 0), Vec3(0.8f, h, 0.8f));
+    constexpr int kStripes = 12;
+    for (int i = 0; i < kStripes; ++i) {
+        const float x = -w * 0.5f + w * (static_cast<float>(i) + 0.5f) / kStripes;
+        b.SetColor(i % 2 ? palette::kRed : palette::kWhite);
+        b.Box(Vec3(x, h - 0.5f, 0), Vec3(w / kStripes, 1.f, 0.7f));
+    }
+}
+
+void BuildBanner(Vec3 p, Model& m) {
+    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    const float w = p.x, h = p.y;
+    b.SetColor(palette::kSteel, 1.f);
+    for (float s : {-1.f, 1.f}) b.Cylinder(Vec3(s * w * 0.5f, 0, 0), 0.12f, 0.1f, h, 8);
+    constexpr int kSquares = 16;
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < kSquares; ++i) {
+            const float x = -w * 0.5f + w * (static_cast<float>(i) + 0.5f) / kSquares;
+            b.SetColor((i + row) % 2 ? palette::kTyre : palette::kWhite);
+            b.Box(Vec3(x, h - 0.35f - 0.5f * static_cast<float>(row), 0), Vec3(w / kSquares, 0.5f, 0.08f));
+        }
+}
+
+void BuildBoostPad(Vec3 p, Model& m) {
+    {
+        MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+        b.SetColor(palette::kDark);
+        b.Box(Vec3(0, 0.04f, 0), Vec3(p.x, 0.08f, p.z));
+    }
+    ModelPart& glow = AddPart(m, PartRole::Body);
+    glow.glow = 1.f;
+    MeshBuilder b(glow.mesh);
+    b.SetColor(palette::kGlow, 1.f);
+    // Three chevrons pointing along +Z.
+    for (int i = 0; i < 3; ++i) {
+        const float z = -p.z * 0.3f + p.z * 0.3f * static_cast<float>(i);
+        for (float s : {-1.f, 1.f})
+            b.Tube(Vec3(s * p.x * 0.38f, 0.1f, z - p.z * 0.12f), Vec3(0, 0.1f, z + p.z * 0.1f), 0.18f);
+    }
+}
+
+void BuildBoostFx(Vec3 p, Model& m) {
+    m.glowing = true;
+    m.lit = false;
+    MeshBuilder b(AddPart(m, PartRole::Spin).mesh);
+    constexpr int kRays = 10;
+    for (int i = 0; i < kRays; ++i) {
+        const float a = 2.f * kPi * static_cast<float>(i) / kRays;
+        const Vec3 dir(std::cos(a), 0, std::sin(a));
+        const Vec3 side(-dir.z, 0, dir.x);
+        b.SetColor(i % 2 ? palette::kFlame : palette::kGlow, 1.f);
+        const Vec3 base = dir * (p.x * 0.4f);
+        const Vec3 tip = dir * p.x + Vec3(0, p.y, 0);
+        b.Triangle(base - side * 0.18f, base + side * 0.18f, tip, dir);
+        b.Triangle(base - side * 0.18f, base + side * 0.18f, tip, -dir);
+    }
+    b.SetColor(palette::kGlow, 1.f);
+    b.Ring(Vec3(0.f), p.x * 0.5f, 0.12f, 16);
+}
+
+void BuildGround(Vec3 p, Model& m) {
+    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    constexpr int kTiles = 24;
+    const float tw = p.x / kTiles, tl = p.z / kTiles;
+    for (int i = 0; i < kTiles; ++i)
+        for (int j = 0; j < kTiles; ++j) {
+            const float shade = 0.9f + 0.12f * Hash(static_cast<uint32_t>(i * kTiles + j));
+            b.SetColor(palette::kGrass * shade, 1.f);
+            const float x0 = -p.x * 0.5f + tw * static_cast<float>(i), z0 = -p.z * 0.5f + tl * static_cast<float>(j);
+            b.Quad(Vec3(x0, 0, z0), Vec3(x0 + tw, 0, z0), Vec3(x0 + tw, 0, z0 + tl), Vec3(x0, 0, z0 + tl), Vec3(0, 1, 0));
+        }
+}
+
+void BuildSky(Vec3 p, Model& m) {
+    m.fogged = false;
+    m.lit = false;
+    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    const float r = p.x, h = p.y;
+    constexpr int kHills = 40;
+    for (int i = 0; i < kHills; ++i) {
+        const float a0 = 2.f * kPi * static_cast<float>(i) / kHills, a1 = 2.f * kPi * static_cast<float>(i + 1) / kHills;
+        const float am = (a0 + a1) * 0.5f;
+        const float peak = h * (0.35f + 0.65f * Hash(static_cast<uint32_t>(i) + 100u));
+        const Vec3 d0(std::cos(a0), 0, std::sin(a0)), d1(std::cos(a1), 0, std::sin(a1)), dm(std::cos(am), 0, std::sin(am));
+        b.SetColor(Vec3(0.45f, 0.60f, 0.55f) * (0.85f + 0.15f * Hash(static_cast<uint32_t>(i))));
+        // Widened so neighbours overlap; seen from the inside.
+        b.Triangle(d0 * r + Vec3(0, -5, 0), d1 * r + Vec3(0, -5, 0), dm * r + Vec3(0, peak, 0), -dm);
+        b.Triangle(d0 * r + Vec3(0, -5, 0), dm * (r * 1.01f) + Vec3(0, peak * 0.6f, 0), d0 * r + Vec3(0, peak * 0.5f, 0), -d0);
+    }
+    b.SetColor(Vec3(1.f));
+    for (int i = 0; i < 14; ++i) {
+        const float a = 2.f * kPi * Hash(static_cast<uint32_t>(i) + 300u);
+        const Vec3 c = Vec3(std::cos(a), 0, std::sin(a)) * (r * (0.5f + 0.3f * Hash(static_cast<uint32_t>(i) + 400u))) +
+                       Vec3(0, h * 2.f + h * 1.5f * Hash(static_cast<uint32_t>(i) + 500u), 0);
+        b.Box(c, Vec3(40.f + 50.f * Hash(static_cast<uint32_t>(i) + 600u), 6.f, 25.f));
+    }
+}
+
+void BuildTurntable(Vec3 p, Model& m) {
+    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    b.SetColor(palette::kDark);
+    b.Cylinder(Vec3(0.f), p.x, p.x, p.y, 32);
+    b.SetColor(palette::kWhite, 1.f);
+    b.Cylinder(Vec3(0, p.y, 0), p.x * 0.9f, p.x * 0.9f, 0.02f, 32);
+}
+
+void BuildFlag(Vec3 p, Model& m) {
+    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    b.SetColor(palette::kSteel);
+    b.Cylinder(Vec3(0.f), 0.05f, 0.04f, p.x, 6);
+    b.SetColor(palette::kRed, 1.f);
+    const Vec3 a(0, p.x - 0.05f, 0), c(0, p.x - 1.05f, 0), tip(0, p.x - 0.55f, p.y);
+    b.Triangle(a, c, tip, Vec3(1, 0, 0));
+    b.Triangle(a, c, tip, Vec3(-1, 0, 0));
+}
+
+void BuildCube(Vec3 s, Model& m) {
+    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    b.SetColor(Vec3(1.f), 1.f);
+    b.Box(Vec3(0.f), s);
+}
+void BuildSphere(Vec3 s, Model& m) {
+    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    b.SetColor(Vec3(1.f), 1.f);
+    b.Sphere(Vec3(0.f), s.x * 0.5f, 6, 12);
+}
+void BuildCylinder(Vec3 s, Model& m) {
+    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    b.SetColor(Vec3(1.f), 1.f);
+    b.Cylinder(Vec3(0, -s.y * 0.5f, 0), s.x * 0.5f, s.x * 0.5f, s.y, 12);
+}
+void BuildCone(Vec3 s, Model& m) {
+    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    b.SetColor(Vec3(1.f), 1.f);
+    b.Cylinder(Vec3(0, -s.y * 0.5f, 0), s.x * 0.5f, 0.f, s.y, 12);
+}
+void BuildPlane(Vec3 s, Model& m) {
+    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    b.SetColor(Vec3(1.f), 1.f);
+    const float x = s.x * 0.5f, z = s.z * 0.5f;
+    b.Quad(Vec3(-x, 0, -z), Vec3(x, 0, -z), Vec3(x, 0, z), Vec3(-x, 0, z), Vec3(0, 1, 0));
+}
+
+struct ModelRow {
+    std::string_view name;
+    Vec3 defaults;
+    void (*build)(Vec3, Model&);
+};
+
+constexpr std::array kModels{
+    ModelRow{"bike", Vec3(1.f), BuildBikeModel},
+    ModelRow{"rider", Vec3(1.f), BuildRiderModel},
+    ModelRow{"cyclist", Vec3(1.f), BuildCyclist},
+    ModelRow{"coin", Vec3(0.5f, 0.12f, 1.f), BuildCoin},
+    ModelRow{"tree", Vec3(1.6f, 6.f, 0.f), BuildTree},
+    ModelRow{"stand", Vec3(20.f, 6.f, 5.f), BuildStand},
+    ModelRow{"gate", Vec3(12.f, 5.5f, 1.f), BuildGate},
+    ModelRow{"banner", Vec3(12.f, 5.f, 1.f), BuildBanner},
+    ModelRow{"boostpad", Vec3(3.f, 1.f, 4.f), BuildBoostPad},
+    ModelRow{"boostfx", Vec3(1.5f, 2.5f, 1.f), BuildBoostFx},
+    ModelRow{"ground", Vec3(1200.f, 1.f, 1200.f), BuildGround},
+    ModelRow{"sky", Vec3(700.f, 60.f, 1.f), BuildSky},
+    ModelRow{"turntable", Vec3(2.f, 0.3f, 1.f), BuildTurntable},
+    ModelRow{"flag", Vec3(4.f, 1.6f, 1.f), BuildFlag},
+    ModelRow{"cube", Vec3(1.f), BuildCube},
+    ModelRow{"sphere", Vec3(1.f), BuildSphere},
+    ModelRow{"cylinder", Vec3(1.f), BuildCylinder},
+    ModelRow{"cone", Vec3(1.f), BuildCone},
+    ModelRow{"plane", Vec3(1.f), BuildPlane},
+};
+
+}  // namespace
+
+bool BuildModel(std::string_view name, Vec3 size, Model& out) {
+    for (const auto& row : kModels)
+        if (row.name == name) {
+            out = Model{};
+            row.build(Params(size, row.defaults), out);
+            return true;
+        }
+    return false;
+}
+
+std::vector<std::string_view> ModelNames() {
+    std::vector<std::string_view> names;
+    for (const auto& row : kModels) names.push_back(row.name);
+    names.push_back("track");
+    return names;
+}
+
+void BuildTrack(const eng::Path& path, Vec3 size, Model& out) {
+    out = Model{};
+    const Vec3 p = Params(size, Vec3(8.f, 0.8f, 3.f));
+    const float half = p.x * 0.5f, barrierHeight = p.y, verge = p.z;
+    constexpr float kKerb = 0.6f, kBarrierThick = 0.3f, kMaxBankDeg = 8.f;
+    const float length = path.Length();
+    const int n = std::clamp(static_cast<int>(length / 2.f), 48, 2000);
+
+    struct Sample {
+        Vec3 pos, right, up;
+    };
+    std::vector<Sample> s(static_cast<std::size_t>(n) + 1);
+    for (int i = 0; i <= n; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(n);
+        const glm::quat q = path.OrientationAt(t);
+        s[static_cast<std::size_t>(i)] = {path.PositionAt(t), q * Vec3(1, 0, 0), q * Vec3(0, 1, 0)};
+    }
+    // Bank each cross-section toward the inside of the bend, by how sharp the bend is.
+    std::vector<float> bank(s.size(), 0.f);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const std::size_t a = i == 0 ? (path.closed() ? s.size() - 2 : 0) : i - 1;
+        const std::size_t b = i + 1 == s.size() ? (path.closed() ? 1 : i) : i + 1;
+        const Vec3 ta = glm::normalize(s[i].pos - s[a].pos + Vec3(1e-6f, 0, 0));
+        const Vec3 tb = glm::normalize(s[b].pos - s[i].pos + Vec3(1e-6f, 0, 0));
+        const float ds = std::max(glm::length(s[b].pos - s[a].pos) * 0.5f, 1e-3f);
+        const float turn = glm::dot((tb - ta) / ds, s[i].right);  // > 0: the bend goes right
+        bank[i] = std::clamp(turn * 30.f, -1.f, 1.f) * glm::radians(kMaxBankDeg);  // > 0: bends right
+    }
+    // A point across the road: `o` metres to the right, `lift` above the surface. The riding surface stays
+    // level, so riders in every lane sit on it; beyond it the outside of a bend rises as a banked verge.
+    auto at = [&](std::size_t i, float o, float lift) {
+        const float outside = bank[i] > 0.f ? -o : o;
+        const float rise = std::max(outside - half, 0.f) * 2.f * std::sin(std::abs(bank[i]));
+        return s[i].pos + s[i].right * o + s[i].up * (rise + lift);
+    };
+
+    MeshBuilder b(AddPart(out, PartRole::Body).mesh);
+    for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+        const std::size_t j = i + 1;
+        const Vec3 up = s[i].up;
+        b.SetColor(palette::kAsphalt * (0.96f + 0.06f * Hash(static_cast<uint32_t>(i))), 1.f);
+        b.Quad(at(i, -half, 0.03f), at(i, half, 0.03f), at(j, half, 0.03f), at(j, -half, 0.03f), up);
+        if ((i / 2) % 2 == 0) {  // dashed centre line
+            b.SetColor(palette::kWhite);
+            b.Quad(at(i, -0.08f, 0.04f), at(i, 0.08f, 0.04f), at(j, 0.08f, 0.04f), at(j, -0.08f, 0.04f), up);
+        }
+        for (float side : {-1.f, 1.f}) {
+            const float k0 = side * half, k1 = side * (half + kKerb);
+            b.SetColor(i % 2 ? palette::kRed : palette::kWhite);
+            b.Quad(at(i, k0, 0.045f), at(i, k1, 0.045f), at(j, k1, 0.045f), at(j, k0, 0.045f), up);
+            const float v1 = side * (half + kKerb + verge);
+            b.SetColor(palette::kGrass * 1.15f);
+            b.Quad(at(i, k1, 0.02f), at(i, v1, 0.02f), at(j, v1, 0.02f), at(j, k1, 0.02f), up);
+            // The barrier: inner face, top and outer face.
+            const float w0 = v1, w1 = v1 + side * kBarrierThick;
+            const Vec3 in = -s[i].right * side;
+            b.SetColor((i / 3) % 2 ? palette::kBarrier : palette::kWhite);
+            b.Quad(at(i, w0, 0.f), at(j, w0, 0.f), at(j, w0, barrierHeight), at(i, w0, barrierHeight), in);
+            b.Quad(at(i, w0, barrierHeight), at(j, w0, barrierHeight), at(j, w1, barrierHeight), at(i, w1, barrierHeight), up);
+            b.Quad(at(i, w1, 0.f), at(j, w1, 0.f), at(j, w1, barrierHeight), at(i, w1, barrierHeight), -in);
+        }
+    }
+    // A chequered start line across the road where the path begins.
+    constexpr int kCols = 10;
+    const Vec3 fwd = glm::normalize(s[1].pos - s[0].pos);
+    for (int row = 0; row < 2; ++row)
+        for (int c = 0; c < kCols; ++c) {
+            b.SetColor((row + c) % 2 ? palette::kTyre : palette::kWhite);
+            const float o0 = -half + p.x * static_cast<float>(c) / kCols, o1 = o0 + p.x / kCols;
+            const Vec3 z0 = fwd * (0.7f * static_cast<float>(row)), z1 = fwd * (0.7f * static_cast<float>(row + 1));
+            b.Quad(at(0, o0, 0.05f) + z0, at(0, o1, 0.05f) + z0, at(0, o1, 0.05f) + z1, at(0, o0, 0.05f) + z1, s[0].up);
+        }
+}
+
+}  // namespace render

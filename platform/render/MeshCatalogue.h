@@ -1,0 +1,94 @@
+#pragma once
+// The procedural meshes a scene can name in MeshRenderer::mesh, and what MeshRenderer::size means for each.
+// Units are metres; a model stands on its origin, faces +Z, its right is +X and up +Y. A size left at the
+// component's default (1, 1, 1) means "the defaults below"; otherwise each field is as listed (0 in a field
+// also takes that field's default). The object's transform scales the whole model on top of that.
+//
+//   name        size (x, y, z)                         what it is
+//   "bike"      unused                                 bicycle; frame takes the tint; wheels and crank turn
+//   "rider"     unused                                 cyclist seated on a "bike" at the same origin; jersey and
+//                                                      shorts take the tint; legs follow the pedals; posed by
+//                                                      the Animator flags (lean, tricks, disappointment)
+//   "cyclist"   unused                                 "bike" and "rider" in one object, both tinted
+//   "coin"      (radius 0.5, thickness 0.12, -)        gold disc facing +Z; default gold unless tinted
+//   "tree"      (crown radius 1.6, height 6, variant)  low-poly tree; variant 0 conifer, 1 broadleaf, 2 birch
+//   "stand"     (width 20, depth 6, height 5)          grandstand with seats, roof and a coloured crowd
+//   "gate"      (width 12, height 5.5, -)              start gate: two pillars and a striped beam
+//   "banner"    (width 12, height 5, -)                finish banner: two posts and a chequered strip
+//   "boostpad"  (width 3, -, length 4)                 glowing pad with chevrons pointing +Z
+//   "boostfx"   (radius 1.5, height 2.5, -)            boost effect: glowing rays that spin and pulse
+//   "ground"    (width 1200, -, length 1200)           grass field at y = 0 in patches of two shades
+//   "sky"       (radius 700, hill height 60, -)        distant hills and clouds round the origin (no fog)
+//   "turntable" (radius 2, height 0.3, -)              showcase disc for the shop models
+//   "flag"      (height 4, flag width 1.6, -)          pole with a flag; the flag takes the tint
+//   "track"     (road width 8, barrier height 0.8,     road along the eng::SplinePath on the same object:
+//                verge width 3)                        level road with kerbs, verges banked up on the
+//                                                      outside of bends, barriers on both sides and a
+//                                                      chequered line at the path's start
+//   "cube" "sphere" "cylinder" "cone" "plane"          primitives of `size` (plane: x by z, facing +Y)
+//
+// An unknown name draws a magenta cube and is reported once on standard error.
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "platform/render/MeshData.h"
+
+namespace eng {
+class Path;
+}
+
+namespace render {
+
+// Which part of a model the procedural animation moves.
+enum class PartRole : uint8_t {
+    Body,        // fixed to the model
+    RearWheel,   // turns about its pivot's X axis with the pedals
+    FrontWheel,
+    Crank,       // turns with the pedal phase
+    Torso,       // leans forward with a disappointment
+    Head,
+    ThighLeft,   // solved so the foot stays on the pedal
+    ThighRight,
+    ShinLeft,
+    ShinRight,
+    Spin,        // spins about +Y with time (effects)
+};
+
+struct ModelPart {
+    PartRole role = PartRole::Body;
+    eng::Vec3 pivot{0.f};  // the part's mesh is built round this point at the origin
+    MeshData mesh;
+    float glow = 0.f;  // 1: drawn at full colour whatever the light (emissive)
+};
+
+struct Model {
+    std::vector<ModelPart> parts;
+    bool lit = true;
+    bool fogged = true;
+    bool glowing = false;  // drawn additively, without depth writes
+    bool rider = false;    // has legs to pose
+};
+
+// The geometry of a bike and its rider, shared by the meshes and the pose solver.
+struct BikeGeometry {
+    static constexpr float kWheelRadius = 0.34f;
+    static constexpr float kRearAxleZ = -0.52f;
+    static constexpr float kFrontAxleZ = 0.52f;
+    static constexpr eng::Vec3 kBottomBracket{0.f, 0.30f, -0.04f};
+    static constexpr float kCrankLength = 0.17f;
+    static constexpr float kPedalSide = 0.12f;  // pedals sit this far either side
+    static constexpr eng::Vec3 kHip{0.f, 0.98f, -0.26f};
+    static constexpr float kThigh = 0.44f;
+    static constexpr float kShin = 0.46f;
+    static constexpr float kHipSide = 0.11f;
+};
+
+// Builds the model of a name, or returns false for a name that is not in the catalogue.
+bool BuildModel(std::string_view name, eng::Vec3 size, Model& out);
+// The road of "track" along a path.
+void BuildTrack(const eng::Path& path, eng::Vec3 size, Model& out);
+// The names BuildModel knows (for tests and the window's --help text).
+std::vector<std::string_view> ModelNames();
+
+}  // namespace render

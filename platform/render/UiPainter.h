@@ -1,0 +1,54 @@
+#pragma once
+// Draws the retained UI (every Canvas tree, back to front) and remembers what it drew, so the window's
+// automation can tell whether an element is really on screen.
+//
+// Image sprites (eng::Image::sprite), drawn in the image's colour:
+//   ""                 a plain panel            "rounded"   panel with rounded corners
+//   "circle"           disc                     "pill"      fully rounded ends
+//   "coin"             gold coin                "star"      five-pointed star
+//   "arrow_left" / "arrow_right"   a rounded key with an arrow
+//   "lock"             padlock                  "check"     tick mark
+//   any other name     a picture: a coloured card (the colour follows the name) titled with the name, words split
+//                      at "_" and capitals ("promo_BikeRush" reads "Bike Rush"): the house-ad pictures
+// A Button's own Image has rounded corners and a shadow, looks pressed while the pointer holds it, lighter under
+// the pointer, and greyed out (with its texts) when not interactable.
+#include <vector>
+
+#include "platform/render/Canvas2D.h"
+#include "platform/ui/Ui.h"
+
+namespace render {
+
+struct PointerState {
+    eng::Vec2 position{-1.f};
+    bool held = false;
+    const eng::Button* pressed = nullptr;  // the button the pointer went down on, while it looks pressed
+};
+
+struct DrawnElement {
+    const eng::GameObject* object = nullptr;
+    eng::Rect rect;
+    std::size_t glyphs = 0;  // text glyphs drawn
+    bool filled = false;     // an image or panel drawn
+};
+
+class UiPainter {
+public:
+    void Paint(eng::Engine& engine, const PointerState& pointer, Canvas2D& canvas);
+    const std::vector<DrawnElement>& drawn() const { return drawn_; }
+    // What was drawn for an object in the last frame, or nullptr.
+    const DrawnElement* Find(const eng::GameObject* object) const;
+
+private:
+    std::vector<eng::Graphic*> graphics_;
+    std::vector<DrawnElement> drawn_;
+};
+
+// The scale a canvas gives the element on `object` (1 outside any canvas).
+float CanvasScale(const eng::GameObject& object, const eng::Screen& screen);
+// A colour that a name always gets (pictures, ad networks).
+eng::Vec4 ColourOfName(std::string_view name);
+// Draws a sprite by name into `r` (see the table above).
+void DrawSprite(Canvas2D& canvas, std::string_view sprite, const eng::Rect& r, eng::Vec4 color, float scale);
+
+}  // namespace render
