@@ -73,7 +73,6 @@ const eng::SceneRules::MinLength kLists[] = {
     {"PlayerAnimator1", "buttonArray", 5, "the meter's five segments"},
     {"PlayerAnimator", "buttonArray", 11, "the meter's eleven segments"},
     {"AddNativeShowMy", "sprites", 1, "the house ad shows one of its pictures"},
-    {"AddNativeShowMy", "URLs", 1, "one link per picture"},
     {"RaceTimeLimit", "secondsByLevel", 1, "the time limit of the first level"},
 };
 

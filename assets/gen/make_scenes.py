@@ -1,0 +1,621 @@
+#!/usr/bin/env python3
+"""Writes the game's scene files, assets/scenes/Menu.json, GamePlay.json and GamePlay1.json.
+
+The scenes are data; this script only saves typing where they repeat themselves (the two race scenes share their
+screens, every rider has a path round the same centre line, markers and coins sit at fractions of a lap). Edit the
+tables at the top (the race tuning) or the builders below, run
+
+    python3 assets/gen/make_scenes.py
+
+and commit the script together with the JSON it wrote. The game reads only the JSON files.
+"""
+import json
+import math
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "scenes")
+
+# ---- race tuning (the balance table in README.md is made from these with `cadence balance`) ----
+
+# Path fractions per second of smoothed frame time, as the rider components count them: at 30 frames and 50 fixed
+# steps a second, a speed of 0.006 rides 1% of a lap a second (a lap in 100 s).
+PLAYER_SPEED = 0.0057
+# The player's start on its path, and each opponent's start and quick-race speed; all just past the finish line
+# (parameter 0), so no crossing counts at the start. Lanes are metres to the left of the centre line.
+PLAYER_START = 0.012
+PLAYER_LANE = 0.0
+OPPONENTS = [
+    # name, lane, start, quick-race speed, tint
+    ("Cycle 2", 2.4, 0.016, 0.00606, "BikeRed"),
+    ("Cycle 3", -2.4, 0.016, 0.0064, "BikeGreen"),
+    ("Cycle 4", 1.2, 0.020, 0.0066, "BikeYellow"),
+    ("Cycle 5", -1.2, 0.020, 0.0070, "BikeOrange"),
+    ("Cycle 6", 3.2, 0.024, 0.0088, "BikePurple"),
+]
+# Seconds on the clock by "SelectLevel" (0 to 7; 8 uses the last entry). The count starts with the scene, so it
+# includes the 4 s countdown.
+TIME_LIMITS = [250, 250, 250, 250, 250, 250, 160, 150]
+
+WRAP_LOOP = 2  # the riders go on round the closed path lap after lap
+
+# ---- the two tracks: a closed centre line sampled at equal distances, node 0 on the finish line ----
+
+
+def stadium(t):
+    """An oval of two 120 m straights and two half circles of 45 m, flat."""
+    straight, radius = 120.0, 45.0
+    total = 2 * straight + 2 * math.pi * radius
+    d = (t % 1.0) * total
+    if d < straight:
+        return (radius, 0.0, -straight / 2 + d)
+    d -= straight
+    if d < math.pi * radius:
+        a = d / radius
+        return (radius * math.cos(a), 0.0, straight / 2 + radius * math.sin(a))
+    d -= math.pi * radius
+    if d < straight:
+        return (-radius, 0.0, straight / 2 - d)
+    d -= straight
+    a = d / radius
+    return (-radius * math.cos(a), 0.0, -straight / 2 - radius * math.sin(a))
+
+
+def hills(t):
+    """A kidney-shaped circuit with a climb on the far side."""
+    a = 2 * math.pi * (t % 1.0)
+    r = 80.0 * (1 + 0.22 * math.cos(2 * a) + 0.12 * math.sin(3 * a))
+    return (r * math.cos(a), 6.0 * (1 - math.cos(a)) * 0.5, r * math.sin(a))
+
+
+class Track:
+    def __init__(self, curve, nodes):
+        samples = 4000
+        pts = [curve(i / samples) for i in range(samples + 1)]
+        cum = [0.0]
+        for i in range(1, len(pts)):
+            cum.append(cum[-1] + dist(pts[i - 1], pts[i]))
+        self.length = cum[-1]
+        self._pts, self._cum = pts, cum
+        self.nodes = [self.at(i / nodes) for i in range(nodes)]
+
+    def at(self, f):
+        """The centre line at fraction f of the length."""
+        target = (f % 1.0) * self.length
+        lo, hi = 0, len(self._cum) - 1
+        while lo + 1 < hi:
+            mid = (lo + hi) // 2
+            if self._cum[mid] <= target:
+                lo = mid
+            else:
+                hi = mid
+        span = self._cum[hi] - self._cum[lo] or 1.0
+        u = (target - self._cum[lo]) / span
+        a, b = self._pts[lo], self._pts[hi]
+        return tuple(a[k] + (b[k] - a[k]) * u for k in range(3))
+
+    def forward(self, f):
+        a, b = self.at(f - 0.0005), self.at(f + 0.0005)
+        d = [b[k] - a[k] for k in range(3)]
+        n = math.sqrt(sum(x * x for x in d)) or 1.0
+        return [x / n for x in d]
+
+    def heading(self, f):
+        """Yaw in degrees that turns +Z onto the direction of travel."""
+        fw = self.forward(f)
+        return math.degrees(math.atan2(fw[0], fw[2]))
+
+    def place(self, f, left=0.0, up=0.0):
+        """A point `left` metres to the left of the centre line (right = up x forward)."""
+        fw = self.forward(f)
+        right = (fw[2], 0.0, -fw[0])
+        n = math.sqrt(right[0] ** 2 + right[2] ** 2) or 1.0
+        p = self.at(f)
+        return [r6(p[0] - right[0] / n * left), r6(p[1] + up), r6(p[2] - right[2] / n * left)]
+
+
+def dist(a, b):
+    return math.sqrt(sum((a[k] - b[k]) ** 2 for k in range(3)))
+
+
+def r6(x):
+    return round(x, 3)
+
+
+# ---- object builders ----
+
+
+def obj(name, components=(), children=(), tag=None, active=True, pos=None, rot=None, scale=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    t = {}
+    if pos is not None:
+        t["position"] = [r6(v) for v in pos]
+    if rot is not None:
+        t["rotation"] = [r6(v) for v in rot]
+    if scale is not None:
+        t["scale"] = list(scale)
+    if t:
+        o["transform"] = t
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def comp(type_, enabled=True, **settings):
+    c = {"type": type_}
+    if not enabled:
+        c["enabled"] = False
+    if settings:
+        c["settings"] = settings
+    return c
+
+
+def mesh(name, material="Default", size=None, color=None):
+    s = {"mesh": name, "material": material}
+    if size:
+        s["size"] = list(size)
+    if color:
+        s["color"] = list(color)
+    return comp("MeshRenderer", **s)
+
+
+# UI: a reference screen of 1280 x 720; rect(x, y, w, h) places a box inside its parent's box.
+def rect(x, y, w, h):
+    return comp("UIRect", anchorMin=[0, 0], anchorMax=[0, 0], offsetMin=[x, y], offsetMax=[x + w, y + h])
+
+
+def full():
+    return comp("UIRect", anchorMin=[0, 0], anchorMax=[1, 1], offsetMin=[0, 0], offsetMax=[0, 0])
+
+
+def image(sprite="", color=(1, 1, 1, 1), hit=True):
+    s = {"sprite": sprite, "color": list(color)}
+    if not hit:
+        s["raycastTarget"] = False
+    return comp("Image", **s)
+
+
+def text(name, x, y, w, h, value="", size=28, active=True, extra=()):
+    return obj(name, [rect(x, y, w, h), comp("Text", text=value, fontSize=size)] + list(extra), active=active)
+
+
+def panel(name, children, active=True, color=(0.05, 0.08, 0.16, 0.92), extra=(), hit=True, box=None):
+    """A screen or pop-up: a box that takes the presses that land on it, so nothing beneath is pressed."""
+    where = rect(*box) if box else full()
+    return obj(name, [where, image("rounded" if box else "", color, hit)] + list(extra), children, active=active)
+
+
+def button(name, x, y, w, h, target, component, method, argument=None, label=None, color=(0.16, 0.45, 0.85, 1),
+           active=True, extra=(), size=26, sprite="rounded"):
+    binding = {"target": target, "component": component, "method": method}
+    if argument is not None:
+        binding["argument"] = argument
+    return obj(name, [rect(x, y, w, h), image(sprite, color), comp("Button", onClick=[binding])] + list(extra),
+               [obj("Label", [full(), comp("Text", text=label if label is not None else name, fontSize=size)])],
+               active=active)
+
+
+def canvas(name, children, order=0):
+    return obj(name, [comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5, sortOrder=order)],
+               children)
+
+
+def ad_object():
+    """The ad components every scene carries on "AddCall"; their ids come from the settings."""
+    return obj("AddCall", [comp("AddCallManager2019"), comp("BannerAddsAll", addCall="AddCall")])
+
+
+def loading_screen(extra_children=()):
+    return panel("Loading", [
+        text("LoadingText", 440, 300, 400, 60, "Loading...", 40),
+        text("ModeLabel", 440, 370, 400, 40, "", 26, extra=[comp("showLevelName")]),
+    ] + list(extra_children), active=False, color=(0.02, 0.03, 0.08, 1), extra=[comp("Loading")])
+
+
+# ---- the menu scene ----
+
+RIDER_CLOTHES = ["RiderRed", "RiderBlue", "RiderGreen", "RiderYellow"]
+BIKE_TINTS = ["BikeChrome", "BikeBlue", "BikeRed", "BikeBlack"]
+
+
+def shop(name, component, heading, models, extra_buttons):
+    """A shop screen; the rider and bike shops are twins that differ in their buttons and catalogue."""
+    own = name
+    call = lambda n, x, y, w, h, label=None, **kw: button(n, x, y, w, h, own, component, "BtnController", n,
+                                                          label, **kw)
+    return panel(name, [
+        text("Title", 40, 24, 600, 56, heading, 40),
+        obj("CoinIcon", [rect(930, 30, 44, 44), image("coin", hit=False)]),
+        text("totalScore", 980, 28, 260, 48, "0", 32),
+        text("headingText", 80, 120, 400, 56, "", 40),
+        text("infoText", 80, 185, 400, 40, "", 28),
+        text("BIKEPriceDisplayText", 80, 235, 400, 40, "", 28),
+        call("Previous", 470, 300, 80, 80, "", sprite="arrow_left"),
+        call("Next", 730, 300, 80, 80, "", sprite="arrow_right"),
+        call("Buy", 540, 560, 200, 70, "Buy", color=(0.95, 0.6, 0.1, 1), active=False),
+        call("Play", 540, 560, 200, 70, "Play", color=(0.15, 0.7, 0.3, 1)),
+        call("Back", 40, 640, 160, 56, "Back", color=(0.5, 0.5, 0.55, 1)),
+    ] + [call(*b) for b in extra_buttons], active=False, color=(0.05, 0.08, 0.16, 0.35), extra=[comp(
+        component,
+        buyButton=f"{own}/Buy", playButton=f"{own}/Play", dogSelection=own,
+        buyPopUpSuccess="RiderBuyPopUp" if own == "PlayerSelection" else "BikeBuyPopUp",
+        buyPopUpFailed="RiderBuyFailed" if own == "PlayerSelection" else "BikeBuyFailed",
+        levelSelection="LevelSelection", BIKEMeshObjs=models, selectionbikes="selectionbikes", Menu="MainMenu",
+        BIKEPriceDisplayText=f"{own}/BIKEPriceDisplayText", headingText=f"{own}/headingText",
+        totalScore=f"{own}/totalScore", infoText=f"{own}/infoText",
+        PlayerSelection="PlayerSelection", BikeSelection="BikeSelection")])
+
+
+def buy_popup(name, yes, shop_screen):
+    return panel(name, [
+        text("Question", 40, 30, 520, 60, "Buy it?", 36),
+        button(yes, 70, 150, 200, 70, name, "buyPopUP", "BtnController", yes, "Yes",
+               color=(0.15, 0.7, 0.3, 1)),
+        button("No", 330, 150, 200, 70, name, "buyPopUP", "BtnController", "No", "No", color=(0.7, 0.2, 0.2, 1)),
+    ], active=False, box=(340, 200, 600, 280), extra=[comp(
+        "buyPopUP", showCase="selectionbikes", dogSelection=shop_screen, showCaseCycle="selectionbikes",
+        dogSelectionCycle="BikeSelection")])
+
+
+def failed_popup(name, shop_screen, component):
+    return panel(name, [
+        text("Message", 40, 30, 520, 60, "Not enough coins!", 36),
+        button("buyBack", 200, 150, 200, 70, shop_screen, component, "BtnController", "buyBack", "OK"),
+    ], active=False, box=(340, 200, 600, 280))
+
+
+def menu_scene():
+    riders = [obj(f"Rider {i + 1}", [mesh("cyclist", RIDER_CLOTHES[i])], active=(i == 0),
+                  pos=[-1.2, 0.3, 0], rot=[0, 150, 0]) for i in range(4)]
+    bikes = [obj(f"Deer {i + 1}", [mesh("bike", BIKE_TINTS[i])], active=(i == 0),
+                 pos=[1.4, 0.3, 0], rot=[0, 210, 0]) for i in range(4)]
+    showcase = obj("selectionbikes", [], [
+        obj("Turntable", [mesh("turntable", "Metal"), comp("Cycle_rotation", DogFinalPosition="Turntable")],
+            riders + bikes),
+    ], active=False, pos=[0, 0, 6])
+
+    main_menu = panel("MainMenu", [
+        text("Title", 340, 40, 600, 90, "CADENCE", 72),
+        text("Subtitle", 340, 125, 600, 40, "tap to pedal", 28),
+        obj("CoinIcon", [rect(950, 30, 44, 44), image("coin", hit=False)]),
+        text("CoinsText", 1000, 28, 240, 48, "0", 34),
+        button("Play", 490, 240, 300, 90, "MainMenu", "MainMenu_Script", "BtnController", "Play", "Play",
+               color=(0.15, 0.7, 0.3, 1), size=40),
+        button("ControlOpen", 490, 350, 300, 64, "MainMenu", "ControllSelection", "ControlOpen", None, "Controls"),
+        button("VeltoRewardedVedioOnly", 490, 430, 300, 64, "RewardedVideo", "VeltoRewardedVedio2019",
+               "VeltoRewardedVedioOnly", None, "Watch a video: +100", color=(0.85, 0.55, 0.1, 1)),
+        button("Rate", 490, 510, 140, 56, "MainMenu", "MainMenu_Script", "BtnController", "Rate", "Rate"),
+        button("More", 650, 510, 140, 56, "MainMenu", "MainMenu_Script", "BtnController", "More", "More"),
+        button("Back", 40, 640, 160, 56, "MainMenu", "MainMenu_Script", "BtnController", "Back", "Back",
+               color=(0.5, 0.5, 0.55, 1)),
+        text("StatusVelto", 40, 200, 360, 34, "", 22),
+        text("StatusApLovin", 40, 236, 360, 34, "", 22),
+        text("StatusAddColony", 40, 272, 360, 34, "", 22),
+        text("StatusChartboost", 40, 308, 360, 34, "", 22),
+        obj("AddBtnCall", [rect(960, 440, 280, 180), image("promo_BMXRush"),
+                           comp("Button", onClick=[{"target": "AddBtnCall", "component": "AddNativeShowMy",
+                                                    "method": "AddBtnCall"}]),
+                           comp("AddNativeShowMy", sprites=["promo_BMXRush", "promo_Downhill", "promo_TrialBike"],
+                                time=5.0)]),
+        panel("RateUs", [
+            text("Question", 40, 30, 520, 60, "Enjoying Cadence? Rate us!", 32),
+            button("RateMe", 70, 150, 200, 70, "MainMenu", "RateUs_Script", "RateMe", None, "Rate now",
+                   color=(0.15, 0.7, 0.3, 1)),
+            button("Later", 330, 150, 200, 70, "MainMenu", "RateUs_Script", "Later", None, "Later",
+                   color=(0.5, 0.5, 0.55, 1)),
+        ], active=False, box=(340, 200, 600, 280)),
+    ], color=(0.05, 0.08, 0.16, 0.6), extra=[
+        comp("MainMenu_Script", Bi_CycleSelection="PlayerSelection", Menu="MainMenu", selectionbikes="selectionbikes",
+             CoinsText="MainMenu/CoinsText"),
+        comp("RateUs_Script", gos_RateUs="MainMenu/RateUs"),
+        comp("ControllSelection", ControlPanel="ControlPanel"),
+    ])
+
+    rider_shop = shop("PlayerSelection", "PlayerSelection_Script", "Choose your rider",
+                      [f"Rider {i + 1}" for i in range(4)],
+                      [("PlayToBike", 1040, 640, 200, 56, "Bikes >"), ("ChangeShirt", 560, 400, 160, 50, "Shirt")])
+    bike_shop = shop("BikeSelection", "BikeSelectionScript", "Choose your bike", [f"Deer {i + 1}" for i in range(4)],
+                     [("BackBike", 220, 640, 200, 56, "< Riders"), ("ChangeBike", 560, 400, 160, 50, "Change")])
+
+    level_selection = obj("LevelSelection", [full(), comp(
+        "LevelSelection_Script", loading="LevelSelection/TrackSelect", Tourni="LevelSelection/Tourni",
+        DogSelection="BikeSelection", SelectMode="LevelSelection/SelectMode", selectionbikes="selectionbikes")], [
+        panel("SelectMode", [
+            text("Title", 340, 60, 600, 80, "Choose a mode", 48),
+            button("QuickRace", 390, 220, 500, 100, "LevelSelection", "LevelSelection_Script", "QuickRace", None,
+                   "Quick Race", color=(0.15, 0.7, 0.3, 1), size=36),
+            button("Tournament", 390, 350, 500, 100, "LevelSelection", "LevelSelection_Script", "Tournament", None,
+                   "Tournament", color=(0.85, 0.55, 0.1, 1), size=36),
+            button("Back", 40, 640, 160, 56, "LevelSelection", "LevelSelection_Script", "Back", None, "Back",
+                   color=(0.5, 0.5, 0.55, 1)),
+        ]),
+        # A quick race picks its track here, once its mode is set: so no race starts without a mode.
+        panel("TrackSelect", [
+            text("Title", 340, 60, 600, 80, "Choose a track", 48),
+            button("Scen1", 190, 240, 420, 200, "LevelSelection/TrackSelect", "SelectSceneMyNew", "Scen1", None,
+                   "Stadium Oval", size=34),
+            button("Scen2", 670, 240, 420, 200, "LevelSelection/TrackSelect", "SelectSceneMyNew", "Scen2", None,
+                   "Hill Circuit", size=34),
+        ], active=False, extra=[comp("SelectSceneMyNew", loading="Loading")]),
+        panel("Tourni", [
+            text("Title", 340, 40, 600, 80, "Tournament", 48),
+        ] + [button(n, 440, 150 + 100 * i, 400, 80, "LevelSelection/Tourni", "Tournament_Rounds", h, None, n,
+                    extra=[comp("Animator")])
+             for i, (n, h) in enumerate([("Round1", "Round1"), ("Round2", "Round2"), ("Quater Final", "QuarerFinal"),
+                                         ("Semi Final", "SemiFinal"), ("Final", "Final")])],
+            active=False, extra=[comp("Tournament_Rounds", loading="Loading")]),
+    ], active=False)
+
+    control_panel = panel("ControlPanel", [
+        text("Question", 40, 30, 520, 60, "How do you steer?", 36),
+        button("tilt", 70, 150, 200, 70, "MainMenu", "ControllSelection", "tilt", None, "Tilt"),
+        button("swap", 330, 150, 200, 70, "MainMenu", "ControllSelection", "swap", None, "Swipe"),
+    ], active=False, box=(340, 200, 600, 280))
+
+    ui = canvas("Canvas", [
+        main_menu, rider_shop, bike_shop, level_selection, control_panel,
+        buy_popup("RiderBuyPopUp", "Yes", "PlayerSelection"),
+        failed_popup("RiderBuyFailed", "PlayerSelection", "PlayerSelection_Script"),
+        buy_popup("BikeBuyPopUp", "YesCycle", "BikeSelection"),
+        failed_popup("BikeBuyFailed", "BikeSelection", "BikeSelectionScript"),
+        loading_screen(),
+    ])
+    rewarded = obj("RewardedVideo", [
+        comp("VeltoRewardedVedio2019", DB_Key="TotalCoins", IsRewardedValueInt=True, RewardedValueInt=100,
+             RewardedValueFloat=0, appLovinRewardedVedioScriptRef="RewardedVideo"),
+        comp("AppLovinRewardedVedio2019", addColonyRewardedVedioScriptRef="RewardedVideo"),
+        comp("AddColonyRewardVedio2019", CBRewardedVedioScriptRef="RewardedVideo"),
+        comp("ChartboostRewadedVedio2019"),
+    ])
+    return {"objects": [
+        obj("Main Camera", [comp("Camera", depth=0, fieldOfView=50)], pos=[0, 2.2, 0], rot=[8, 0, 0]),
+        obj("Ground", [mesh("ground", "Grass")]),
+        obj("Sky", [mesh("sky")]),
+        showcase,
+        ad_object(),
+        rewarded,
+        ui,
+    ]}
+
+
+# ---- the race scenes ----
+
+
+def race_ui():
+    gc = "GameController"
+    call = lambda n, x, y, w, h, label, **kw: button(n, x, y, w, h, gc, "GuiController", "BtnController", n, label,
+                                                     **kw)
+    segments = [obj(f"Segment {i + 1}", [rect(20 + 44 * i, 0, 40, 40),
+                                         image("rounded", (0.2 + 0.2 * i, 0.9 - 0.15 * i, 0.2, 1), hit=False)])
+                for i in range(5)]
+    gameplay = obj("GamePlayPanel", [full()], [
+        call("Pause", 1180, 20, 80, 80, "II", color=(0.3, 0.3, 0.35, 0.9)),
+        obj("CoinIcon", [rect(20, 20, 40, 40), image("coin", hit=False)]),
+        text("Text_Coin", 66, 16, 200, 48, "0", 32),
+        text("Lapcounter", 540, 16, 200, 48, "0/0", 34),
+        text("countdownTotalText", 880, 16, 200, 48, "", 34),
+        text("ModeLabel", 540, 62, 200, 32, "", 22, extra=[comp("showLevelName")]),
+        obj("PedalBar", [rect(20, 640, 260, 40)], segments),
+        obj("Tilt", [rect(20, 570, 300, 50)], [obj("Hint", [full(), comp("Text", text="Tilt to earn coins",
+                                                                          fontSize=22)])]),
+        obj("Swap", [rect(20, 570, 300, 50), comp("TouchButtonlogic")],
+            [obj("Hint", [full(), comp("Text", text="Swipe control", fontSize=22)])], active=False),
+        obj("GestureLeft", [rect(300, 300, 120, 120), image("arrow_left", hit=False)], active=False),
+        obj("GestureRight", [rect(860, 300, 120, 120), image("arrow_right", hit=False)], active=False),
+        obj("GestureUp", [rect(580, 200, 120, 120), image("arrow_right", hit=False)], active=False),
+    ], active=False)
+    pause = panel("PausePanel", [
+        obj("fad", [full(), image("", (0, 0, 0, 0.4), hit=False)], active=False),
+        text("Title", 340, 120, 600, 80, "Paused", 56),
+        call("Resume", 490, 250, 300, 80, "Resume", color=(0.15, 0.7, 0.3, 1)),
+        call("Restart", 490, 350, 300, 80, "Restart"),
+        call("Menu", 490, 450, 300, 80, "Menu", color=(0.5, 0.5, 0.55, 1)),
+    ], active=False, extra=[comp("PanelFadeOut", fade="PausePanel/fad")])
+    over = panel("GameOverPanel", [
+        text("Title", 340, 100, 600, 80, "Game Over", 56),
+        text("gameOverReasonText", 240, 200, 800, 60, "", 28),
+        call("Restart", 490, 320, 300, 80, "Restart", color=(0.15, 0.7, 0.3, 1)),
+        call("Menu", 490, 420, 300, 80, "Menu", color=(0.5, 0.5, 0.55, 1)),
+    ], active=False)
+    won = panel("MissionCompletePanel", [
+        text("Title", 340, 60, 600, 80, "Race Won!", 56),
+        text("BonusLabel", 340, 170, 300, 50, "Bonus", 30),
+        text("missionBonusText", 640, 170, 300, 50, "0", 30),
+        text("CoinsLabel", 340, 230, 300, 50, "Coins", 30),
+        text("timeBonusText", 640, 230, 300, 50, "0", 30),
+        text("winText", 240, 300, 800, 70, "You won the tournament!", 40, active=False),
+        text("totalScoreText", 540, 380, 200, 40, "0", 24),
+        call("Next", 490, 450, 300, 80, "Next", color=(0.15, 0.7, 0.3, 1)),
+        call("Menu", 490, 550, 300, 80, "Menu", color=(0.5, 0.5, 0.55, 1)),
+    ], active=False, extra=[comp("MissionComplete")])
+    return canvas("Canvas", [
+        gameplay, pause, over, won,
+        obj("btntexture", [rect(490, 560, 300, 60), image("pill", (0.1, 0.1, 0.1, 0.6), hit=False)],
+            [obj("Hint", [full(), comp("Text", text="Tap fast to pedal!", fontSize=28)])]),
+        loading_screen(),
+    ])
+
+
+def rider_model(clothes_list):
+    """The player's cycle: the bike chosen in the shop shown, the rider dressed in the chosen clothes."""
+    bikes = [obj(f"Bike {i + 1}", [mesh("bike", BIKE_TINTS[i])], active=False) for i in range(4)]
+    return [
+        obj("Bikes", [comp("PlayerCycleActive", PlayerCycle=[f"Player/Bikes/Bike {i + 1}" for i in range(4)])],
+            bikes),
+        obj("RiderModel", [mesh("rider", "RiderRed"), comp("Animator"), comp("SkinChanger", Clothes=clothes_list),
+                           comp("Animation", clips=["Bicycle_Racing_Animation-003"],
+                                clip="Bicycle_Racing_Animation-003"),
+                           comp("play_anim"),
+                           comp("SlowAnim", animation="Player/RiderModel", anim="Bicycle_Racing_Animation-003",
+                                Speed=1.0)]),
+    ]
+
+
+def race_scene(track, title):
+    paths = [obj("PlayerPath", [comp("SplinePath", closed=True,
+                                     nodes=[list(map(r6, n)) + [PLAYER_LANE * 2] for n in track.nodes])])]
+    for name, lane, _, _, _ in OPPONENTS:
+        paths.append(obj(f"Path {name[-1]}", [comp("SplinePath", closed=True,
+                                                   nodes=[list(map(r6, n)) + [lane * 2] for n in track.nodes])]))
+
+    def at(f, left=0.0, up=0.0):
+        return {"pos": track.place(f, left, up), "rot": [0, r6(track.heading(f)), 0]}
+
+    player_start = at(PLAYER_START, PLAYER_LANE)
+    player = obj("Player", [
+        comp("PlayerAnimator1", spline="Paths/PlayerPath", wrapMode=WRAP_LOOP, speed=PLAYER_SPEED,
+             speedAdded=0.002, passedTime=PLAYER_START,
+             buttonArray=[f"GamePlayPanel/PedalBar/Segment {i + 1}" for i in range(5)]),
+        comp("Knockout_Cycle", Dalmatian="Cycle 2", dog1="Cycle 4", Chart="Cycle 3", Dobermann="Cycle 5",
+             P_One="Player/P_One", P_two="Player/P_two", P_three="Player/P_three"),
+        comp("TiltAnimationScript", firstChild="Player/RiderModel"),
+        comp("BoxCollider", isTrigger=False, center=[0, 0.8, 0], size=[0.6, 1.6, 1.8]),
+    ], rider_model(RIDER_CLOTHES) + [
+        obj("CycleBody", [comp("BoxCollider", isTrigger=False, center=[0, 0.5, 0], size=[0.5, 1.0, 1.6])],
+            tag="bodies"),
+        obj("P_One", [mesh("boostfx", "Glow")], active=False),
+        obj("P_two", [mesh("boostfx", "Glow")], active=False),
+        obj("P_three", [mesh("boostfx", "Glow")], active=False),
+        obj("CameraMain", [comp("Camera", depth=0, fieldOfView=60)], active=False, pos=[0, 3.2, -7.5],
+            rot=[12, 0, 0]),
+    ], tag="Player", **player_start)
+
+    opponents = []
+    for name, lane, start, speed, tint in OPPONENTS:
+        opponents.append(obj(name, [
+            comp("AIAnimator", spline=f"Paths/Path {name[-1]}", wrapMode=WRAP_LOOP, speed=speed, offSet=0,
+                 rotationOffset=0, passedTime=start),
+            comp("BoxCollider", isTrigger=False, center=[0, 0.8, 0], size=[0.6, 1.6, 1.8]),
+        ], [obj("Model", [mesh("cyclist", tint)])], tag="AICycle", **at(start, lane)))
+
+    finish = obj("FinishLine", [
+        comp("BoxCollider", isTrigger=True, center=[0, 2, 0], size=[14, 4, 1]),
+        comp("LapSystem", Lap=1, Lapcounter="GamePlayPanel/Lapcounter"),
+        mesh("banner", "Default", [12, 5, 0]),
+    ], **at(0.0))
+    lap_marker = obj("LapMarker", [comp("BoxCollider", isTrigger=True, center=[0, 2, 0], size=[14, 4, 1]),
+                                   comp("detect_collision")], **at(0.985))
+    gate = obj("Start_Gate", [mesh("gate", "Default", [12, 5.5, 0]),
+                              comp("BoxCollider", isTrigger=True, center=[0, 2, 0], size=[14, 4, 1]),
+                              comp("DoorEnter")], **at(0.04))
+    pads = [obj(n, [mesh("boostpad", "Glow"), comp("BoxCollider", isTrigger=True, center=[0, 0.5, 0],
+                                                   size=[10, 2, 4])], **at(f))
+            for n, f in [("Boost", 0.22), ("Boosttwo", 0.52), ("Boostthree", 0.8)]]
+    zones = [obj(n, [comp("BoxCollider", isTrigger=True, center=[0, 1, 0], size=[12, 3, 6])], **at(f))
+             for n, f in [("LeftBend 1", 0.3), ("RightBend 1", 0.6), ("Acrobe Jump 1", 0.42),
+                          ("LeftBend 2", 0.72), ("Acrobe Jump 2", 0.9)]]
+    coins = [obj(f"Coin {i + 1}", [mesh("coin", "Gold"), comp("SphereCollider", radius=0.6),
+                                   comp("coinRotate", myRotationSpeed=180, isRotateY=True)],
+                 pos=track.place(0.1 + 0.08 * i, (-2.0, 0.0, 2.0)[i % 3], 1.0)) for i in range(10)]
+
+    markers = []
+    for level in range(9):
+        markers.append(obj(f"PlayerStart {level}", **player_start))
+    cam_markers = []
+    for level in range(9):
+        f = 0.03 + 0.01 * level
+        side = 9.0 if level % 2 == 0 else -9.0
+        p = track.place(f, side, 4.0 + 0.5 * level)
+        cam_markers.append(obj(f"CamStart {level}", pos=p, rot=[14, r6(track.heading(f) + (200 if side > 0 else 160)),
+                                                                  0]))
+
+    intro_cams = [obj(f"Cam{i + 1}", [comp("Camera", depth=1, fieldOfView=55)], active=False,
+                      pos=track.place(f, s, h), rot=[18, r6(track.heading(f) + yaw), 0])
+                  for i, (f, s, h, yaw) in enumerate([(0.06, 14.0, 9.0, 200), (0.9, -10.0, 6.0, -20),
+                                                      (0.015, 0.0, 3.0, 180)])]
+    scenery = [obj("Ground", [mesh("ground", "Grass")]), obj("Sky", [mesh("sky")]),
+               obj("Road", [comp("SplinePath", closed=True, nodes=[list(map(r6, n)) for n in track.nodes]),
+                            mesh("track", "Asphalt")])]
+    for i in range(8):
+        f = (i + 0.5) / 8
+        scenery.append(obj(f"Tree {i + 1}", [mesh("tree", "Leaves", [1.6, 6, i % 3])],
+                           pos=track.place(f, 16.0 if i % 2 else -16.0)))
+    stands = [obj("Stand", [mesh("stand", "Concrete")], pos=track.place(0.02, -14.0),
+                  rot=[0, r6(track.heading(0.02) + 90), 0]),
+              obj("Crowd", [comp("AudioSource", clip="crowd_cheer", loop=True, playOnAwake=True)], tag="AudioCheer",
+                  pos=track.place(0.02, -14.0)),
+              obj("Chant", [comp("AudioSource", clip="crowd_chant", loop=True)], tag="AudioFootball",
+                  pos=track.place(0.5, 14.0))]
+
+    controller = obj("GameController", [
+        comp("GuiController", Tilt="GamePlayPanel/Tilt", Swap="GamePlayPanel/Swap", GamePlayPanel="GamePlayPanel",
+             PausePanel="PausePanel", GameOverPanel="GameOverPanel", MissionCompletePanel="MissionCompletePanel",
+             loadingPanel="Canvas/Loading", fad="PausePanel/fad", winText="MissionCompletePanel/winText",
+             GO_Gesture=["GestureLeft", "GestureRight", "GestureUp"],
+             missionBonusText="MissionCompletePanel/missionBonusText",
+             timeBonusText="MissionCompletePanel/timeBonusText",
+             totalScoreText="MissionCompletePanel/totalScoreText",
+             gameOverReasonText="GameOverPanel/gameOverReasonText",
+             message=[f"{title}: level {n + 1}" for n in range(9)]),
+        comp("Start_timer", originalWidth=1024, originalHeight=768, btntexture="btntexture",
+             font={"fontSize": 64, "color": [1, 0.9, 0.2, 1], "alignment": "LowerRight", "bold": True}),
+        comp("KnockOutSpeedTornament"),
+        comp("ActiveObjects", delayTime=0, startScene=["IntroCameras"],
+             playerPos=[f"StartMarkers/PlayerStart {n}" for n in range(9)],
+             initCamPos=[f"StartMarkers/CamStart {n}" for n in range(9)], initialCamera="InitialCamera",
+             gamePlay="GamePlayPanel", player="Player"),
+        comp("IntroEndAtGo"),
+        comp("Example", scores="Templates/ScorePopUp"),
+    ])
+    clock = obj("RaceClock", [
+        comp("RaceTimeLimit", secondsByLevel=TIME_LIMITS),
+        comp("BombDisposeTimer", countdownTotalText="GamePlayPanel/countdownTotalText", sound="tick",
+             hurryUpSound="hurry_up", timeUpSound="time_up"),
+        comp("AudioSource"),
+    ])
+    intro = obj("IntroCameras", [comp("Switch_Cam", Cams=[f"IntroCameras/Cam{i + 1}" for i in range(3)],
+                                      cameraMain="Player/CameraMain")], intro_cams)
+    intro_sound = obj("IntroSound", [comp("Cam_Pos", Initialcamera="SkyCamera"),
+                                     comp("AudioSource", clip="intro_fanfare")])
+    templates = obj("Templates", [], [obj("ScorePopUp", [mesh("coin", "Gold", [0.3, 0.06, 0]), comp("DestroyCoin")],
+                                          pos=track.place(0.0, 0.0, 2.5))], active=False)
+    return {"objects": [
+        controller, clock, intro, intro_sound,
+        obj("InitialCamera", [comp("Camera", depth=2, fieldOfView=55)]),
+        obj("SkyCamera", [comp("Camera", depth=-1, fieldOfView=70)], pos=[0, 80, -track.length / 12],
+            rot=[70, 0, 0]),
+        obj("Paths", [], paths),
+        player,
+        *opponents,
+        finish, lap_marker, gate, *pads, *zones, *coins,
+        obj("StartMarkers", [], markers + cam_markers),
+        *scenery, *stands, templates,
+        ad_object(),
+        race_ui(),
+    ]}
+
+
+# ---- writing ----
+
+
+def dump(value, indent=0, width=118):
+    """JSON with small values on one line, so a file reads like the scene it is."""
+    flat = json.dumps(value, ensure_ascii=False)
+    if len(flat) + indent + 24 <= width or not isinstance(value, (list, dict)) or not value:
+        return flat
+    pad = " " * (indent + 2)
+    if isinstance(value, list):
+        items = [pad + dump(v, indent + 2, width) for v in value]
+        return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+    items = [pad + json.dumps(k) + ": " + dump(v, indent + 2, width) for k, v in value.items()]
+    return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+
+
+def write(name, scene):
+    path = os.path.join(OUT, name + ".json")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(dump(scene) + "\n")
+    print("wrote", os.path.relpath(path))
+
+
+if __name__ == "__main__":
+    os.makedirs(OUT, exist_ok=True)
+    write("Menu", menu_scene())
+    write("GamePlay", race_scene(Track(stadium, 24), "Stadium Oval"))
+    write("GamePlay1", race_scene(Track(hills, 28), "Hill Circuit"))
