@@ -2,7 +2,9 @@
 #include "game_state/SharedState.h"
 #include "platform/engine/Engine.h"
 
-// The shared values are declared in MissionCompleteState; the component's behaviour is added by its subsystem.
+// The race reward: each time the race-won screen enables it, pays the level's bonus and a time bonus into the
+// coin balance and moves the player on to the next level.
 class MissionComplete : public eng::Component, public MissionCompleteState {
 public:
+    void OnEnable() override;
 };

@@ -1,8 +1,65 @@
 #pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "game_state/SharedState.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
+#include "platform/ui/Ui.h"
 
-// The shared values are declared in GuiControllerState; the component's behaviour is added by its subsystem.
+// The race flow controller: owns the race screens, switches them by the shared result flags, runs the swipe
+// tutorial, and handles every button of the race screens (pause, restart, menu, moving on after a win).
 class GuiController : public eng::Component, public GuiControllerState {
 public:
+    eng::GameObject* Tilt = nullptr;  // on-screen objects of tilt control
+    eng::GameObject* Swap = nullptr;  // on-screen objects of swipe control
+    eng::GameObject* GamePlayPanel = nullptr;
+    eng::GameObject* PausePanel = nullptr;
+    eng::GameObject* GameOverPanel = nullptr;
+    eng::GameObject* MissionCompletePanel = nullptr;  // showing it pays the reward
+    eng::GameObject* loadingPanel = nullptr;
+    eng::GameObject* fad = nullptr;      // overlay hidden on resume
+    eng::GameObject* winText = nullptr;  // shown once the tournament is won
+    eng::GameObject* ObjectivePanel = nullptr;
+    std::vector<eng::GameObject*> GO_Gesture;  // swipe hints: 0 left, 1 right, 2 up
+    eng::Text* missionBonusText = nullptr;
+    eng::Text* timeBonusText = nullptr;
+    eng::Text* totalScoreText = nullptr;
+    eng::Text* gameOverReasonText = nullptr;
+    // Kept for the level-message typing, which nothing in the game starts.
+    float letterPause = 0.2f;
+    std::vector<std::string> message;
+    std::string currentWord;
+    std::vector<eng::AudioClip> typingSound;
+
+    void Start() override;
+    void Update() override;
+
+    void BtnController(std::string btnName);
+    void GameManager();
+    void MissionCompleteDialogueApear();
+    void GestureRecognation();
+    void startGesture();
+    void DisableUp();
+
+private:
+    void PauseRace();
+    void MarkPauseOpen();
+    void ResumeRace();
+    void RestartRace();
+    void BackToMenu();
+    void NextAfterWin();
+    void MenuAfterWin();
+    void LeaveFor(const std::string& scene);
+    void ShowResultAd();
+    void CallAds(std::string_view method);
+    std::string GestureFlags() const;
+    bool PanelShown(std::string_view name) const { return engine().Find(name) != nullptr; }
+    // The opponents still in the race; one left means the tournament's final.
+    int OpponentsShown() const;
+
+    bool addCall = true;  // the result's interstitial may still be shown
+    bool isMissionCompleteApear = false;
+    mutable std::vector<eng::GameObject*> found_;  // reused by OpponentsShown
 };

@@ -1,8 +1,23 @@
 #pragma once
+#include <vector>
+
 #include "game_state/SharedState.h"
 #include "platform/engine/Engine.h"
 
-// The shared values are declared in ExampleState; the component's behaviour is added by its subsystem.
+// Tilt scoring: under tilt control, every full second the device is held tilted sideways pays coins.
 class Example : public eng::Component, public ExampleState {
 public:
+    std::vector<eng::Transform*> firstChild;
+    eng::GameObject* scores = nullptr;  // copied into the scene at each payment
+
+    void OnEnable() override;
+    void Update() override;
+
+    void Scoring();
+    void AdPoints();
+    void OnTap(int /*tapCount*/) {}
+    void DisableAnim() {}
+
+private:
+    void PayCoins();
 };

@@ -2,7 +2,14 @@
 #include "game_state/SharedState.h"
 #include "platform/engine/Engine.h"
 
-// The shared values are declared in TouchButtonlogicState; the component's behaviour is added by its subsystem.
+// The on-screen pedal button: holding it raises an effort, releasing lowers it, and the effort maps to a step.
 class TouchButtonlogic : public eng::Component, public TouchButtonlogicState {
 public:
+    float timeGame = 0.f;    // the effort
+    bool SpeedBool = false;  // the button is held
+
+    void Start() override;
+    void Update() override;
+    void SpeedButtonDown() { SpeedBool = true; }
+    void SpeedButtonUp() { SpeedBool = false; }
 };

@@ -1,0 +1,22 @@
+#include "frontend/ControllSelection.h"
+
+#include "platform/store/Store.h"
+
+namespace {
+constexpr int kTiltControl = 0;
+constexpr int kSwipeControl = 1;
+}  // namespace
+
+void ControllSelection::ControlOpen() {
+    if (ControlPanel) ControlPanel->SetActive(true);
+}
+
+void ControllSelection::tilt() {
+    engine().store().SetInt("tilt", kTiltControl);
+    if (ControlPanel) ControlPanel->SetActive(false);
+}
+
+void ControllSelection::swap() {
+    engine().store().SetInt("tilt", kSwipeControl);
+    if (ControlPanel) ControlPanel->SetActive(false);
+}

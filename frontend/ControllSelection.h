@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/engine/Engine.h"
+
+// The control-scheme chooser: a panel with a tilt and a swipe button; the choice is saved at once.
+class ControllSelection : public eng::Component {
+public:
+    eng::GameObject* ControlPanel = nullptr;
+
+    void ControlOpen();
+    void tilt();
+    void swap();
+};

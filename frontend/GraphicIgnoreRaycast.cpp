@@ -1,0 +1,3 @@
+#include "frontend/GraphicIgnoreRaycast.h"
+
+bool GraphicIgnoreRaycast::IsRaycastLocationValid(eng::Vec2, eng::Camera*) { return false; }

@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/engine/Engine.h"
+#include "platform/ui/Ui.h"
+
+// Makes its UI element transparent to touches: it is still drawn, but presses pass to whatever lies beneath.
+class GraphicIgnoreRaycast : public eng::Component, public eng::HitFilter {
+public:
+    bool IsRaycastLocationValid(eng::Vec2 screenPoint, eng::Camera* eventCamera) override;
+};

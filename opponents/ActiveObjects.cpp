@@ -1,0 +1,47 @@
+#include "opponents/ActiveObjects.h"
+
+#include <string>
+
+#include "platform/store/Store.h"
+
+namespace {
+void Show(eng::GameObject* o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+}  // namespace
+
+void ActiveObjects::Start() {
+    Show(initialCamera, true);
+    Show(player, false);
+    activewait = false;
+    const int level = engine().store().GetInt("SelectLevel");
+    PlaceAtMarker(player, playerPos, "playerPos", level);
+    PlaceAtMarker(initialCamera, initCamPos, "initCamPos", level);
+}
+
+void ActiveObjects::PlaceAtMarker(eng::GameObject* o, const std::vector<eng::GameObject*>& markers, const char* list,
+                                  int level) {
+    if (!o) return;
+    if (level < 0 || level >= static_cast<int>(markers.size()) || !markers[level]) {
+        DebugLog("ActiveObjects on \"" + gameObject().Path() + "\": no " + list + " marker for level " +
+                 std::to_string(level));
+        return;
+    }
+    const eng::Transform& marker = markers[level]->transform;
+    o->transform.setPosition(marker.position());
+    o->transform.localRotation = marker.localRotation;
+}
+
+void ActiveObjects::Update() {
+    if (!activewait || once) return;
+    once = true;
+    StartCoroutine(wait1());
+}
+
+eng::Routine ActiveObjects::wait1() {
+    co_await eng::WaitForSeconds{delayTime};
+    if (!startScene.empty()) Show(startScene[0], false);
+    Show(initialCamera, false);
+    Show(player, true);
+    Show(gamePlay, true);
+}

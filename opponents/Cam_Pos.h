@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
+
+// Plays its object's sound 3 s in; 15 s in, puts an extra camera at depth 0 for 2 s, then at -1.
+class Cam_Pos : public eng::Component {
+public:
+    eng::Camera* Initialcamera = nullptr;
+
+    void Start() override;
+    void CameraDepth();
+
+private:
+    eng::Routine audioPlaying();
+    eng::Routine CameraDepths();
+    void SetDepth(float depth);
+};

@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/engine/Collider.h"
+#include "platform/engine/Engine.h"
+
+// Removes the start gate once the player rides into this trigger.
+class DoorEnter : public eng::Component {
+public:
+    void OnTriggerEnter(eng::Collider& other) override;
+};

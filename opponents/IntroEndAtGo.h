@@ -1,0 +1,8 @@
+#pragma once
+#include "platform/engine/Engine.h"
+
+// Ends the race intro at the countdown's "GO": without it nothing would let the intro reveal the player.
+class IntroEndAtGo : public eng::Component {
+public:
+    void Update() override;
+};

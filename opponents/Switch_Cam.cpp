@@ -1,0 +1,34 @@
+#include "opponents/Switch_Cam.h"
+
+#include <string>
+
+namespace {
+struct Cut {
+    float holdFor;  // seconds this intro camera is shown
+};
+constexpr Cut kCuts[] = {{2.f}, {1.5f}, {1.5f}};
+constexpr std::size_t kIntroCameras = sizeof kCuts / sizeof kCuts[0];
+
+void Show(eng::GameObject* o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+}  // namespace
+
+void Switch_Cam::OnEnable() {
+    if (Cams.size() < kIntroCameras) {
+        DebugLog("Switch_Cam on \"" + gameObject().Path() + "\": needs " + std::to_string(kIntroCameras) +
+                 " intro cameras in Cams, has " + std::to_string(Cams.size()));
+        return;
+    }
+    StartCoroutine(CamPos());
+}
+
+eng::Routine Switch_Cam::CamPos() {
+    for (std::size_t i = 0; i < kIntroCameras; ++i) {
+        if (i > 0) Show(Cams[i - 1], false);
+        Show(Cams[i], true);
+        co_await eng::WaitForSeconds{kCuts[i].holdFor};
+    }
+    Show(Cams[kIntroCameras - 1], false);
+    Show(cameraMain, true);
+}

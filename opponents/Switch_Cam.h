@@ -1,0 +1,16 @@
+#pragma once
+#include <vector>
+
+#include "platform/engine/Engine.h"
+
+// The race intro's camera cuts: three intro cameras in turn, then the main race camera (5 s in all).
+class Switch_Cam : public eng::Component {
+public:
+    std::vector<eng::GameObject*> Cams;  // the intro cameras in showing order; three are used
+    eng::GameObject* cameraMain = nullptr;
+
+    void OnEnable() override;
+
+private:
+    eng::Routine CamPos();
+};

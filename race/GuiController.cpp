@@ -1,0 +1,250 @@
+#include "race/GuiController.h"
+
+
+#include "frontend/LevelSelection_Script.h"
+#include "frontend/MissionComplete.h"
+#include "frontend/PlayerSelection_Script.h"
+#include "opponents/RaceMode.h"
+#include "platform/store/Store.h"
+
+namespace {
+constexpr float kGestureStart = 4.f;
+constexpr float kGestureEvery = 0.01f;
+constexpr float kLeftHintAfter = 8.f;
+constexpr float kUpHintFor = 5.f;
+constexpr int kTutorialRaces = 3;
+constexpr int kLastLevel = 7;
+constexpr float kWonScreenAfter = 0.5f;
+constexpr const char* kDefaultGameOverReason = "You must tap  'Quickly'  to win the Race !!!";
+
+void Show(eng::GameObject* o, bool shown = true) {
+    if (o) o->SetActive(shown);
+}
+void Hide(eng::GameObject* o) { Show(o, false); }
+void SetText(eng::Text* t, std::string s) {
+    if (t) t->text = std::move(s);
+}
+
+// One button of one race screen; an empty button name acts on every press while the screen is shown.
+struct ButtonRow {
+    std::string_view panel;
+    std::string_view button;
+    void (GuiController::*action)();
+};
+
+// Which opponent a tournament win knocks out, by the round the win has just advanced to.
+struct KnockedOutRow {
+    int roundNow;
+    const char* key;
+};
+constexpr KnockedOutRow kKnockedOut[] = {{2, "Cycle 2"}, {3, "Cycle 4"}, {4, "Cycle 3"}, {5, "Cycle 5"}};
+constexpr const char* kKnockoutKeys[] = {"Cycle 1", "Cycle 2", "Cycle 3", "Cycle 4", "Cycle 5"};
+constexpr int kFinalRound = 5;
+}  // namespace
+
+void GuiController::Start() {
+    auto& store = engine().store();
+    const int tilt = store.GetInt("tilt");
+    if (tilt == 0) {
+        Show(Tilt);
+        Hide(Swap);
+    } else if (tilt == 1) {
+        Hide(Tilt);
+        Show(Swap);
+    }
+    gestureRight = false;
+    gestureUp = false;
+    strGameOverReason = kDefaultGameOverReason;
+    if (store.GetInt("SelectLevel") >= kLastLevel) store.SetInt("SelectLevel", kLastLevel);
+    store.SetInt("SelectDog", PlayerSelection_Script::BIKEIndex);
+    engine().time().setTimeScale(1.f);
+    pause = false;
+    gameOver = false;
+    missionComplete = false;
+    isMissionCompleteApear = false;
+    store.SetInt("missionComplete", 0);
+
+    const int gesture = store.GetInt("gesture");
+    if (gesture < kTutorialRaces) {
+        store.SetInt("gesture", gesture + 1);
+        InvokeRepeating("GestureRecognation", kGestureStart, kGestureEvery);
+        Invoke("startGesture", kLeftHintAfter);
+    }
+    DebugLog(std::to_string(store.GetInt("gesture")) + GestureFlags());
+    CallAds("HideVeltoBanner");
+}
+
+void GuiController::Update() {
+    const std::string coins = std::to_string(engine().store().GetInt("TotalCoins"));
+    SetText(timeBonusText, coins);
+    SetText(missionBonusText, std::to_string(MissionComplete::missionCompleteBonus));
+    SetText(totalScoreText, coins);
+    SetText(gameOverReasonText, strGameOverReason.value_or(""));
+    GameManager();
+}
+
+void GuiController::GameManager() {
+    if (pause) {
+        Show(PausePanel);
+        return;
+    }
+    if (gameOver) {
+        Hide(PausePanel);
+        Hide(GamePlayPanel);
+        Show(GameOverPanel);
+        ShowResultAd();
+    } else if (missionComplete) {
+        Hide(PausePanel);
+        Hide(GamePlayPanel);
+        if (!isMissionCompleteApear) {
+            isMissionCompleteApear = true;
+            Invoke("MissionCompleteDialogueApear", kWonScreenAfter);
+        }
+    }
+}
+
+void GuiController::MissionCompleteDialogueApear() {
+    if (IsRaceMode(kTournament)) {
+        auto& store = engine().store();
+        const int round = store.GetInt("round");
+        const int next = round >= 1 && round < kFinalRound ? round + 1 : round;
+        store.SetInt("round", next);
+        DebugLog("Complete Round :" + std::to_string(next));
+        ShowResultAd();
+    }
+    Show(MissionCompletePanel);
+    if (OpponentsShown() == 1) Show(winText);
+}
+
+void GuiController::ShowResultAd() {
+    if (!addCall) return;
+    CallAds("ShowAllAddsMediation");
+    CallAds("ShowVeltoBanner");
+    addCall = false;
+}
+
+void GuiController::CallAds(std::string_view method) {
+    if (auto* ads = engine().Find("AddCall")) ads->SendMessage(method);
+    else DebugLog("GuiController on \"" + gameObject().Path() + "\": no shown object \"AddCall\" for " + std::string(method));
+}
+
+int GuiController::OpponentsShown() const {
+    found_.clear();
+    engine().FindGameObjectsWithTag("AICycle", found_);
+    return static_cast<int>(found_.size());
+}
+
+std::string GuiController::GestureFlags() const {
+    return "gestureLeft:" + eng::LogBool(gestureLeft) + "gestureRight : " + eng::LogBool(gestureRight) +
+           "gestureUp :" + eng::LogBool(gestureUp);
+}
+
+// ---- gesture tutorial ----
+
+void GuiController::startGesture() { gestureLeft = true; }
+
+void GuiController::GestureRecognation() {
+    DebugLog(GestureFlags());
+    if (engine().store().GetInt("title") != 1) return;
+    auto showOnly = [this](std::size_t shown) {
+        for (std::size_t i = 0; i < GO_Gesture.size() && i < 3; ++i) Show(GO_Gesture[i], i == shown);
+    };
+    if (gestureLeft) showOnly(0);
+    if (gestureRight) showOnly(1);
+    if (gestureUp) {
+        showOnly(2);
+        Invoke("DisableUp", kUpHintFor);
+    }
+}
+
+void GuiController::DisableUp() {
+    for (std::size_t i = 0; i < GO_Gesture.size() && i < 3; ++i) Hide(GO_Gesture[i]);
+    gestureUp = false;
+}
+
+// ---- buttons ----
+
+void GuiController::BtnController(std::string btnName) {
+    // Screens in the order their blocks run; a press acts in every block whose screen is shown.
+    static constexpr ButtonRow kButtons[] = {
+        {"GamePlayPanel", "Pause", &GuiController::PauseRace},
+        {"GameOverPanel", "Restart", &GuiController::RestartRace},
+        {"GameOverPanel", "Menu", &GuiController::BackToMenu},
+        {"PausePanel", "", &GuiController::MarkPauseOpen},
+        {"PausePanel", "Resume", &GuiController::ResumeRace},
+        {"PausePanel", "Restart", &GuiController::RestartRace},
+        {"PausePanel", "Menu", &GuiController::BackToMenu},
+        {"MissionCompletePanel", "Next", &GuiController::NextAfterWin},
+        {"MissionCompletePanel", "Menu", &GuiController::MenuAfterWin},
+    };
+    for (const auto& row : kButtons)
+        if ((row.button.empty() || row.button == btnName) && PanelShown(row.panel)) (this->*row.action)();
+}
+
+void GuiController::PauseRace() {
+    isPauseOpen = true;
+    Hide(GamePlayPanel);
+    Show(PausePanel);
+    pause = true;
+    engine().time().setTimeScale(0.f);
+    CallAds("ShowAllAddsMediation");
+    CallAds("ShowVeltoBanner");
+}
+
+void GuiController::MarkPauseOpen() { isPauseOpen = true; }
+
+void GuiController::ResumeRace() {
+    Hide(fad);
+    pause = false;
+    Show(GamePlayPanel);
+    Hide(PausePanel);
+    engine().time().setTimeScale(1.f);
+    CallAds("HideVeltoBanner");
+}
+
+void GuiController::RestartRace() {
+    engine().time().setTimeScale(1.f);
+    LeaveFor(engine().scene().name());
+}
+
+void GuiController::BackToMenu() {
+    engine().time().setTimeScale(1.f);
+    LeaveFor("Menu");
+}
+
+void GuiController::MenuAfterWin() {
+    LevelSelection_Script::loadedLevelName = "Menu";
+    Show(loadingPanel);
+}
+
+void GuiController::NextAfterWin() {
+    engine().time().setTimeScale(1.f);
+    if (!IsRaceMode(kTournament)) {
+        LevelSelection_Script::loadedLevelName = engine().scene().name();
+        Show(loadingPanel);
+        return;
+    }
+    auto& store = engine().store();
+    if (OpponentsShown() == 1) {
+        // The final is won: the tournament is over and starts afresh from the first scene. The keys go first:
+        // outside a frame the load replaces this scene, and this component with it, at once. With "round" at 0
+        // no rider is left to record as knocked out.
+        store.SetInt("round", 0);
+        for (const char* key : kKnockoutKeys) store.SetInt(key, 0);
+        engine().LoadScene(0);
+        return;
+    }
+    LevelSelection_Script::loadedLevelName = engine().scene().name();
+    Show(loadingPanel);
+    if (!missionComplete) return;
+    const int round = store.GetInt("round");
+    for (const auto& row : kKnockedOut)
+        if (row.roundNow == round) store.SetInt(row.key, 1);
+}
+
+void GuiController::LeaveFor(const std::string& scene) {
+    LevelSelection_Script::loadedLevelName = scene;
+    Show(loadingPanel);
+    CallAds("ShowAllAddsMediation");
+    CallAds("HideVeltoBanner");
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
+
+// Runs or idles the character tagged "Cat" by whether this object moved along x since the last frame.
+class CheckSpeed : public eng::Component {
+public:
+    void Start() override;
+    void Update() override;
+
+private:
+    float curPos = 0.f;
+    float lastPos = 0.f;
+    eng::Animation* CatPlayer = nullptr;
+};

@@ -1,0 +1,25 @@
+#include "rider/Cycle_rotation.h"
+
+namespace {
+const eng::Vec3 kShown{-90.f, 90.f, 0.f};
+const eng::Vec3 kAside{0.f, 0.f, 0.f};
+constexpr float kHoldFor = 3.f;
+}  // namespace
+
+void Cycle_rotation::Start() {
+    Turn(kShown);
+    StartCoroutine(resetpos());
+}
+
+eng::Routine Cycle_rotation::resetpos() {
+    for (;;) {
+        co_await eng::WaitForSeconds{kHoldFor};
+        Turn(kShown);
+        co_await eng::WaitForSeconds{kHoldFor};
+        Turn(kAside);
+    }
+}
+
+void Cycle_rotation::Turn(const eng::Vec3& euler) {
+    if (DogFinalPosition) DogFinalPosition->transform.setLocalEulerAngles(euler);
+}

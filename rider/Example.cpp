@@ -1,0 +1,51 @@
+#include "rider/Example.h"
+
+#include <string>
+
+#include "game_state/Coins.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Ui.h"
+
+namespace {
+constexpr int kTiltControl = 0;
+constexpr int kSwipeControl = 1;
+constexpr float kLevelWithin = 0.5f;  // in g, either side
+constexpr float kHoldFor = 1.f;
+constexpr int kCoinsPerHold = 5;
+}  // namespace
+
+void Example::OnEnable() {
+    if (engine().store().GetInt("tilt") == kSwipeControl) speedSwap = 0.f;
+}
+
+void Example::Update() {
+    if (engine().store().GetInt("tilt") != kTiltControl) return;
+    const float a = engine().input().acceleration.x;
+    // A payment is asked for on every tilted frame; the first level frame cancels them all.
+    if (a > kLevelWithin) {
+        Invoke("Scoring", kHoldFor);
+        DebugLog("Left");
+    } else if (a < -kLevelWithin) {
+        Invoke("Scoring", kHoldFor);
+        DebugLog("Right");
+    } else {
+        CancelInvoke("Scoring");
+        DebugLog("Accel" + eng::LogFloat(a));
+    }
+}
+
+void Example::Scoring() {
+    CancelInvoke("Scoring");
+    if (scores) engine().Instantiate(*scores);
+    PayCoins();
+}
+
+void Example::AdPoints() { PayCoins(); }
+
+void Example::PayCoins() {
+    auto& store = engine().store();
+    const int balance = game_state::SaturatingAdd(store.GetInt("TotalCoins"), kCoinsPerHold);
+    store.SetInt("TotalCoins", balance);
+    if (auto* label = engine().Find("Text_Coin"))
+        if (auto* text = label->GetComponent<eng::Text>()) text->text = std::to_string(balance);
+}

@@ -1,0 +1,12 @@
+#pragma once
+#include <vector>
+
+#include "platform/engine/Engine.h"
+
+// Shows the bike model chosen in the bike shop; the scene keeps all of them hidden.
+class PlayerCycleActive : public eng::Component {
+public:
+    std::vector<eng::GameObject*> PlayerCycle;  // one per bike, in the shop's order
+
+    void Awake() override;
+};

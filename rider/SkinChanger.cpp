@@ -1,0 +1,16 @@
+#include "rider/SkinChanger.h"
+
+#include <string>
+
+#include "frontend/PlayerSelection_Script.h"
+
+void SkinChanger::Start() {
+    const int rider = PlayerSelection_Script::BIKEIndex;
+    auto* mesh = gameObject().GetComponentInChildren<eng::MeshRenderer>();
+    if (!mesh || rider < 0 || rider >= static_cast<int>(Clothes.size())) {
+        DebugLog("SkinChanger on \"" + gameObject().Path() + "\": " +
+                 (mesh ? "no clothes for rider " + std::to_string(rider) : std::string("no rider mesh")));
+        return;
+    }
+    mesh->material = Clothes[rider];
+}

@@ -1,0 +1,13 @@
+#pragma once
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
+
+// Dresses the rider model in the clothes of the rider chosen in the rider shop.
+class SkinChanger : public eng::Component {
+public:
+    std::vector<eng::Material> Clothes;  // one per rider, in the shop's order
+
+    void Start() override;
+};

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
+
+// Sets one clip's playback speed when it starts.
+class SlowAnim : public eng::Component {
+public:
+    eng::Animation* animation = nullptr;
+    std::string anim;  // the clip's name
+    float Speed = 1.f;
+
+    void Start() override;
+};

@@ -1,0 +1,30 @@
+#include "rider/TouchButtonlogic.h"
+
+namespace {
+struct SpeedStep {
+    float effortUpTo;
+    float speed;
+};
+// Above the last row the step stays where it was.
+constexpr SpeedStep kSpeedSteps[] = {{0.5f, 0.f}, {0.7f, 4.f}, {1.f, 6.f}, {2.f, 8.f}, {3.f, 12.f}};
+constexpr float kEffortCeiling = 5.f;
+constexpr float kEffortPerSecond = 2.f;
+}  // namespace
+
+void TouchButtonlogic::Start() { speed = 0.f; }
+
+void TouchButtonlogic::Update() {
+    const float step = kEffortPerSecond * engine().time().smoothDeltaTime();
+    if (SpeedBool) {
+        if (timeGame > kEffortCeiling) return;
+        timeGame += step;
+    } else {
+        if (timeGame < 0.f) return;
+        timeGame -= step;
+    }
+    for (const auto& row : kSpeedSteps)
+        if (timeGame <= row.effortUpTo) {
+            speed = row.speed;
+            return;
+        }
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
+
+// Holds the pedalling clip still until the countdown's "GO", then plays it at normal speed.
+class play_anim : public eng::Component {
+public:
+    void Start() override;
+    void Update() override;
+
+private:
+    void SetPedallingSpeed(float speed);
+    eng::Animation* cycleAnim = nullptr;
+};

@@ -1,0 +1,130 @@
+#pragma once
+// Shared by the race-flow tests: registration, a recording stand-in for the ad object, and a race scene with
+// the screens, gesture hints and opponents that the race flow controller expects.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/MissionComplete.h"
+#include "frontend/Register.h"
+#include "opponents/Register.h"
+#include "platform/engine/Media.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Ui.h"
+#include "race/GuiController.h"
+#include "race/Register.h"
+#include "rider/Register.h"
+#include "tests/support/EngineFixture.h"
+
+namespace raceflow_test {
+
+// Stands in for the ad components on "AddCall": records the calls in order.
+class AdRecorder : public eng::Component {
+public:
+    std::vector<std::string> calls;
+    void Interstitial() { calls.emplace_back("ShowAllAddsMediation"); }
+    void ShowBanner() { calls.emplace_back("ShowVeltoBanner"); }
+    void HideBanner() { calls.emplace_back("HideVeltoBanner"); }
+};
+
+inline const std::string kInterstitial = "ShowAllAddsMediation";
+inline const std::string kShowBanner = "ShowVeltoBanner";
+inline const std::string kHideBanner = "HideVeltoBanner";
+
+class RaceFlowFixture : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        game_state::RegisterSharedState();
+        eng::RegisterMediaComponents();
+        eng::RegisterUiComponents();
+        RegisterRaceComponents();
+        RegisterRiderComponents();
+        RegisterOpponentsComponents();
+        RegisterFrontendComponents();
+        eng::TypeRegistry::Global()
+            .Add<AdRecorder>("AdRecorder")
+            .Method("ShowAllAddsMediation", &AdRecorder::Interstitial)
+            .Method("ShowVeltoBanner", &AdRecorder::ShowBanner)
+            .Method("HideVeltoBanner", &AdRecorder::HideBanner);
+    }
+
+    static void Mode(std::optional<std::string> mode) { LevelSelection_ScriptState::modeSelection = std::move(mode); }
+
+    int LogCount(const std::string& line) const {
+        int n = 0;
+        for (const auto& l : engine.log().lines()) n += l == line;
+        return n;
+    }
+    bool LoggedStartingWith(const std::string& prefix) const {
+        for (const auto& l : engine.log().lines())
+            if (l.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+    eng::Store& Keys() { return store; }
+};
+
+// A race scene: the four panels under their names, a loading screen, the ad object, three hints, opponents.
+struct RaceScene {
+    GuiController* gui = nullptr;
+    AdRecorder* ads = nullptr;
+    eng::GameObject* tilt = nullptr;
+    eng::GameObject* swap = nullptr;
+    eng::GameObject* gamePlay = nullptr;
+    eng::GameObject* pausePanel = nullptr;
+    eng::GameObject* gameOver = nullptr;
+    eng::GameObject* won = nullptr;
+    eng::GameObject* loading = nullptr;
+    eng::GameObject* fad = nullptr;
+    eng::GameObject* winText = nullptr;
+    std::vector<eng::GameObject*> hints;
+    eng::Text* bonusText = nullptr;
+    eng::Text* coinsText = nullptr;
+    eng::Text* reasonText = nullptr;
+
+    // `opponents` riders tagged "AICycle" are shown; the knocked-out rest of five are hidden.
+    void Build(eng::Scene& s, int opponents = 5) {
+        ads = &s.CreateObject("AddCall").AddComponent<AdRecorder>();
+        tilt = &s.CreateObject("Tilt");
+        swap = &s.CreateObject("Swap");
+        gamePlay = &s.CreateObject("GamePlayPanel");
+        pausePanel = Hidden(s, "PausePanel");
+        gameOver = Hidden(s, "GameOverPanel");
+        won = Hidden(s, "MissionCompletePanel");
+        won->AddComponent<MissionComplete>();
+        loading = Hidden(s, "Loading");
+        fad = &s.CreateObject("fad");
+        winText = Hidden(s, "Winner");
+        for (const char* name : {"GO_Left", "GO_Right", "GO_Up"}) hints.push_back(Hidden(s, name));
+        bonusText = &s.CreateObject("BonusText").AddComponent<eng::Text>();
+        coinsText = &s.CreateObject("CoinsText").AddComponent<eng::Text>();
+        reasonText = &s.CreateObject("ReasonText").AddComponent<eng::Text>();
+        for (int i = 0; i < 5; ++i) {
+            auto& rider = s.CreateObject("Cycle " + std::to_string(i + 2));
+            rider.setTag("AICycle");
+            rider.SetActive(i < opponents);
+        }
+        gui = &s.CreateObject("GameController").AddComponent<GuiController>();
+        gui->Tilt = tilt;
+        gui->Swap = swap;
+        gui->GamePlayPanel = gamePlay;
+        gui->PausePanel = pausePanel;
+        gui->GameOverPanel = gameOver;
+        gui->MissionCompletePanel = won;
+        gui->loadingPanel = loading;
+        gui->fad = fad;
+        gui->winText = winText;
+        gui->GO_Gesture = hints;
+        gui->missionBonusText = bonusText;
+        gui->timeBonusText = coinsText;
+        gui->totalScoreText = coinsText;
+        gui->gameOverReasonText = reasonText;
+    }
+
+    static eng::GameObject* Hidden(eng::Scene& s, const std::string& name) {
+        auto* o = &s.CreateObject(name);
+        o->SetActive(false);
+        return o;
+    }
+};
+
+}  // namespace raceflow_test
