@@ -1,0 +1,136 @@
+// The procedural models, the road along a path, materials and the rider's pose.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/engine/Media.h"
+#include "platform/path/Path.h"
+#include "platform/render/Materials.h"
+#include "platform/render/MeshCatalogue.h"
+#include "platform/render/Pose.h"
+
+namespace {
+
+using eng::Vec3;
+using render::Model;
+
+TEST(MeshCatalogue, EveryNameBuildsAModelWithOutwardFaces) {
+    for (std::string_view name : render::ModelNames()) {
+        if (name == "track") continue;
+        Model m;
+        ASSERT_TRUE(render::BuildModel(name, Vec3(1.f), m)) << name;
+        std::size_t triangles = 0;
+        for (const auto& part : m.parts) {
+            triangles += part.mesh.triangleCount();
+            for (std::size_t i = 0; i < part.mesh.indices.size(); i += 3) {
+                const auto& a = part.mesh.vertices[part.mesh.indices[i]];
+                const auto& b = part.mesh.vertices[part.mesh.indices[i + 1]];
+                const auto& c = part.mesh.vertices[part.mesh.indices[i + 2]];
+                // The stored normal is the winding's normal: the renderer culls by winding.
+                const Vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+                ASSERT_GT(glm::dot(n, a.normal), 0.f) << name;
+            }
+        }
+        EXPECT_GT(triangles, 0u) << name;
+    }
+    Model m;
+    EXPECT_FALSE(render::BuildModel("dragon", Vec3(1.f), m));
+}
+
+TEST(MeshCatalogue, SizeParametersScaleTheModelAndDefaultsApplyToTheComponentDefault) {
+    auto height = [](const Model& m) {
+        float top = 0.f;
+        for (const auto& p : m.parts)
+            for (const auto& v : p.mesh.vertices) top = std::max(top, v.position.y + p.pivot.y);
+        return top;
+    };
+    Model byDefault, tall;
+    render::BuildModel("tree", Vec3(1.f), byDefault);
+    render::BuildModel("tree", Vec3(1.6f, 12.f, 0.f), tall);
+    EXPECT_NEAR(height(byDefault), 6.f, 0.7f);  // the documented default height
+    EXPECT_NEAR(height(tall), 12.f, 1.4f);
+}
+
+TEST(MeshCatalogue, TrackFollowsItsPathWithinRoadVergeAndBarrier) {
+    std::vector<eng::PathNode> nodes;
+    for (int i = 0; i < 8; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 8.f;
+        nodes.push_back({Vec3(std::cos(a) * 60.f, 0.f, std::sin(a) * 40.f), 0.f});
+    }
+    const eng::Path path(nodes, true);
+    Model m;
+    render::BuildTrack(path, Vec3(8.f, 1.f, 3.f), m);
+    ASSERT_EQ(m.parts.size(), 1u);
+    const float reach = 4.f + 0.6f + 3.f + 0.3f + 0.1f;  // half road, kerb, verge, barrier
+    float nearest = 1e9f;
+    for (std::size_t i = 0; i < m.parts[0].mesh.vertices.size(); i += 97) {
+        const Vec3 p = m.parts[0].mesh.vertices[i].position;
+        float best = 1e9f;
+        for (int k = 0; k <= 400; ++k) best = std::min(best, glm::length(Vec3(p.x, 0, p.z) - path.PositionAt(k / 400.f)));
+        EXPECT_LE(best, reach) << "vertex " << i;
+        EXPECT_GE(p.y, 0.f);
+        EXPECT_LE(p.y, 1.f + 2.f);  // barrier height plus the banked verge
+        nearest = std::min(nearest, best);
+    }
+    EXPECT_LT(nearest, 1.f);  // the road's middle lies on the path
+}
+
+TEST(Materials, NamesHexAndUnknown) {
+    struct Case {
+        const char* name;
+        bool known;
+        Vec3 color;
+    };
+    const Case cases[] = {{"", true, Vec3(1.f)},
+                          {"#FF0000", true, Vec3(1, 0, 0)},
+                          {"#00ff80", true, Vec3(0, 1, 128.f / 255.f)},
+                          {"#12345", false, Vec3(1.f)},
+                          {"NoSuchCloth", false, Vec3(1.f)}};
+    for (const auto& c : cases) {
+        render::MaterialLook look;
+        EXPECT_EQ(render::LookupMaterial(c.name, look), c.known) << c.name;
+        EXPECT_NEAR(glm::length(look.color - c.color), 0.f, 1e-3f) << c.name;
+    }
+    render::MaterialLook glow;
+    ASSERT_TRUE(render::LookupMaterial("Glow", glow));
+    EXPECT_EQ(glow.glow, 1.f);
+}
+
+// The feet stay on the pedals all the way round the crank.
+TEST(Pose, FeetFollowThePedals) {
+    using G = render::BikeGeometry;
+    Model rider;
+    render::BuildModel("rider", Vec3(1.f), rider);
+    for (float phase = 0.f; phase < 6.3f; phase += 0.4f)
+        for (const auto& part : rider.parts) {
+            if (part.role != render::PartRole::ShinLeft && part.role != render::PartRole::ShinRight) continue;
+            const bool left = part.role == render::PartRole::ShinLeft;
+            const eng::Mat4 m = render::PartMatrix(part, phase, 0.f, 0.f);
+            const Vec3 ankle = Vec3(m * eng::Vec4(0, -G::kShin, 0, 1));
+            const float crank = left ? G::kCrankLength : -G::kCrankLength;
+            const Vec3 pedal = G::kBottomBracket + Vec3(0, crank * std::cos(phase), crank * std::sin(phase));
+            EXPECT_NEAR(ankle.y, pedal.y + 0.02f, 0.03f) << phase;
+            EXPECT_NEAR(ankle.z, pedal.z, 0.03f) << phase;
+        }
+}
+
+TEST(Pose, ClipNamesAndAnimatorFlags) {
+    EXPECT_EQ(render::MotionOfClip("Bicycle_Racing_Animation-003"), render::ClipMotion::Pedal);
+    EXPECT_EQ(render::MotionOfClip("ShowcaseTurn"), render::ClipMotion::Spin);
+    EXPECT_EQ(render::MotionOfClip("CoinBob"), render::ClipMotion::Bob);
+
+    eng::Animator animator;
+    render::FlagPose pose;
+    animator.SetBool("LeftBend_02", true);
+    for (int i = 0; i < 30; ++i) render::StepFlagPose(animator, pose, 1.f / 30.f);
+    EXPECT_NEAR(pose.lean, 0.35f, 0.01f);
+    // Leaning left tips the top of the rider toward -X.
+    EXPECT_LT((render::FlagPoseMatrix(pose) * eng::Vec4(0, 1, 0, 0)).x, -0.2f);
+    animator.SetBool("LeftBend_02", false);
+    animator.SetBool("Acrobat_03", true);
+    for (int i = 0; i < 15; ++i) render::StepFlagPose(animator, pose, 1.f / 30.f);
+    EXPECT_GT(render::FlagPoseMatrix(pose)[3].y, 0.5f);  // mid-hop
+    EXPECT_LT(std::abs(pose.lean), 0.01f);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// Plays through the real window under a virtual display: clicks where the UI says its buttons are (with
+// xdotool, as a player would), taps, and saves pictures of the main menu, a shop, the countdown, the race and
+// the race-won screen, failing on a blank or uniform picture or a UI element that was not drawn.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+#include <unordered_set>
+
+#include "tests/render/WindowDriver.h"
+
+namespace {
+
+using render_check::WindowDriver;
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// A picture a player can see something in: many colours, none covering nearly all of it.
+void ExpectRealPicture(WindowDriver& w, const std::string& name) {
+    const std::string path = Env("RENDER_SHOTS_DIR") + "/" + name + ".png";
+    const std::string reply = w.Ask("screenshot " + path);
+    ASSERT_EQ(reply.rfind("screenshot ", 0), 0u) << name << ": " << reply;
+    int width = 0, height = 0, channels = 0;
+    unsigned char* px = stbi_load(path.c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(px, nullptr) << path << " is not a readable PNG";
+    std::unordered_set<uint32_t> colours;
+    std::unordered_map<uint32_t, std::size_t> counts;
+    for (int i = 0; i < width * height; ++i) {
+        const uint32_t c = (uint32_t{px[i * 3]} << 16) | (uint32_t{px[i * 3 + 1]} << 8) | px[i * 3 + 2];
+        ++counts[c];
+    }
+    stbi_image_free(px);
+    std::size_t top = 0;
+    for (auto& [c, n] : counts) top = std::max(top, n);
+    EXPECT_EQ(width, 1280) << name;
+    EXPECT_EQ(height, 720) << name;
+    EXPECT_GE(counts.size(), 64u) << name << ": too few colours, the picture is blank";
+    EXPECT_LT(static_cast<double>(top) / (width * height), 0.85) << name << ": one colour covers the picture";
+}
+
+void ExpectDrawn(WindowDriver& w, const std::string& path, bool text = true) {
+    const std::string reply = w.Ask("drawn " + path);
+    ASSERT_EQ(reply.rfind("drawn glyphs=", 0), 0u) << path << " was not drawn: " << reply;
+    if (text) EXPECT_EQ(reply.find("glyphs=0 "), std::string::npos) << path << " shows no text: " << reply;
+    else EXPECT_NE(reply.find("filled=1"), std::string::npos) << path << " is not filled: " << reply;
+}
+
+// Clicks the middle of an object's rectangle as reported by the UI, through the X server.
+void ClickOn(WindowDriver& w, const std::string& path) {
+    std::istringstream in(w.Ask("rect " + path));
+    std::string word;
+    int x = 0, y = 0, width = 0, height = 0;
+    in >> word >> x >> y >> width >> height;
+    ASSERT_EQ(word, "rect") << path;
+    ASSERT_TRUE(WindowDriver::XClick(x + width / 2, y + height / 2)) << "xdotool failed";
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_EQ(w.Ask("frames 3"), "ok");
+}
+
+class RenderCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (Env("DISPLAY").empty()) GTEST_SKIP() << "needs a display: run under xvfb-run";
+        std::filesystem::create_directories(Env("RENDER_SHOTS_DIR"));
+    }
+};
+
+TEST_F(RenderCheck, StandInGameFromMenuToRaceWon) {
+    const std::string data = Env("RENDER_SHOTS_DIR") + "/demo-data";
+    WindowDriver w(Env("RENDER_DEMO_WINDOW"), {"--size", "1280x720", "--data-dir", data, "--seed", "7", "--no-vsync"});
+    ASSERT_TRUE(w.ready()) << "the window never showed its first frame";
+    ASSERT_EQ(w.Ask("freeze on"), "ok");
+    ASSERT_EQ(w.Ask("frames 5"), "ok");
+    ExpectRealPicture(w, "1-main-menu");
+    ExpectDrawn(w, "MainMenu/Title");
+    ExpectDrawn(w, "MainMenu/CoinsText");
+    ExpectDrawn(w, "MainMenu/PlayLabel");
+    // Every button is reported with its place and whether it can be pressed.
+    ASSERT_EQ(w.Ask("buttons").rfind("button ", 0), 0u);
+    std::string all, line;
+    while ((line = w.ReadLine(10)) != "end" && !line.empty()) all += line + "\n";
+    EXPECT_NE(all.find(" 0 Canvas/MainMenu/Locked"), std::string::npos) << all;
+
+    ClickOn(w, "MainMenu/Shop");
+    ASSERT_EQ(w.Ask("until active Shop/ShopPanel 5"), "ok");
+    ASSERT_EQ(w.Ask("frames 2"), "ok");
+    ExpectRealPicture(w, "2-shop");
+    ExpectDrawn(w, "Shop/Heading");
+    ExpectDrawn(w, "Shop/Price");
+
+    ClickOn(w, "Shop/Play");
+    ASSERT_EQ(w.Ask("until scene Race 20"), "ok");
+    ASSERT_EQ(w.Ask("frames 40"), "ok");
+    ExpectRealPicture(w, "3-countdown");
+    const std::string gui = w.Ask("gui");
+    EXPECT_TRUE(gui == "gui 3" || gui == "gui 2") << gui;
+
+    ASSERT_EQ(w.Ask("tapping 10"), "ok");
+    ASSERT_EQ(w.Ask("wait 6"), "ok");
+    ExpectRealPicture(w, "4-race");
+    ExpectDrawn(w, "HUD/Lapcounter");
+    ExpectDrawn(w, "PedalBar/Segment0", false);
+
+    ASSERT_EQ(w.Ask("warp 8"), "ok");
+    ASSERT_EQ(w.Ask("until active MissionComplete 200", 300), "ok");
+    ASSERT_EQ(w.Ask("warp 1"), "ok");
+    ASSERT_EQ(w.Ask("frames 5"), "ok");
+    ExpectRealPicture(w, "5-race-won");
+    ExpectDrawn(w, "MissionComplete/winText");
+    ExpectDrawn(w, "MissionComplete/NextLabel");
+    ASSERT_EQ(w.Ask("quit"), "ok");
+    EXPECT_EQ(w.Wait(), 0);
+}
+
+}  // namespace
