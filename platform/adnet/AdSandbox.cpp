@@ -197,10 +197,16 @@ void AdSandbox::AddBannerSource(AdNetwork n, std::weak_ptr<const void> owner,
 }
 
 std::vector<BannerStrip> AdSandbox::Banners() const {
+    std::vector<BannerStrip> out;
+    Banners(out);
+    return out;
+}
+
+void AdSandbox::Banners(std::vector<BannerStrip>& out) const {
+    out.clear();
     std::erase_if(banners_, [](const BannerSource& b) { return b.owner.expired(); });
     const float width = engine_ ? static_cast<float>(engine_->screen().width) : 1280.f;
     const float height = engine_ ? static_cast<float>(engine_->screen().height) : 720.f;
-    std::vector<BannerStrip> out;
     for (const auto& b : banners_) {
         auto p = b.where();
         if (!p) continue;
@@ -213,7 +219,6 @@ std::vector<BannerStrip> AdSandbox::Banners() const {
         }
         out.push_back({b.network, Rect{0.f, y, width, p->height}});
     }
-    return out;
 }
 
 int AdSandbox::ExpireAdColonyAds() {

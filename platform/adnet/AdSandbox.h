@@ -109,6 +109,8 @@ public:
     bool Click();
 
     std::vector<BannerStrip> Banners() const;
+    // The same into `out`, reusing its storage (for a renderer that asks every frame).
+    void Banners(std::vector<BannerStrip>& out) const;
 
     // What AdColony does on its own: held ads expire, its server sends a message or an in-app purchase offer.
     int ExpireAdColonyAds();
