@@ -73,6 +73,7 @@ void Ads::RequestInterstitialAd(const std::string& zoneId, const AdOptions* opti
         auto& ac = State(*sandbox);
         if (ac.configured && ac.zones.count(zoneId) && sandbox->fills(AdNetwork::AdColony, kind)) {
             auto ad = std::make_shared<InterstitialAd>(zoneId, ++ac.adsFilled, opts);
+            std::erase_if(ac.filled, [](const std::weak_ptr<InterstitialAd>& w) { return w.expired(); });
             ac.filled.push_back(ad);
             ac.events.OnRequestInterstitial.Raise(ad);
         } else {

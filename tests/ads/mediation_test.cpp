@@ -235,6 +235,18 @@ TEST_F(Mediation, AFailedAdColonyRequestIsLoggedByZoneNameAndKeepsTheAd) {
     EXPECT_EQ(Manager().Ad, nullptr);
 }
 
+TEST_F(Mediation, AdColonyEventsWithoutAnActionAreLogged) {
+    Fill(AdNetwork::AdColony, AdKind::Interstitial);
+    StartAt(0);
+    sandbox.SendAdColonyCustomMessage("promo", "spring sale");
+    sandbox.OfferAdColonyPurchase("coins_pack");
+    Send("AdColonyVedioOnly");
+    Frames(1);
+    EXPECT_TRUE(Logged("AdColony.Event.OnCustomMessageReceived called\n\ttype: promo\n\tmessage: spring sale"));
+    EXPECT_TRUE(Logged("AdColony.Event.OnIAPOpportunity called"));
+    EXPECT_TRUE(Logged("AdColony.Event.OnOpened called"));
+}
+
 TEST_F(Mediation, AConfigurationWithoutZonesRequestsNothing) {
     auto settings = ads_test::TestSettings();
     settings["ads"]["adcolony"]["zones"]["interstitial"] = "";
