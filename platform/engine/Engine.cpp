@@ -177,12 +177,22 @@ void Engine::SwitchScene(int buildIndex, const std::string& name) {
     }
     building_ = false;
     for (auto& o : scene_->objects_) o->live_ = true;
-    // Roots in creation order; each wakes its subtree.
+    // Every object of the scene takes its state before any component wakes, so Awake can find any shown object.
+    std::vector<GameObject*>& changed = AcquireActivationBuffer();
     for (std::size_t i = 0; i < scene_->objects_.size(); ++i) {
         GameObject* o = scene_->objects_[i].get();
-        if (!o->parent_ && !o->destroyed_) o->RefreshHierarchy(true);
+        if (!o->parent_ && !o->destroyed_) o->MarkHierarchy(true, changed);
     }
+    for (std::size_t i = 0; i < changed.size(); ++i) changed[i]->NotifyHierarchyChange();
+    ReleaseActivationBuffer();
     for (auto& f : sceneLoaded_) f(*scene_);
+}
+
+std::vector<GameObject*>& Engine::AcquireActivationBuffer() {
+    if (activationDepth_ == activationBuffers_.size()) activationBuffers_.emplace_back();
+    auto& b = activationBuffers_[activationDepth_++];
+    b.clear();
+    return b;
 }
 
 void Engine::RegisterComponent(Component& c) {

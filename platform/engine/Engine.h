@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -129,6 +130,10 @@ public:
     void StopRoutines(const Component* c, const GameObject* obj);
     void SuspendCurrentRoutine(double wakeTick, long wakeFrame);
 
+    // Scratch lists for activation changes, reused so showing and hiding objects does not allocate.
+    std::vector<GameObject*>& AcquireActivationBuffer();
+    void ReleaseActivationBuffer() { --activationDepth_; }
+
     // Counts for benchmarks and tests.
     std::size_t scheduledCount() const { return invokes_.size(); }
     std::size_t routineCount() const { return routines_.size(); }
@@ -204,6 +209,8 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<GameObject*> destroyQueue_;
     bool listsDirty_ = false;
+    std::deque<std::vector<GameObject*>> activationBuffers_;  // deque: nested activations keep their lists
+    std::size_t activationDepth_ = 0;
 
     Time time_;
     Input input_;

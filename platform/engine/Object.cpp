@@ -92,28 +92,35 @@ void GameObject::SetParent(GameObject* p) {
 }
 
 void GameObject::RefreshHierarchy(bool parentActive) {
+    // Two phases, as engines do: the whole subtree takes its new state first, then its components hear of it,
+    // so an Awake or OnEnable that looks for a neighbour by name finds every object that is now shown.
+    Engine& e = engine();
+    std::vector<GameObject*>& changed = e.AcquireActivationBuffer();
+    MarkHierarchy(parentActive, changed);
+    for (std::size_t i = 0; i < changed.size(); ++i) changed[i]->NotifyHierarchyChange();
+    e.ReleaseActivationBuffer();
+}
+
+void GameObject::MarkHierarchy(bool parentActive, std::vector<GameObject*>& changed) {
     const bool now = parentActive && activeSelf_ && !destroyed_;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
-        Engine& e = engine();
-        if (now) {
-            // Index by position: a hook may add components to this object.
-            for (std::size_t i = 0; i < components_.size(); ++i) {
-                Component* c = components_[i].get();
-                if (!c->awoken_) {
-                    c->awoken_ = true;
-                    c->Awake();
-                    if (!activeInHierarchy_) return;  // Awake deactivated its own object
-                }
-                c->RefreshEnabledState();
-                if (!activeInHierarchy_) return;
-            }
-        } else {
-            for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->RefreshEnabledState();
-            e.StopRoutines(nullptr, this);
-        }
+        changed.push_back(this);
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshHierarchy(activeInHierarchy_);
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->MarkHierarchy(activeInHierarchy_, changed);
+}
+
+void GameObject::NotifyHierarchyChange() {
+    // A hook may change this object's state again; each call reads the state as it is then.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (activeInHierarchy_ && !c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        c->RefreshEnabledState();
+    }
+    if (!activeInHierarchy_) engine().StopRoutines(nullptr, this);
 }
 
 Component* GameObject::GetComponentByType(std::string_view typeName) const {

@@ -107,6 +107,8 @@ private:
     GameObject(Scene& scene, std::string name);
     void AttachComponent(std::unique_ptr<Component> c, const TypeInfo& type);
     void RefreshHierarchy(bool parentActive);
+    void MarkHierarchy(bool parentActive, std::vector<GameObject*>& changed);
+    void NotifyHierarchyChange();
 
     Scene* scene_;
     std::string name_;

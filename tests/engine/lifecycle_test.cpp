@@ -219,3 +219,31 @@ TEST_F(Fixture, AsyncLoadReportsProgressThenSwitchesAndStaticsSurvive) {
     EXPECT_THROW(engine.LoadScene("Nowhere"), std::runtime_error);
     EXPECT_THROW(engine.LoadScene(5), std::runtime_error);
 }
+
+namespace {
+// Looks for a named neighbour when it wakes.
+struct Seeker : Component {
+    std::string wanted;
+    bool found = false;
+    void Awake() override { found = engine().Find(wanted) != nullptr; }
+};
+}  // namespace
+
+TEST_F(Fixture, AwakeFindsChildrenAndLaterObjectsThatAreShownWithIt) {
+    Seeker* onLoad = nullptr;
+    Seeker* onShow = nullptr;
+    Load([&](Scene& s) {
+        onLoad = &s.CreateObject("first").AddComponent<Seeker>();
+        onLoad->wanted = "later";
+        s.CreateObject("later");
+        auto& screen = s.CreateObject("screen");
+        screen.SetActive(false);
+        onShow = &screen.AddComponent<Seeker>();
+        onShow->wanted = "button";
+        s.CreateObject("button", &screen);
+    });
+    EXPECT_TRUE(onLoad->found);
+    engine.Find("first")->SetActive(true);
+    engine.scene().AllNamed("screen")->front()->SetActive(true);
+    EXPECT_TRUE(onShow->found);
+}
