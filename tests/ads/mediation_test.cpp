@@ -305,6 +305,29 @@ TEST_F(Mediation, OpenRewardSceneLoadsBuildIndexOne) {
     EXPECT_EQ(engine.scene().buildIndex(), 1);
 }
 
+TEST_F(Mediation, WithoutABuildIndexOneOpenRewardSceneOnlyLogs) {
+    engine.SetBuildList({"Menu"});
+    StartAt(0);
+    Manager().Invoke("OpenRewardScene", 0.f);
+    Frames(1);
+    EXPECT_EQ(engine.scene().name(), "Menu");
+    EXPECT_TRUE(Logged("AddCallManager2019 on \"AddCall\": no scene at build index 1 to open"));
+}
+
+TEST_F(Mediation, AGoneSceneLeavesNoSubscriberBehind) {
+    engine.RegisterScene("GamePlay", [](Scene&) {});
+    StartAt(0);
+    ASSERT_GT(adcolony::Ads::events().OnRequestInterstitial.count(), 0u);
+    engine.LoadScene(1);
+    EXPECT_EQ(adcolony::Ads::events().OnRequestInterstitial.count(), 0u);
+    EXPECT_EQ(chartboost::Chartboost::events().didInitialize.count(), 0u);
+    // AdColony still answers the first scene's requests; nobody from that scene is called.
+    Fill(AdNetwork::AdColony, AdKind::Interstitial);
+    adcolony::Ads::RequestInterstitialAd("ac-zone-inter", nullptr);
+    Settle();
+    EXPECT_FALSE(Logged("AdColony.Event.OnRequestInterstitial called"));
+}
+
 TEST_F(Mediation, IdsAndKeysNeverReachTheLogOrTheJournal) {
     for (int n = 0; n < 5; ++n)
         for (int k = 0; k < 3; ++k) Fill(AdNetwork(n), AdKind(k));
