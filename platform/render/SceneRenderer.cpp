@@ -69,7 +69,7 @@ out vec3 vDir;
 void main() {
     vec4 p = uInvViewProj * vec4(aPos, 1.0, 1.0);
     vDir = p.xyz / p.w;
-    gl_Position = vec4(aPos, 0.0, 1.0);
+    gl_Position = vec4(aPos, 1.0, 1.0);  // at the far plane: only pixels nothing covers shade the sky
 }
 )";
 
@@ -346,19 +346,6 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height, float dt, f
     const Mat4 viewProj = proj * view;
     const Frustum frustum(viewProj);
 
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(skyProgram_);
-    const Mat4 invSky = glm::inverse(proj * viewRot);
-    glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, &invSky[0][0]);
-    glUniform3fv(sky_.horizon, 1, &horizon[0]);
-    glUniform3fv(sky_.zenith, 1, &zenith[0]);
-    const Vec3 groundHaze = horizon * 0.8f;
-    glUniform3fv(sky_.ground, 1, &groundHaze[0]);
-    glUniform3fv(sky_.sunDir, 1, &kSunDir[0]);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
 
     for (const auto& obj : scene.objects()) {
         if (obj->destroyed() || !obj->activeInHierarchy()) continue;
@@ -373,7 +360,8 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height, float dt, f
             MaterialLook look;
             if (!LookupMaterial(r->material.name, look))
                 Warn("material:" + r->material.name, "unknown material \"" + r->material.name + "\" on \"" + obj->Path() + "\" (drawn white)");
-            Item item{r, model, world, Vec4(look.color, 1.f) * r->color, look.glow, 0.f, 0.f};
+            Item item{r, model, world, Vec4(look.color, 1.f) * r->color, look.glow, 0.f, 0.f,
+                      glm::length(center - camPos) + model->radius * scale};
             if (IsRiderMesh(r->mesh)) {
                 // Pedals follow the nearest pedalling clip; without one, the distance the rider travelled.
                 const eng::Animation* anim = NearestAbove<eng::Animation>(*obj);
@@ -397,6 +385,8 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height, float dt, f
         }
     }
 
+    // Near and small first, so the software rasteriser's depth test spares the pixels behind them.
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -417,6 +407,20 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height, float dt, f
         glUniform2f(u_.fogRange, it.model->fogged ? kFogStart : 1e8f, it.model->fogged ? fogEnd : 2e8f);
         if (!it.model->glowing) DrawItem(it, false, seconds);
     }
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(skyProgram_);
+    const Mat4 invSky = glm::inverse(proj * viewRot);
+    glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, &invSky[0][0]);
+    glUniform3fv(sky_.horizon, 1, &horizon[0]);
+    glUniform3fv(sky_.zenith, 1, &zenith[0]);
+    const Vec3 groundHaze = horizon * 0.8f;
+    glUniform3fv(sky_.ground, 1, &groundHaze[0]);
+    glUniform3fv(sky_.sunDir, 1, &kSunDir[0]);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glUseProgram(program_);
     // Blob shadows, then glowing effects: blended over the opaque scene without writing depth.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -66,6 +66,7 @@ private:
         float glow;
         float phase;
         float slump;
+        float order;  // far extent from the camera
     };
 
     static std::unique_ptr<GpuModel> Upload(Model& model);

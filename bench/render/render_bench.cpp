@@ -1,0 +1,110 @@
+// Frames of the race scene at 1280x720 in a real GL ES 3 window (run it under a display, e.g.
+//   LP_NUM_THREADS=4 xvfb-run -a -s "-screen 0 1280x720x24" bench_render
+// on Mesa's llvmpipe). The engine's logic frame and the renderer's CPU time are measured apart; the full frame
+// (draw, finish, swap) gives the frames per second.
+#include <GLFW/glfw3.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/engine/Engine.h"
+#include "platform/render/Renderer.h"
+#include "tests/render/DemoGame.h"
+
+namespace {
+
+struct Fixture {
+    GLFWwindow* window = nullptr;
+    std::unique_ptr<render::Renderer> renderer;
+    std::unique_ptr<window::WindowGame> game;
+    bool ok = false;
+
+    Fixture() {
+        if (!glfwInit()) return;
+        glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+        window = glfwCreateWindow(1280, 720, "bench", nullptr, nullptr);
+        if (!window) return;
+        glfwMakeContextCurrent(window);
+        glfwSwapInterval(0);
+        renderer = std::make_unique<render::Renderer>();
+        std::string error;
+        if (!renderer->Init(error)) return;
+        game = demo::MakeDemoGame({});
+        eng::Engine& e = game->engine();
+        e.SetScreenSize(1280, 720);
+        e.LoadScene("Race");
+        // Past the countdown, with the field under way.
+        for (int i = 0; i < 200; ++i) {
+            e.input().pointerDown = i % 3 == 0;
+            e.Frame();
+        }
+        ok = true;
+    }
+    ~Fixture() {
+        game.reset();
+        renderer.reset();
+        if (window) glfwDestroyWindow(window);
+        glfwTerminate();
+    }
+    void Draw() {
+        render::FrameInputs in;
+        in.dt = 1.f / 60.f;
+        renderer->Draw(game->engine(), 1280, 720, in);
+    }
+};
+
+Fixture& F() {
+    static Fixture f;
+    return f;
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+    Fixture& f = F();
+    if (!f.ok) return state.SkipWithError("no GL ES 3 window (run under xvfb-run)");
+    eng::Engine& e = f.game->engine();
+    long n = 0;
+    for (auto _ : state) {
+        e.input().pointerDown = (++n % 3) == 0;
+        e.Frame();
+    }
+}
+BENCHMARK(BM_EngineFrame);
+
+// The renderer's own CPU time: walking the scene and issuing the 3D and 2D passes, without waiting for the GPU.
+void BM_RendererCpu(benchmark::State& state) {
+    Fixture& f = F();
+    if (!f.ok) return state.SkipWithError("no GL ES 3 window (run under xvfb-run)");
+    for (auto _ : state) {
+        f.Draw();
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+    }
+    state.counters["draws"] = f.renderer->sceneStats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(f.renderer->sceneStats().triangles);
+}
+BENCHMARK(BM_RendererCpu)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A whole displayed frame: one logic frame every other frame (30 logic frames a second at 60 drawn), the draw,
+// and the swap; items per second is the frame rate.
+void BM_RaceFrame1280x720(benchmark::State& state) {
+    Fixture& f = F();
+    if (!f.ok) return state.SkipWithError("no GL ES 3 window (run under xvfb-run)");
+    long n = 0;
+    for (auto _ : state) {
+        if (++n % 2 == 0) f.game->engine().Frame();
+        f.Draw();
+        glfwSwapBuffers(f.window);
+        glFinish();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RaceFrame1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
