@@ -43,12 +43,11 @@ void AudienceAd::Dispose() {
     std::erase(s.states().audience.attached, keep);
 }
 
-void AudienceAd::StartLoad(int kindIndex, const char* what) {
+void AudienceAd::StartLoad(AdKind kind, const char* what) {
     AdSandbox& s = AdSandbox::Current();
     s.Record(std::string("AudienceNetwork LoadAd ") + what);
     if (loading_ || disposed_) return;
     loading_ = true;
-    const auto kind = static_cast<AdKind>(kindIndex);
     AdSandbox* sandbox = &s;
     s.Post(s.loadFrames(AdNetwork::AudienceNetwork, kind), [sandbox, kind, weak = weak_from_this()] {
         auto ad = weak.lock();
@@ -76,7 +75,7 @@ std::shared_ptr<InterstitialAd> InterstitialAd::Create(std::string placementId) 
     return std::shared_ptr<InterstitialAd>(new InterstitialAd(std::move(placementId)));
 }
 
-void InterstitialAd::LoadAd() { StartLoad(static_cast<int>(AdKind::Interstitial), "interstitial"); }
+void InterstitialAd::LoadAd() { StartLoad(AdKind::Interstitial, "interstitial"); }
 void InterstitialAd::OnLoaded() { Call(InterstitialAdDidLoad); }
 void InterstitialAd::OnFailed(const std::string& error) { Call(InterstitialAdDidFailWithError, error); }
 
@@ -125,7 +124,7 @@ std::shared_ptr<AdView> AdView::Create(std::string placementId, AdSize size) {
     return view;
 }
 
-void AdView::LoadAd() { StartLoad(static_cast<int>(AdKind::Banner), "banner"); }
+void AdView::LoadAd() { StartLoad(AdKind::Banner, "banner"); }
 void AdView::OnLoaded() { Call(AdViewDidLoad); }
 void AdView::OnFailed(const std::string& error) { Call(AdViewDidFailWithError, error); }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/adnet/AdSandbox.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace eng {
@@ -33,8 +34,8 @@ public:
 
 protected:
     explicit AudienceAd(std::string placementId) : placementId_(std::move(placementId)) {}
-    // Starts a load whose result arrives later through onLoaded or onFailed (decided by the fill of `kindIndex`).
-    void StartLoad(int kindIndex, const char* what);
+    // Starts a load whose result arrives later through OnLoaded or OnFailed, as the fill of `kind` decides then.
+    void StartLoad(eng::AdKind kind, const char* what);
     // Queues `deliver` to run on this ad if it is still attached, alive and not released by then.
     void Deliver(std::function<void()> deliver);
     virtual void OnLoaded() = 0;
