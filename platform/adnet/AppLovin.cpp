@@ -172,10 +172,4 @@ void AppLovin::ShowAd(float x, float y) {
     });
 }
 
-void AppLovin::HideAd() {
-    AdSandbox& s = AdSandbox::Current();
-    s.Record("AppLovin HideAd");
-    State(s).bannerWanted = false;
-}
-
 }  // namespace applovin

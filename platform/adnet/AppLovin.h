@@ -28,9 +28,8 @@ struct AppLovin {
     static bool IsIncentInterstitialReady();
     static void ShowRewardedInterstitial();
 
-    // Shows the banner at (x, y), position codes or distances; HideAd takes it off screen.
+    // Shows the banner at (x, y), position codes or distances.
     static void ShowAd(float x, float y);
-    static void HideAd();
 };
 
 }  // namespace applovin

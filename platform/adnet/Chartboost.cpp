@@ -162,7 +162,6 @@ void Chartboost::setAutoCacheAds(bool autoCacheAds) {
     s.Record(std::string("Chartboost setAutoCacheAds ") + (autoCacheAds ? "True" : "False"));
     State(s).autoCache = autoCacheAds;
 }
-bool Chartboost::getAutoCacheAds() { return State(AdSandbox::Current()).autoCache; }
 
 void Chartboost::cacheInterstitial(const CBLocation& location) { Cache(AdSandbox::Current(), kInterstitial, location); }
 bool Chartboost::hasInterstitial(const CBLocation& location) { return Has(kInterstitial, location); }

@@ -53,8 +53,8 @@ struct Chartboost {
     static bool isInitialized();
     static ChartboostEvents& events();
 
+    // With automatic caching on, an ad that has been shown is followed by a cache of the next.
     static void setAutoCacheAds(bool autoCacheAds);
-    static bool getAutoCacheAds();
 
     static void cacheInterstitial(const CBLocation& location);
     static bool hasInterstitial(const CBLocation& location);

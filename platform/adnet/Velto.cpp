@@ -143,9 +143,4 @@ void Advertisement::Banner::Hide(bool destroy) {
     if (destroy && v.bannerStarted) StartLoad(s, *Placement("banner"));
 }
 
-bool Advertisement::Banner::isShown() {
-    AdSandbox& s = AdSandbox::Current();
-    return s.states().velto.bannerWanted && Ready(s, "banner", true);
-}
-
 }  // namespace velto

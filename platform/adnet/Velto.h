@@ -55,7 +55,6 @@ struct Advertisement {
         static void Show(const std::string& placementId);
         // Takes the banner off screen; unless destroyed it is kept for the next Show.
         static void Hide(bool destroy = false);
-        static bool isShown();
     };
 };
 

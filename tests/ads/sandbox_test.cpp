@@ -277,8 +277,6 @@ TEST_F(Sandbox, BannersAreFullWidthStripsFiftyHighAtTheirPlaces) {
         EXPECT_FLOAT_EQ(banners[0].rect.width, 800.f);
         EXPECT_FLOAT_EQ(banners[0].rect.height, 50.f);
     }
-    applovin::AppLovin::HideAd();
-    EXPECT_TRUE(sandbox.Banners().empty());
 }
 
 TEST_F(Sandbox, AnAdWhoseObjectIsGoneGetsNoMoreEvents) {
