@@ -59,7 +59,7 @@ TEST_F(RaceScreensTest, RaceStartClearsTheLastRaceAndClampsTheLevel) {
         store.SetInt("missionComplete", 1);
         PlayerSelection_Script::BIKEIndex = 3;
         GuiController::pause = GuiController::gameOver = GuiController::missionComplete = true;
-        GuiController::gestureRight = GuiController::gestureUp = true;
+        GuiController::gestureLeft = GuiController::gestureRight = GuiController::gestureUp = true;
         GuiController::strGameOverReason = "Time Over!";
         engine.time().setTimeScale(0.f);
         StartRace();
@@ -68,6 +68,7 @@ TEST_F(RaceScreensTest, RaceStartClearsTheLastRaceAndClampsTheLevel) {
         EXPECT_EQ(store.GetInt("missionComplete"), 0);
         EXPECT_FALSE(GuiController::pause || GuiController::gameOver || GuiController::missionComplete);
         EXPECT_FALSE(GuiController::gestureRight || GuiController::gestureUp);
+        EXPECT_TRUE(GuiController::gestureLeft);  // once set, it lasts for the run
         EXPECT_EQ(race.reasonText->text, "You must tap  'Quickly'  to win the Race !!!");
         EXPECT_EQ(TimeScale(), 1.f);
         EXPECT_TRUE(race.gamePlay->activeSelf());
