@@ -6,6 +6,12 @@
 
 namespace sim {
 
+void FillNothing(cadence::GameSetup& game) {
+    for (int n = 0; n < 5; ++n)
+        for (int k = 0; k < 3; ++k)
+            game.ads().SetFill(static_cast<eng::AdNetwork>(n), static_cast<eng::AdKind>(k), eng::AdFill::None);
+}
+
 void SimDriver::SetTapping(double perSecond) {
     tapRate_ = perSecond;
     tapFrames_ = 0;

@@ -13,6 +13,9 @@ struct FrameInput {
     bool escape = false;               // the back key is released this frame
 };
 
+// Sets every network and kind of the ad sandbox to fill nothing (the simulator's start, the balance runs).
+void FillNothing(cadence::GameSetup& game);
+
 class SimDriver {
 public:
     explicit SimDriver(cadence::GameSetup& game) : game_(game) {}
@@ -28,6 +31,8 @@ public:
     bool started() const { return started_; }
     // Loads the first scene now if no frame has run yet (queries need a scene).
     void EnsureStarted();
+    // Runs frames in whatever scene the caller has loaded, instead of the first scene of the build.
+    void KeepLoadedScene() { started_ = true; }
 
 private:
     bool TapDue();

@@ -42,6 +42,11 @@ std::vector<std::string> Words(const std::string& s) {
 
 Answer Fail(std::string why) { return {false, std::move(why), {}}; }
 
+void AppendJoined(std::string& s, std::string_view separator, std::string_view item) {
+    if (!s.empty()) s += separator;
+    s += item;
+}
+
 // Banners are listed in this order.
 const eng::AdNetwork kBannerOrder[] = {eng::AdNetwork::Velto, eng::AdNetwork::AudienceNetwork, eng::AdNetwork::AppLovin,
                                       eng::AdNetwork::Chartboost, eng::AdNetwork::AdColony};
@@ -50,7 +55,7 @@ const eng::AdNetwork kBannerOrder[] = {eng::AdNetwork::Velto, eng::AdNetwork::Au
 
 std::string JoinLines(const std::vector<std::string>& lines) {
     std::string s;
-    for (const auto& l : lines) s += (s.empty() ? "" : "|") + l;
+    for (const auto& l : lines) AppendJoined(s, "|", l);
     return s;
 }
 
@@ -74,7 +79,7 @@ std::string FormatJson(const eng::Json& v) {
     if (v.is_string()) return v.get<std::string>();
     if (v.is_array() && std::all_of(v.begin(), v.end(), [](const eng::Json& e) { return e.is_number(); })) {
         std::string s;
-        for (const auto& e : v) s += (s.empty() ? "" : " ") + FormatJson(e);
+        for (const auto& e : v) AppendJoined(s, " ", FormatJson(e));
         return s;
     }
     return v.dump();
@@ -108,7 +113,7 @@ Answer Answers::Ask(const Query& q, const std::string& value) {
     if (n == "timescale") return {true, eng::LogFloat(e.time().timeScale()), {}};
     if (n == "gui") {
         std::string s;
-        for (const auto& l : e.gui().labels()) s += (s.empty() ? "" : "|") + l.text;
+        for (const auto& l : e.gui().labels()) AppendJoined(s, "|", l.text);
         return {true, s, {}};
     }
     if (n == "ad") {
@@ -121,7 +126,7 @@ Answer Answers::Ask(const Query& q, const std::string& value) {
         std::string s;
         for (auto net : kBannerOrder)
             if (std::any_of(strips.begin(), strips.end(), [&](const eng::BannerStrip& b) { return b.network == net; }))
-                s += (s.empty() ? "" : "|") + std::string(eng::AdNetworkName(net));
+                AppendJoined(s, "|", eng::AdNetworkName(net));
         return {true, s, {}};
     }
     if (n == "log") {

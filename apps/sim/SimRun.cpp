@@ -91,9 +91,7 @@ public:
             if (verbose) std::cerr << l << "\n";
         });
         // The script decides the networks' fill; none fills until it says so.
-        for (int n = 0; n < 5; ++n)
-            for (int k = 0; k < 3; ++k)
-                game.ads().SetFill(static_cast<eng::AdNetwork>(n), static_cast<eng::AdKind>(k), eng::AdFill::None);
+        FillNothing(game);
     }
 
     // Checks what only the running game can tell: shared values, component types and fields named by the script.

@@ -27,15 +27,15 @@ PLAYER_START = 0.012
 PLAYER_LANE = 0.0
 OPPONENTS = [
     # name, lane, start, quick-race speed, tint
-    ("Cycle 2", 2.4, 0.016, 0.00606, "BikeRed"),
+    ("Cycle 2", 2.4, 0.020, 0.00602, "BikeRed"),
     ("Cycle 3", -2.4, 0.016, 0.0064, "BikeGreen"),
     ("Cycle 4", 1.2, 0.020, 0.0066, "BikeYellow"),
     ("Cycle 5", -1.2, 0.020, 0.0070, "BikeOrange"),
-    ("Cycle 6", 3.2, 0.024, 0.0088, "BikePurple"),
+    ("Cycle 6", 3.2, 0.024, 0.0092, "BikePurple"),
 ]
 # Seconds on the clock by "SelectLevel" (0 to 7; 8 uses the last entry). The count starts with the scene, so it
 # includes the 4 s countdown.
-TIME_LIMITS = [250, 250, 250, 250, 250, 250, 160, 150]
+TIME_LIMITS = [240, 240, 240, 240, 240, 240, 165, 152]
 
 WRAP_LOOP = 2  # the riders go on round the closed path lap after lap
 
