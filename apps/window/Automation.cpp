@@ -360,6 +360,14 @@ void Automation::Execute(const std::vector<std::string>& w) {
         else return Fail("ad: close, finish, skip or click, not " + w[1]);
         if (!acted) return Fail("ad " + w[1] + ": no ad on show");
         runFrames(1);
+    } else if (cmd == "adrect") {
+        if (!need(1)) return;
+        const render::AdOverlayLayout l = render::LayoutAdOverlay(host_.framebufferWidth(), host_.framebufferHeight());
+        const eng::Rect* r = w[1] == "close" ? &l.close : w[1] == "skip" ? &l.skip : w[1] == "card" ? &l.card : nullptr;
+        if (!r) return Fail("adrect: close, skip or card, not " + w[1]);
+        if (!eng::AdSandbox::Current().onShow()) return Fail("adrect: no ad on show");
+        const eng::Vec2 a = host_.toWindow({r->x, r->y}), b = host_.toWindow({r->x + r->width, r->y + r->height});
+        Reply("rect " + Fmt(a.x) + " " + Fmt(a.y) + " " + Fmt(b.x - a.x) + " " + Fmt(b.y - a.y));
     } else if (cmd == "screenshot") {
         if (!need(1)) return;
         screenshotPath_ = w[1];

@@ -18,6 +18,7 @@
 //   text PATH | scene | gui | sounds | ad  the UI text; the scene's name; the GUI labels drawn (joined by "|");
 //                                          the clips started (joined by "|"); "none" or "NETWORK KIND"
 //   ad close|finish|skip|click             act on the full-screen ad on show and run one frame
+//   adrect close|skip|card                 "rect X Y W H" of that part of the ad on show (to click it)
 //   screenshot FILE                        "screenshot FILE WxH colours=N dominant=F" of the next frame drawn
 //   stats                                  "stats fps=F frames=N logic_ms=F scene_ms=F ui_ms=F draws=N triangles=N"
 //   warp N                                 run up to N logic frames per frame drawn (default 1)

@@ -9,7 +9,7 @@
 //   special   "Gold" (coins, slightly glowing), "Glow" (boost effects, full brightness), "Shadow" (dark, unlit)
 //   any       "#RRGGBB": that colour
 //
-// An empty name is "Default" (white). An unknown name draws white and is reported once on standard error.
+// An empty name is "Default": white, or the model's own colour (MeshCatalogue.h). An unknown name draws white and is reported once on standard error.
 #include <string_view>
 
 #include "platform/engine/Math.h"

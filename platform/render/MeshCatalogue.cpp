@@ -174,9 +174,9 @@ void BuildCoin(Vec3 p, Model& m) {
     MeshBuilder b(AddPart(m, PartRole::Body).mesh);
     // Built round +Y, then turned so the faces look along Z.
     b.SetTransform(glm::rotate(Mat4(1.f), kPi * 0.5f, Vec3(1, 0, 0)));
-    b.SetColor(palette::kGold, 1.f);
+    b.SetColor(Vec3(1.f), 1.f);
     b.Cylinder(Vec3(0, -p.y * 0.5f, 0), p.x, p.x, p.y, 16);
-    b.SetColor(palette::kGoldLight, 1.f);
+    b.SetColor(Vec3(1.f), 0.6f);
     b.Cylinder(Vec3(0, -p.y * 0.5f - 0.02f, 0), p.x * 0.6f, p.x * 0.6f, p.y + 0.04f, 16);
 }
 
@@ -186,7 +186,7 @@ void BuildTree(Vec3 p, Model& m) {
     const int variant = static_cast<int>(p.z) % 3;
     b.SetColor(variant == 2 ? Vec3(0.9f, 0.9f, 0.86f) : palette::kBark);
     b.Cylinder(Vec3(0.f), r * 0.12f, r * 0.08f, h * 0.45f, 6);
-    b.SetColor(variant == 2 ? Vec3(0.45f, 0.65f, 0.25f) : palette::kLeaves, 1.f);
+    b.SetColor(Vec3(variant == 2 ? 1.2f : 1.f), 1.f);
     if (variant == 0) {
         for (int i = 0; i < 3; ++i) {
             const float y = h * (0.22f + 0.22f * static_cast<float>(i));
@@ -264,7 +264,7 @@ void BuildBoostPad(Vec3 p, Model& m) {
     ModelPart& glow = AddPart(m, PartRole::Body);
     glow.glow = 1.f;
     MeshBuilder b(glow.mesh);
-    b.SetColor(palette::kGlow, 1.f);
+    b.SetColor(Vec3(1.f), 1.f);
     // Three chevrons pointing along +Z.
     for (int i = 0; i < 3; ++i) {
         const float z = -p.z * 0.3f + p.z * 0.3f * static_cast<float>(i);
@@ -282,13 +282,13 @@ void BuildBoostFx(Vec3 p, Model& m) {
         const float a = 2.f * kPi * static_cast<float>(i) / kRays;
         const Vec3 dir(std::cos(a), 0, std::sin(a));
         const Vec3 side(-dir.z, 0, dir.x);
-        b.SetColor(i % 2 ? palette::kFlame : palette::kGlow, 1.f);
+        b.SetColor(i % 2 ? palette::kFlame : palette::kGlow);
         const Vec3 base = dir * (p.x * 0.4f);
         const Vec3 tip = dir * p.x + Vec3(0, p.y, 0);
         b.Triangle(base - side * 0.18f, base + side * 0.18f, tip, dir);
         b.Triangle(base - side * 0.18f, base + side * 0.18f, tip, -dir);
     }
-    b.SetColor(palette::kGlow, 1.f);
+    b.SetColor(palette::kGlow);
     b.Ring(Vec3(0.f), p.x * 0.5f, 0.12f, 16);
 }
 
@@ -299,7 +299,7 @@ void BuildGround(Vec3 p, Model& m) {
     for (int i = 0; i < kTiles; ++i)
         for (int j = 0; j < kTiles; ++j) {
             const float shade = 0.9f + 0.12f * Hash(static_cast<uint32_t>(i * kTiles + j));
-            b.SetColor(palette::kGrass * shade, 1.f);
+            b.SetColor(Vec3(shade), 1.f);
             const float x0 = -p.x * 0.5f + tw * static_cast<float>(i), z0 = -p.z * 0.5f + tl * static_cast<float>(j);
             b.Quad(Vec3(x0, 0, z0), Vec3(x0 + tw, 0, z0), Vec3(x0 + tw, 0, z0 + tl), Vec3(x0, 0, z0 + tl), Vec3(0, 1, 0));
         }
@@ -342,7 +342,7 @@ void BuildFlag(Vec3 p, Model& m) {
     MeshBuilder b(AddPart(m, PartRole::Body).mesh);
     b.SetColor(palette::kSteel);
     b.Cylinder(Vec3(0.f), 0.05f, 0.04f, p.x, 6);
-    b.SetColor(palette::kRed, 1.f);
+    b.SetColor(Vec3(1.f), 1.f);
     const Vec3 a(0, p.x - 0.05f, 0), c(0, p.x - 1.05f, 0), tip(0, p.x - 0.55f, p.y);
     b.Triangle(a, c, tip, Vec3(1, 0, 0));
     b.Triangle(a, c, tip, Vec3(-1, 0, 0));
@@ -379,23 +379,24 @@ struct ModelRow {
     std::string_view name;
     Vec3 defaults;
     void (*build)(Vec3, Model&);
+    std::string_view material = "";  // what "Default" stands for on this model
 };
 
 constexpr std::array kModels{
     ModelRow{"bike", Vec3(1.f), BuildBikeModel},
     ModelRow{"rider", Vec3(1.f), BuildRiderModel},
     ModelRow{"cyclist", Vec3(1.f), BuildCyclist},
-    ModelRow{"coin", Vec3(0.5f, 0.12f, 1.f), BuildCoin},
-    ModelRow{"tree", Vec3(1.6f, 6.f, 0.f), BuildTree},
+    ModelRow{"coin", Vec3(0.5f, 0.12f, 1.f), BuildCoin, "Gold"},
+    ModelRow{"tree", Vec3(1.6f, 6.f, 0.f), BuildTree, "Leaves"},
     ModelRow{"stand", Vec3(20.f, 6.f, 5.f), BuildStand},
     ModelRow{"gate", Vec3(12.f, 5.5f, 1.f), BuildGate},
     ModelRow{"banner", Vec3(12.f, 5.f, 1.f), BuildBanner},
-    ModelRow{"boostpad", Vec3(3.f, 1.f, 4.f), BuildBoostPad},
+    ModelRow{"boostpad", Vec3(3.f, 1.f, 4.f), BuildBoostPad, "Glow"},
     ModelRow{"boostfx", Vec3(1.5f, 2.5f, 1.f), BuildBoostFx},
-    ModelRow{"ground", Vec3(1200.f, 1.f, 1200.f), BuildGround},
+    ModelRow{"ground", Vec3(1200.f, 1.f, 1200.f), BuildGround, "Grass"},
     ModelRow{"sky", Vec3(700.f, 60.f, 1.f), BuildSky},
     ModelRow{"turntable", Vec3(2.f, 0.3f, 1.f), BuildTurntable},
-    ModelRow{"flag", Vec3(4.f, 1.6f, 1.f), BuildFlag},
+    ModelRow{"flag", Vec3(4.f, 1.6f, 1.f), BuildFlag, "RiderRed"},
     ModelRow{"cube", Vec3(1.f), BuildCube},
     ModelRow{"sphere", Vec3(1.f), BuildSphere},
     ModelRow{"cylinder", Vec3(1.f), BuildCylinder},
@@ -409,6 +410,7 @@ bool BuildModel(std::string_view name, Vec3 size, Model& out) {
     for (const auto& row : kModels)
         if (row.name == name) {
             out = Model{};
+            out.defaultMaterial = row.material;
             row.build(Params(size, row.defaults), out);
             return true;
         }
@@ -462,7 +464,7 @@ void BuildTrack(const eng::Path& path, Vec3 size, Model& out) {
     for (std::size_t i = 0; i + 1 < s.size(); ++i) {
         const std::size_t j = i + 1;
         const Vec3 up = s[i].up;
-        b.SetColor(palette::kAsphalt * (0.96f + 0.06f * Hash(static_cast<uint32_t>(i))), 1.f);
+        b.SetColor(palette::kAsphalt * (0.96f + 0.06f * Hash(static_cast<uint32_t>(i))));
         b.Quad(at(i, -half, 0.03f), at(i, half, 0.03f), at(j, half, 0.03f), at(j, -half, 0.03f), up);
         if ((i / 2) % 2 == 0) {  // dashed centre line
             b.SetColor(palette::kWhite);

@@ -27,6 +27,10 @@
 //                                                      chequered line at the path's start
 //   "cube" "sphere" "cylinder" "cone" "plane"          primitives of `size` (plane: x by z, facing +Y)
 //
+// Colour: the parts that take a tint are neutral, and the material colours them (Materials.h). A renderer whose
+// material is empty or "Default" gets the model's own: "ground" Grass, "tree" Leaves, "coin" Gold, "boostpad"
+// Glow, "flag" RiderRed, white for the rest. The road of "track", the effect "boostfx" and "sky" keep their own
+// colours whatever the material.
 // An unknown name draws a magenta cube and is reported once on standard error.
 #include <functional>
 #include <string_view>
@@ -68,6 +72,7 @@ struct Model {
     bool fogged = true;
     bool glowing = false;  // drawn additively, without depth writes
     bool rider = false;    // has legs to pose
+    std::string_view defaultMaterial;  // used when the renderer names none or "Default"
 };
 
 // The geometry of a bike and its rider, shared by the meshes and the pose solver.

@@ -204,6 +204,7 @@ std::unique_ptr<SceneRenderer::GpuModel> SceneRenderer::Upload(Model& model) {
     g->fogged = model.fogged;
     g->glowing = model.glowing;
     g->rider = model.rider;
+    g->defaultMaterial = std::string(model.defaultMaterial);
     Vec3 lo(1e30f), hi(-1e30f);
     for (auto& part : model.parts)
         for (const auto& v : part.mesh.vertices) {
@@ -358,7 +359,9 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height, float dt, f
             const Vec3 center = Vec3(world * Vec4(model->center, 1.f));
             const float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
             MaterialLook look;
-            if (!LookupMaterial(r->material.name, look))
+            const std::string& named = r->material.name;
+            const bool byDefault = named.empty() || named == "Default";
+            if (!LookupMaterial(byDefault ? model->defaultMaterial : named, look))
                 Warn("material:" + r->material.name, "unknown material \"" + r->material.name + "\" on \"" + obj->Path() + "\" (drawn white)");
             Item item{r, model, world, Vec4(look.color, 1.f) * r->color, look.glow, 0.f, 0.f,
                       glm::length(center - camPos) + model->radius * scale};

@@ -49,6 +49,7 @@ private:
     struct GpuModel {
         std::vector<GpuPart> parts;
         bool lit = true, fogged = true, glowing = false, rider = false;
+        std::string defaultMaterial;
         eng::Vec3 center{0.f};
         float radius = 0.f;
         ~GpuModel();

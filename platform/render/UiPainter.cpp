@@ -33,7 +33,10 @@ std::string TitleOf(std::string_view name) {
             out += ' ';
             continue;
         }
-        if (i > 0 && std::isupper(static_cast<unsigned char>(c)) && std::islower(static_cast<unsigned char>(name[i - 1])))
+        // A capital starts a word after a small letter, or ends a run of capitals ("BMXRush" -> "BMX Rush").
+        const auto up = [&](std::size_t k) { return k < name.size() && std::isupper(static_cast<unsigned char>(name[k])); };
+        if (i > 0 && up(i) && (!up(i - 1) || (i + 1 < name.size() && !up(i + 1) && name[i + 1] != '_')) &&
+            name[i - 1] != '_' && name[i - 1] != '-')
             out += ' ';
         out += c;
     }

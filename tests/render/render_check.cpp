@@ -51,17 +51,19 @@ void ExpectDrawn(WindowDriver& w, const std::string& path, bool text = true) {
     else EXPECT_NE(reply.find("filled=1"), std::string::npos) << path << " is not filled: " << reply;
 }
 
-// Clicks the middle of an object's rectangle as reported by the UI, through the X server.
-void ClickOn(WindowDriver& w, const std::string& path) {
-    std::istringstream in(w.Ask("rect " + path));
+// Clicks the middle of a rectangle the window reported ("rect X Y W H"), through the X server.
+void ClickRect(WindowDriver& w, const std::string& reply) {
+    std::istringstream in(reply);
     std::string word;
     int x = 0, y = 0, width = 0, height = 0;
     in >> word >> x >> y >> width >> height;
-    ASSERT_EQ(word, "rect") << path;
+    ASSERT_EQ(word, "rect") << reply;
     ASSERT_TRUE(WindowDriver::XClick(x + width / 2, y + height / 2)) << "xdotool failed";
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_EQ(w.Ask("frames 3"), "ok");
 }
+
+void ClickOn(WindowDriver& w, const std::string& path) { ClickRect(w, w.Ask("rect " + path)); }
 
 class RenderCheck : public ::testing::Test {
 protected:
@@ -114,6 +116,62 @@ TEST_F(RenderCheck, StandInGameFromMenuToRaceWon) {
     ExpectRealPicture(w, "5-race-won");
     ExpectDrawn(w, "MissionComplete/winText");
     ExpectDrawn(w, "MissionComplete/NextLabel");
+    ASSERT_EQ(w.Ask("quit"), "ok");
+    EXPECT_EQ(w.Wait(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The game itself, from its own scenes: main menu, rider and bike shops, mode and track, the interstitial
+// closed by a click on its close button, the countdown, the race and, tapping fast, the race-won screen.
+TEST_F(RenderCheck, GameFromMenuToRaceWon) {
+    const std::string assets = Env("CADENCE_SOURCE_DIR") + "/assets/scenes/Menu.json";
+    if (!std::filesystem::exists(assets)) GTEST_SKIP() << "the game's scenes are not there yet";
+    const std::string data = Env("RENDER_SHOTS_DIR") + "/game-data";
+    std::filesystem::remove_all(data);
+    WindowDriver w(Env("CADENCE_WINDOW"), {"--size", "1280x720", "--data-dir", data, "--seed", "3", "--no-vsync"});
+    ASSERT_TRUE(w.ready()) << "the window never showed its first frame";
+    ASSERT_EQ(w.Ask("freeze on"), "ok");
+    ASSERT_EQ(w.Ask("frames 10"), "ok");
+    ExpectRealPicture(w, "game-1-main-menu");
+    ExpectDrawn(w, "MainMenu/Play", false);
+    ExpectDrawn(w, "CoinsText");
+
+    ClickOn(w, "MainMenu/Play");
+    ASSERT_EQ(w.Ask("until active PlayerSelection/PlayToBike 5"), "ok");
+    ClickOn(w, "PlayerSelection/PlayToBike");
+    ASSERT_EQ(w.Ask("until active BikeSelection/Play 5"), "ok");
+    ASSERT_EQ(w.Ask("frames 5"), "ok");
+    ExpectRealPicture(w, "game-2-bike-shop");
+    ClickOn(w, "BikeSelection/Play");
+    ASSERT_EQ(w.Ask("until active QuickRace 5"), "ok");
+    ClickOn(w, "QuickRace");
+    ASSERT_EQ(w.Ask("until active Scen1 5"), "ok");
+    ClickOn(w, "Scen1");
+    // The loading screen's interstitial, closed as a player closes it.
+    for (int i = 0; i < 10 && w.Ask("ad") == "ad none"; ++i) ASSERT_EQ(w.Ask("frames 3"), "ok");
+    ASSERT_NE(w.Ask("ad"), "ad none") << "the loading screen showed no interstitial";
+    ClickRect(w, w.Ask("adrect close"));
+    EXPECT_EQ(w.Ask("ad"), "ad none");
+    ASSERT_EQ(w.Ask("until scene GamePlay 30"), "ok");
+    ASSERT_EQ(w.Ask("frames 60"), "ok");
+    ExpectRealPicture(w, "game-3-countdown");
+    const std::string gui = w.Ask("gui");
+    EXPECT_TRUE(gui == "gui 3" || gui == "gui 2") << gui;
+
+    ASSERT_EQ(w.Ask("tapping 15"), "ok");
+    ASSERT_EQ(w.Ask("wait 8"), "ok");
+    ExpectRealPicture(w, "game-4-race");
+    ASSERT_EQ(w.Ask("warp 8"), "ok");
+    ASSERT_EQ(w.Ask("until drawn MissionCompletePanel/Title 400", 600), "ok");
+    ASSERT_EQ(w.Ask("warp 1"), "ok");
+    ASSERT_EQ(w.Ask("frames 10"), "ok");
+    ExpectRealPicture(w, "game-5-race-won");
+    ExpectDrawn(w, "MissionCompletePanel/Title");
+    ExpectDrawn(w, "MissionCompletePanel/missionBonusText");
+    ExpectDrawn(w, "MissionCompletePanel/Next/Label");
     ASSERT_EQ(w.Ask("quit"), "ok");
     EXPECT_EQ(w.Wait(), 0);
 }
