@@ -8,11 +8,30 @@
 #include <cstdio>
 #include <memory>
 
+#include "apps/game/GameSetup.h"
+#include "game_state/SharedState.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
 #include "tests/render/DemoGame.h"
 
 namespace {
+
+// The game's own quick race on its first track, with the saved keys in memory.
+class GameRace : public window::WindowGame {
+public:
+    GameRace() : setup_(Options()) {}
+    eng::Engine& engine() override { return setup_.engine(); }
+
+private:
+    static cadence::GameOptions Options() {
+        cadence::GameOptions o;
+        o.dataDir.clear();
+        return o;
+    }
+    cadence::GameSetup setup_;
+};
+
+enum class Scene { StandIn, Game };
 
 struct Fixture {
     GLFWwindow* window = nullptr;
@@ -20,7 +39,7 @@ struct Fixture {
     std::unique_ptr<window::WindowGame> game;
     bool ok = false;
 
-    Fixture() {
+    explicit Fixture(Scene which) {
         if (!glfwInit()) return;
         glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -32,10 +51,20 @@ struct Fixture {
         renderer = std::make_unique<render::Renderer>();
         std::string error;
         if (!renderer->Init(error)) return;
-        game = demo::MakeDemoGame({});
+        try {
+            if (which == Scene::Game) {
+                game = std::make_unique<GameRace>();
+                LevelSelection_ScriptState::modeSelection = "QuickRace";
+            } else {
+                game = demo::MakeDemoGame({});
+            }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "bench_render: %s\n", e.what());
+            return;
+        }
         eng::Engine& e = game->engine();
         e.SetScreenSize(1280, 720);
-        e.LoadScene("Race");
+        e.LoadScene(which == Scene::Game ? "GamePlay" : "Race");
         // Past the countdown, with the field under way.
         for (int i = 0; i < 200; ++i) {
             e.input().pointerDown = i % 3 == 0;
@@ -56,13 +85,15 @@ struct Fixture {
     }
 };
 
-Fixture& F() {
-    static Fixture f;
-    return f;
+Fixture& F(Scene which = Scene::StandIn) {
+    static Fixture standIn(Scene::StandIn);
+    if (which == Scene::StandIn) return standIn;
+    static Fixture game(Scene::Game);
+    return game;
 }
 
 void BM_EngineFrame(benchmark::State& state) {
-    Fixture& f = F();
+    Fixture& f = F(static_cast<Scene>(state.range(0)));
     if (!f.ok) return state.SkipWithError("no GL ES 3 window (run under xvfb-run)");
     eng::Engine& e = f.game->engine();
     long n = 0;
@@ -71,11 +102,11 @@ void BM_EngineFrame(benchmark::State& state) {
         e.Frame();
     }
 }
-BENCHMARK(BM_EngineFrame);
+BENCHMARK(BM_EngineFrame)->Arg(0)->Arg(1);
 
 // The renderer's own CPU time: walking the scene and issuing the 3D and 2D passes, without waiting for the GPU.
 void BM_RendererCpu(benchmark::State& state) {
-    Fixture& f = F();
+    Fixture& f = F(static_cast<Scene>(state.range(0)));
     if (!f.ok) return state.SkipWithError("no GL ES 3 window (run under xvfb-run)");
     for (auto _ : state) {
         f.Draw();
@@ -86,12 +117,12 @@ void BM_RendererCpu(benchmark::State& state) {
     state.counters["draws"] = f.renderer->sceneStats().drawCalls;
     state.counters["triangles"] = static_cast<double>(f.renderer->sceneStats().triangles);
 }
-BENCHMARK(BM_RendererCpu)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RendererCpu)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A whole displayed frame: one logic frame every other frame (30 logic frames a second at 60 drawn), the draw,
 // and the swap; items per second is the frame rate.
 void BM_RaceFrame1280x720(benchmark::State& state) {
-    Fixture& f = F();
+    Fixture& f = F(static_cast<Scene>(state.range(0)));
     if (!f.ok) return state.SkipWithError("no GL ES 3 window (run under xvfb-run)");
     long n = 0;
     for (auto _ : state) {
@@ -103,7 +134,8 @@ void BM_RaceFrame1280x720(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RaceFrame1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+// 0: the stand-in race behind the chase camera; 1: the game's "GamePlay" as its scene sets its cameras.
+BENCHMARK(BM_RaceFrame1280x720)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace
 
