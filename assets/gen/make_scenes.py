@@ -472,27 +472,30 @@ def race_scene(track, title):
         comp("PlayerAnimator1", spline="Paths/PlayerPath", wrapMode=WRAP_LOOP, speed=PLAYER_SPEED,
              speedAdded=0.002, passedTime=PLAYER_START,
              buttonArray=[f"GamePlayPanel/PedalBar/Segment {i + 1}" for i in range(5)]),
-        comp("Knockout_Cycle", Dalmatian="Cycle 2", dog1="Cycle 4", Chart="Cycle 3", Dobermann="Cycle 5",
-             P_One="Player/P_One", P_two="Player/P_two", P_three="Player/P_three"),
         comp("TiltAnimationScript", firstChild="Player/RiderModel"),
         comp("BoxCollider", isTrigger=False, center=[0, 0.8, 0], size=[0.6, 1.6, 1.8]),
     ], rider_model(RIDER_CLOTHES) + [
         obj("CycleBody", [comp("BoxCollider", isTrigger=False, center=[0, 0.5, 0], size=[0.5, 1.0, 1.6])],
             tag="bodies"),
-        obj("P_One", [mesh("boostfx", "Glow")], active=False),
-        obj("P_two", [mesh("boostfx", "Glow")], active=False),
-        obj("P_three", [mesh("boostfx", "Glow")], active=False),
         obj("CameraMain", [comp("Camera", depth=0, fieldOfView=60)], active=False, pos=[0, 3.2, -7.5],
             rot=[12, 0, 0]),
     ], tag="Player", **player_start)
 
+    # The knockout component rides with "Cycle 6", the one opponent in every round: it is shown from the first
+    # frame (the player is hidden until "GO"), so the riders already knocked out never appear, and the boost
+    # pads light up as it passes them.
+    knockout = comp("Knockout_Cycle", Dalmatian="Cycle 2", dog1="Cycle 4", Chart="Cycle 3", Dobermann="Cycle 5",
+                    P_One="Cycle 6/P_One", P_two="Cycle 6/P_two", P_three="Cycle 6/P_three")
+    effects = [obj(n, [mesh("boostfx", "Glow")], active=False) for n in ("P_One", "P_two", "P_three")]
     opponents = []
     for name, lane, start, speed, tint in OPPONENTS:
+        last = name == "Cycle 6"
         opponents.append(obj(name, [
             comp("AIAnimator", spline=f"Paths/Path {name[-1]}", wrapMode=WRAP_LOOP, speed=speed, offSet=0,
                  rotationOffset=0, passedTime=start),
             comp("BoxCollider", isTrigger=False, center=[0, 0.8, 0], size=[0.6, 1.6, 1.8]),
-        ], [obj("Model", [mesh("cyclist", tint)])], tag="AICycle", **at(start, lane)))
+        ] + ([knockout] if last else []), [obj("Model", [mesh("cyclist", tint)])] + (effects if last else []),
+            tag="AICycle", **at(start, lane)))
 
     finish = obj("FinishLine", [
         comp("BoxCollider", isTrigger=True, center=[0, 2, 0], size=[14, 4, 1]),
