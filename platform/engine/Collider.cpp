@@ -105,7 +105,9 @@ void TriggerWorld::Step(const std::vector<Collider*>& colliders, std::vector<Pai
         const Item& a = items_[i];
         for (std::size_t j = i + 1; j < items_.size() && items_[j].s.aabbMin.x <= a.s.aabbMax.x; ++j) {
             const Item& b = items_[j];
-            if (!a.c->isTrigger && !b.c->isTrigger) continue;
+            // A trigger reacts to solid bodies only: two triggers never meet (a coin left overlapping the finish
+            // line is not a rider), and two solid bodies have no physics here to meet with.
+            if (a.c->isTrigger == b.c->isTrigger) continue;
             if (&a.c->gameObject() == &b.c->gameObject()) continue;
             if (a.s.aabbMin.y > b.s.aabbMax.y || b.s.aabbMin.y > a.s.aabbMax.y) continue;
             if (a.s.aabbMin.z > b.s.aabbMax.z || b.s.aabbMin.z > a.s.aabbMax.z) continue;

@@ -10,6 +10,8 @@
 //           enabled, active component, then trigger detection and OnTriggerEnter on both sides) -> Update ->
 //           scheduled calls due, then timed sequences due -> OnGUI -> destroyed objects removed, scene switch,
 //           saved keys committed.
+// Triggers  a pair enters when one trigger and one solid collider overlap after a step and did not before;
+//           both objects' enabled components hear of it. Two triggers, or two solid colliders, never meet.
 // Iteration Objects created or activated during a pass start next frame; a component disabled or destroyed
 //           during a pass is skipped from that moment; destroyed objects are removed after the pass, so no
 //           neighbour is ever skipped.

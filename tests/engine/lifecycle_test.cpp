@@ -171,6 +171,13 @@ TEST_F(Fixture, TriggerEnterOncePerNewOverlapOnBothSides) {
         engine.Frame();
     }
     EXPECT_EQ(gateHits->seen, (std::vector<std::string>{"mover", "mover"}));
+    // Another trigger passing through the gate is no rider.
+    mover->gameObject().GetComponent<SphereCollider>()->isTrigger = true;
+    mover->transform().localPosition = {0, 0, 5};
+    engine.Frame();
+    mover->transform().localPosition = {0, 0, 0};
+    engine.Frame();
+    EXPECT_EQ(gateHits->seen.size(), 2u);
     EXPECT_EQ(moverHits->seen, (std::vector<std::string>{"gate", "gate"}));
 }
 
