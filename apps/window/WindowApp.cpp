@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -117,6 +118,7 @@ void App::RunLogicFrame() {
     eng::Engine& e = engine();
     if (eng::AdSandbox::Current().suspended()) return;  // the phone's app waits behind the ad
     input.ApplyTo(e.input());
+    if (renderer) renderer->BeforeLogicFrame(e);
     const auto t0 = std::chrono::steady_clock::now();
     e.Frame();
     logicMsSum += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -352,6 +354,9 @@ int RunWindowWith(int argc, char** argv, const GameFactory& factory) {
         in.overlay = {&ads, app.adShownAt < 0.0 ? 0.f : static_cast<float>(now - app.adShownAt)};
         in.dt = app.frozen ? 0.f : static_cast<float>(now - lastDraw);
         in.seconds = static_cast<float>(app.frozen ? app.frozenAt : now);
+        // Drawn between the last two logic frames by how far the clock is toward the next one; the automation
+        // shows each logic frame as it is.
+        in.blend = app.automation ? 1.f : static_cast<float>(std::clamp(acc / kLogicStep, 0.0, 1.0));
         lastDraw = now;
         glfwGetFramebufferSize(app.window, &fw, &fh);
         app.renderer->Draw(engine, fw, fh, in);

@@ -26,6 +26,7 @@ bool Renderer::Init(std::string& error, const std::string& fontPath, const std::
 void Renderer::Draw(eng::Engine& engine, int width, int height, const FrameInputs& in) {
     using Clock = std::chrono::steady_clock;
     const auto t0 = Clock::now();
+    scene_.SetBlend(in.blend);
     scene_.Draw(engine, width, height, in.dt, in.seconds);
     const auto t1 = Clock::now();
     canvas_.Begin(width, height);

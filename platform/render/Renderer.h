@@ -17,6 +17,7 @@ struct FrameInputs {
     OverlayState overlay;
     float dt = 0.f;       // real seconds since the last frame drawn (eases poses)
     float seconds = 0.f;  // time that effects animate by
+    float blend = 1.f;    // how far the drawn frame is from the previous logic frame to the last one (0..1)
 };
 
 struct FrameTimings {
@@ -44,6 +45,8 @@ public:
     void Draw(eng::Engine& engine, int width, int height, const FrameInputs& in);
     // Call when the engine switched scenes.
     void OnSceneChanged() { scene_.OnSceneChanged(); }
+    // Call just before each logic frame, for drawing between logic frames (FrameInputs::blend).
+    void BeforeLogicFrame(const eng::Engine& engine) { scene_.BeforeLogicFrame(engine); }
 
     // Reads the framebuffer just drawn into a PNG; false (with `error`) if it cannot be written.
     bool Screenshot(const std::string& path, int width, int height, PictureStats& stats, std::string& error) const;

@@ -191,7 +191,16 @@ void SceneRenderer::Init() {
     shadow_ = Upload(disc);
 }
 
+void SceneRenderer::BeforeLogicFrame(const eng::Engine& engine) {
+    previous_.clear();
+    if (!engine.hasScene()) return;
+    for (const auto& obj : engine.scene().objects())
+        if (!obj->destroyed() && obj->activeInHierarchy())
+            previous_[obj.get()] = {obj->transform.localPosition, obj->transform.localRotation};
+}
+
 void SceneRenderer::OnSceneChanged() {
+    previous_.clear();
     tracks_.clear();
     flagPoses_.clear();
     rides_.clear();
@@ -287,7 +296,16 @@ const Mat4& SceneRenderer::WorldOf(const eng::GameObject& o) {
     if (it != worlds_.end()) return it->second;
     Mat4 parent = o.parent() ? WorldOf(*o.parent()) : Mat4(1.f);
     const eng::Transform& t = o.transform;
-    Mat4 local = glm::translate(Mat4(1.f), t.localPosition) * glm::mat4_cast(t.localRotation);
+    Vec3 position = t.localPosition;
+    eng::Quat rotation = t.localRotation;
+    // Between logic frames, part of the way from where the object stood; a jump (a respawn, a teleport) is not eased.
+    constexpr float kLongestStep = 4.f;
+    if (blend_ < 1.f)
+        if (auto p = previous_.find(&o); p != previous_.end() && glm::length(position - p->second.position) < kLongestStep) {
+            position = glm::mix(p->second.position, position, blend_);
+            rotation = glm::slerp(p->second.rotation, rotation, blend_);
+        }
+    Mat4 local = glm::translate(Mat4(1.f), position) * glm::mat4_cast(rotation);
     if (auto* animator = o.GetComponent<eng::Animator>(); animator && animator->isActiveAndEnabled()) {
         auto f = flagPoses_.find(animator);
         if (f != flagPoses_.end()) local = local * FlagPoseMatrix(f->second);
@@ -334,9 +352,11 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height, float dt, f
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!cam) return;
 
-    const eng::Transform& ct = cam->transform();
-    const Vec3 camPos = ct.position();
-    const Mat4 camRot = glm::mat4_cast(ct.rotation());
+    // The camera's place as drawn (blended like everything else), without its scale.
+    const Mat4& camWorld = WorldOf(cam->gameObject());
+    const Vec3 camPos(camWorld[3]);
+    Mat4 camRot(1.f);
+    for (int i = 0; i < 3; ++i) camRot[i] = Vec4(glm::normalize(Vec3(camWorld[i])), 0.f);
     // The engine's camera looks along its +Z with +X to the right; GL's looks along -Z.
     const Mat4 flip = glm::scale(Mat4(1.f), Vec3(1, 1, -1));
     const Mat4 viewRot = flip * glm::transpose(camRot);

@@ -36,6 +36,10 @@ public:
     // Draws the scene into the current framebuffer; `dt` is the real time since the last draw (eases poses),
     // `seconds` the time effects animate by.
     void Draw(eng::Engine& engine, int width, int height, float dt, float seconds);
+    // Call just before each logic frame: remembers where every object stands, so a draw between logic frames
+    // can place it part of the way (`blend` of Draw: 0 at the remembered place, 1 at the current one).
+    void BeforeLogicFrame(const eng::Engine& engine);
+    void SetBlend(float blend) { blend_ = blend; }
     // Forgets what belonged to the previous scene (tracks, pose states).
     void OnSceneChanged();
     const SceneStats& stats() const { return stats_; }
@@ -90,6 +94,12 @@ private:
     std::unordered_map<const eng::Animator*, FlagPose> flagPoses_;
     std::unordered_map<const eng::MeshRenderer*, Ride> rides_;
     std::unordered_map<const eng::GameObject*, eng::Mat4> worlds_;
+    struct Pose2 {
+        eng::Vec3 position;
+        eng::Quat rotation;
+    };
+    std::unordered_map<const eng::GameObject*, Pose2> previous_;
+    float blend_ = 1.f;
     std::vector<const eng::Camera*> cameras_;
     std::vector<Item> items_;
     std::set<std::string> warned_;
