@@ -35,7 +35,7 @@ OPPONENTS = [
 ]
 # Seconds on the clock by "SelectLevel" (0 to 7; 8 uses the last entry). The count starts with the scene, so it
 # includes the 4 s countdown.
-TIME_LIMITS = [240, 240, 240, 240, 240, 240, 165, 152]
+TIME_LIMITS = [240, 240, 240, 240, 240, 240, 165, 151]
 
 WRAP_LOOP = 2  # the riders go on round the closed path lap after lap
 
