@@ -85,6 +85,13 @@ std::string FormatJson(const eng::Json& v) {
     return v.dump();
 }
 
+void Answers::NoteLogLine(const std::string& line) {
+    // A long run without a `log` query keeps only its latest lines.
+    constexpr std::size_t kKeep = 20000;
+    if (logSince_.size() >= kKeep) logSince_.erase(logSince_.begin(), logSince_.begin() + kKeep / 2);
+    logSince_.push_back(line);
+}
+
 void Answers::Check(const Query& q, int line) const {
     if (q.name == "enabled" || q.name == "field") {
         const eng::TypeInfo* t = eng::TypeRegistry::Global().Find(q.args[1]);

@@ -24,7 +24,7 @@ public:
     void Check(const Query& q, int line) const;
     // `value` is the wanted value; only `log` reads it (true if a line since the last log query equals it).
     Answer Ask(const Query& q, const std::string& value);
-    void NoteLogLine(const std::string& line) { logSince_.push_back(line); }
+    void NoteLogLine(const std::string& line);
 
 private:
     Answer Object(const std::string& path, eng::GameObject*& out);

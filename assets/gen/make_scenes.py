@@ -477,7 +477,7 @@ def race_scene(track, title):
     ], rider_model(RIDER_CLOTHES) + [
         obj("CycleBody", [comp("BoxCollider", isTrigger=False, center=[0, 0.5, 0], size=[0.5, 1.0, 1.6])],
             tag="bodies"),
-        obj("CameraMain", [comp("Camera", depth=0, fieldOfView=60)], active=False, pos=[0, 3.2, -7.5],
+        obj("cameraMain", [comp("Camera", depth=0, fieldOfView=60)], active=False, pos=[0, 3.2, -7.5],
             rot=[12, 0, 0]),
     ], tag="Player", **player_start)
 
@@ -561,7 +561,7 @@ def race_scene(track, title):
         comp("KnockOutSpeedTornament"),
         comp("ActiveObjects", delayTime=0, startScene=["IntroCameras"],
              playerPos=[f"StartMarkers/PlayerStart {n}" for n in range(9)],
-             initCamPos=[f"StartMarkers/CamStart {n}" for n in range(9)], initialCamera="InitialCamera",
+             initCamPos=[f"StartMarkers/CamStart {n}" for n in range(9)], initialCamera="initialCamera",
              gamePlay="GamePlayPanel", player="Player"),
         comp("IntroEndAtGo"),
         comp("Example", scores="Templates/ScorePopUp"),
@@ -573,14 +573,14 @@ def race_scene(track, title):
         comp("AudioSource"),
     ])
     intro = obj("IntroCameras", [comp("Switch_Cam", Cams=[f"IntroCameras/Cam{i + 1}" for i in range(3)],
-                                      cameraMain="Player/CameraMain")], intro_cams)
+                                      cameraMain="Player/cameraMain")], intro_cams)
     intro_sound = obj("IntroSound", [comp("Cam_Pos", Initialcamera="SkyCamera"),
                                      comp("AudioSource", clip="intro_fanfare")])
     templates = obj("Templates", [], [obj("ScorePopUp", [mesh("coin", "Gold", [0.3, 0.06, 0]), comp("DestroyCoin")],
                                           pos=track.place(0.0, 0.0, 2.5))], active=False)
     return {"objects": [
         controller, clock, intro, intro_sound,
-        obj("InitialCamera", [comp("Camera", depth=2, fieldOfView=55)]),
+        obj("initialCamera", [comp("Camera", depth=2, fieldOfView=55)]),
         obj("SkyCamera", [comp("Camera", depth=-1, fieldOfView=70)], pos=[0, 80, -track.length / 12],
             rot=[70, 0, 0]),
         obj("Paths", [], paths),
