@@ -1,12 +1,16 @@
 // `cadence sim`: the game headless, from a script. Standard output carries only the answers of `print`.
-#include <climits>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
+#include <type_traits>
+#include <variant>
 
 #include "apps/Commands.h"
 #include "apps/sim/SimDriver.h"
@@ -60,6 +64,27 @@ Flags ParseFlags(int argc, char** argv) {
     return f;
 }
 
+// Whether `text` reads as a value of the shared value's type, as Statics::Write parses it.
+bool FitsStatic(const eng::Statics::Ref& ref, const std::string& text) {
+    return std::visit(
+        [&](auto* p) {
+            using T = std::remove_pointer_t<decltype(p)>;
+            if constexpr (std::is_same_v<T, bool>) return text == "true" || text == "false";
+            else if constexpr (std::is_same_v<T, int>) {
+                int v = 0;
+                auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+                return r.ec == std::errc() && r.ptr == text.data() + text.size();
+            } else if constexpr (std::is_same_v<T, float>) {
+                float v = 0;
+                auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+                return r.ec == std::errc() && r.ptr == text.data() + text.size();
+            } else {
+                return true;
+            }
+        },
+        ref);
+}
+
 std::string ReadAll(std::istream& in) { return std::string(std::istreambuf_iterator<char>(in), {}); }
 
 // A fresh directory for a run without --data-dir: every such run is a fresh install.
@@ -96,8 +121,12 @@ public:
 
     // Checks what only the running game can tell: shared values, component types and fields named by the script.
     void Check(const Command& c) {
-        if (c.name == "static" && !eng::Statics::Global().Find(c.args[0]))
-            throw ScriptError(c.line, "unknown shared value \"" + c.args[0] + "\"");
+        if (c.name == "static") {
+            const eng::Statics::Ref* ref = eng::Statics::Global().Find(c.args[0]);
+            if (!ref) throw ScriptError(c.line, "unknown shared value \"" + c.args[0] + "\"");
+            if (!FitsStatic(*ref, c.args[1]))
+                throw ScriptError(c.line, "\"" + c.args[1] + "\" does not fit " + c.args[0]);
+        }
         if (c.name == "ads" && (!eng::ParseAdNetwork(c.args[0]) || !eng::ParseAdKind(c.args[1])))
             throw ScriptError(c.line, "unknown ad network or kind \"" + c.args[0] + " " + c.args[1] + "\"");
         if (c.query) answers_.Check(*c.query, c.line);
