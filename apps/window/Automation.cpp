@@ -277,15 +277,13 @@ void Automation::Execute(const std::vector<std::string>& w) {
             return Reply("rect " + Fmt(a.x) + " " + Fmt(a.y) + " " + Fmt(b.x - a.x) + " " + Fmt(b.y - a.y));
         }
         const eng::Vec2 c = rect.Center();
-        host_.input->PointerPressed(c);
-        host_.input->PointerReleased();
+        host_.press(c);
         runFrames(1, "ok " + Fmt(c.x) + " " + Fmt(c.y));
     } else if (cmd == "press") {
         if (!need(2)) return;
         double x = 0, y = 0;
         if (!ParseNumber(w[1], x) || !ParseNumber(w[2], y)) return Fail("press: not a point");
-        host_.input->PointerPressed({static_cast<float>(x), static_cast<float>(y)});
-        host_.input->PointerReleased();
+        host_.press({static_cast<float>(x), static_cast<float>(y)});
         runFrames(1);
     } else if (cmd == "tap") {
         host_.input->Tap();

@@ -59,6 +59,7 @@ struct AutomationHost {
     render::Renderer* renderer = nullptr;
     audio::AudioOutput* audio = nullptr;
     std::function<eng::Vec2(eng::Vec2)> toWindow;  // framebuffer pixels -> window pixels
+    std::function<void(eng::Vec2)> press;          // a pointer press and release, as the mouse gives it
     std::function<std::string()> stats;
     std::function<void(bool)> freeze;
     std::function<int()> framebufferWidth, framebufferHeight;

@@ -287,6 +287,10 @@ int RunWindowWith(int argc, char** argv, const GameFactory& factory) {
         host.renderer = app.renderer.get();
         host.audio = &app.sound;
         host.toWindow = [&app](eng::Vec2 p) { return app.FramebufferToWindow(p); };
+        host.press = [&app](eng::Vec2 p) {
+            app.Press(p);
+            app.input.PointerReleased();
+        };
         host.stats = [&app] { return StatsLine(app); };
         host.freeze = [&app](bool on) {
             app.frozen = on;
