@@ -1,6 +1,6 @@
 // `cadence balance`: every race of the shipped content at 0 to 20 taps a second, as a table (and a plot).
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -38,23 +38,51 @@ const RaceRow kRaces[] = {
 };
 const char* const kTracks[] = {"GamePlay", "GamePlay1"};
 
-const char* const kUsage = "usage: cadence balance [--plot FILE.png] [--max-rate N]\n";
+const char* const kUsage = "usage: cadence balance [--plot FILE.png] [--max-rate N | --rates A,B,...] [--track SCENE]\n";
+
+// "0,5,16" -> {0, 5, 16}; empty on a malformed list.
+std::vector<int> ParseRates(const std::string& text) {
+    std::vector<int> rates;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t comma = text.find(',', from);
+        const std::string item = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        char* end = nullptr;
+        const long v = std::strtol(item.c_str(), &end, 10);
+        if (item.empty() || *end || v < 0 || v > 60) return {};
+        rates.push_back(static_cast<int>(v));
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    return rates;
+}
 
 }  // namespace
 
 int Run(int argc, char** argv) {
     std::string plotFile;
-    int maxRate = 20;
+    std::vector<int> rates;
+    for (int r = 0; r <= 20; ++r) rates.push_back(r);
+    std::vector<std::string> tracks(std::begin(kTracks), std::end(kTracks));
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--plot" && i + 1 < argc) plotFile = argv[++i];
-        else if (a == "--max-rate" && i + 1 < argc) maxRate = std::atoi(argv[++i]);
-        else {
-            std::cerr << kUsage;
-            return 2;
+        const bool hasValue = i + 1 < argc;
+        if (a == "--plot" && hasValue) {
+            plotFile = argv[++i];
+        } else if (a == "--max-rate" && hasValue) {
+            const int max = std::atoi(argv[++i]);
+            rates.clear();
+            for (int r = 0; r <= max && max <= 60; ++r) rates.push_back(r);
+        } else if (a == "--rates" && hasValue) {
+            rates = ParseRates(argv[++i]);
+        } else if (a == "--track" && hasValue) {
+            tracks = {argv[++i]};
+        } else {
+            rates.clear();
+            break;
         }
     }
-    if (maxRate < 0 || maxRate > 60) {
+    if (rates.empty()) {
         std::cerr << kUsage;
         return 2;
     }
@@ -71,13 +99,14 @@ int Run(int argc, char** argv) {
             RaceResult atMin;
         };
         std::vector<Summary> summary;
-        for (const char* track : kTracks) {
+        for (const std::string& trackName : tracks) {
+            const char* track = trackName.c_str();
             for (const auto& row : kRaces) {
                 RaceSetup setup = row.setup;
                 setup.scene = track;
                 PlotSeries s{std::string(track) + ", " + row.label, {}};
                 Summary sum{track, row.label, -1, {}};
-                for (int rate = 0; rate <= maxRate; ++rate) {
+                for (int rate : rates) {
                     const RaceResult r = RunRace(game, setup, rate);
                     std::printf("%-10s %-28s %5d  %-5s %8.1f %9.1f\n", track, row.label, rate,
                                 r.won ? "won" : r.timeOver ? "time" : "lost", r.raceSeconds, r.timeLeft);
@@ -95,7 +124,7 @@ int Run(int argc, char** argv) {
                 std::printf("| %s | %s | %d | %.1f | %.1f |\n", s.track.c_str(), s.race.c_str(), s.minWin,
                             s.atMin.raceSeconds, s.atMin.timeLeft);
         }
-        if (!plotFile.empty() && !WritePlot(plotFile, series, maxRate)) {
+        if (!plotFile.empty() && !WritePlot(plotFile, series, rates.back())) {
             std::cerr << "cadence balance: cannot write " << plotFile << "\n";
             return 1;
         }
