@@ -19,7 +19,7 @@ constexpr float kPi = 3.14159265f;
 Vec4 Shade(Vec4 c, float k) { return {std::min(c.r * k, 1.f), std::min(c.g * k, 1.f), std::min(c.b * k, 1.f), c.a}; }
 Vec4 Greyed(Vec4 c) {
     const float y = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
-    return {y * 0.7f + 0.15f, y * 0.7f + 0.15f, y * 0.7f + 0.15f, c.a * 0.75f};
+    return {y * 0.7f + 0.15f, y * 0.7f + 0.15f, y * 0.7f + 0.15f, c.a};
 }
 Rect Inset(const Rect& r, float k) { return {r.x + k, r.y + k, r.width - 2 * k, r.height - 2 * k}; }
 

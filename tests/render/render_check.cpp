@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -65,6 +66,27 @@ void ClickRect(WindowDriver& w, const std::string& reply) {
 
 void ClickOn(WindowDriver& w, const std::string& path) { ClickRect(w, w.Ask("rect " + path)); }
 
+// The colour of a pixel of a saved picture.
+std::array<int, 3> PixelAt(const std::string& name, int x, int y) {
+    const std::string path = Env("RENDER_SHOTS_DIR") + "/" + name + ".png";
+    int width = 0, height = 0, channels = 0;
+    unsigned char* px = stbi_load(path.c_str(), &width, &height, &channels, 3);
+    std::array<int, 3> c{-1, -1, -1};
+    if (px && x >= 0 && y >= 0 && x < width && y < height)
+        for (int k = 0; k < 3; ++k) c[static_cast<std::size_t>(k)] = px[(y * width + x) * 3 + k];
+    stbi_image_free(px);
+    return c;
+}
+
+// A point just inside the left edge of an object's rectangle, clear of its centred label.
+std::pair<int, int> LeftInside(WindowDriver& w, const std::string& path) {
+    std::istringstream in(w.Ask("rect " + path));
+    std::string word;
+    int x = 0, y = 0, width = 0, height = 0;
+    in >> word >> x >> y >> width >> height;
+    return {x + 12, y + height / 2};
+}
+
 class RenderCheck : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -88,6 +110,14 @@ TEST_F(RenderCheck, StandInGameFromMenuToRaceWon) {
     std::string all, line;
     while ((line = w.ReadLine(10)) != "end" && !line.empty()) all += line + "\n";
     EXPECT_NE(all.find(" 0 Canvas/MainMenu/Locked"), std::string::npos) << all;
+    // A button that cannot be pressed is greyed out; one that can keeps its colour (green for Play).
+    const auto [lx, ly] = LeftInside(w, "MainMenu/Locked");
+    const auto locked = PixelAt("1-main-menu", lx, ly);
+    EXPECT_LT(std::abs(locked[0] - locked[1]) + std::abs(locked[1] - locked[2]), 30)
+        << "Locked: " << locked[0] << "," << locked[1] << "," << locked[2];
+    const auto [px, py] = LeftInside(w, "MainMenu/Play");
+    const auto play = PixelAt("1-main-menu", px, py);
+    EXPECT_GT(play[1], play[0] + 60) << "Play: " << play[0] << "," << play[1] << "," << play[2];
 
     ClickOn(w, "MainMenu/Shop");
     ASSERT_EQ(w.Ask("until active Shop/ShopPanel 5"), "ok");
@@ -164,6 +194,10 @@ TEST_F(RenderCheck, GameFromMenuToRaceWon) {
     ASSERT_EQ(w.Ask("tapping 15"), "ok");
     ASSERT_EQ(w.Ask("wait 8"), "ok");
     ExpectRealPicture(w, "game-4-race");
+    // The race's sounds reached the sound output (a null device here): the crowd and the intro.
+    const std::string sounds = w.Ask("sounds");
+    EXPECT_NE(sounds.find("crowd"), std::string::npos) << sounds;
+    EXPECT_NE(sounds.find("intro"), std::string::npos) << sounds;
     ASSERT_EQ(w.Ask("warp 8"), "ok");
     ASSERT_EQ(w.Ask("until drawn MissionCompletePanel/Title 400", 600), "ok");
     ASSERT_EQ(w.Ask("warp 1"), "ok");
