@@ -46,7 +46,11 @@ bool SimDriver::RunFrame(const FrameInput& in) {
     if (in.escape) input.ReleaseKey(eng::Key::Escape);
     e.Frame();
     ++frames_;
-    if (e.application().quitRequested) quit_ = true;
+    auto& app = e.application();
+    for (const auto& url : app.openedUrls)
+        if (onUrl_) onUrl_(url);
+    app.openedUrls.clear();
+    if (app.quitRequested) quit_ = true;
     return true;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // Runs the game's frames headless on the fixed clock, with the player's input a script describes: presses,
 // a steady tapping rate, the back key, the device's tilt. Shared by `cadence sim` and `cadence balance`.
+#include <functional>
+#include <string>
+
 #include "apps/game/GameSetup.h"
 #include "platform/engine/Math.h"
 
@@ -26,6 +29,8 @@ public:
     // Taps `perSecond` times a second, evenly spaced over the frames run from now on; 0 stops.
     void SetTapping(double perSecond);
     void SetTilt(float x) { tilt_ = x; }
+    // Called with each link the game asks to open; the simulator opens none.
+    void OnOpenUrl(std::function<void(const std::string&)> f) { onUrl_ = std::move(f); }
     bool quit() const { return quit_; }
     long framesRun() const { return frames_; }
     bool started() const { return started_; }
@@ -37,6 +42,7 @@ public:
 private:
     bool TapDue();
     cadence::GameSetup& game_;
+    std::function<void(const std::string&)> onUrl_;
     double tapRate_ = 0;
     long tapFrames_ = 0;
     float tilt_ = 0.f;

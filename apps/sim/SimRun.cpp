@@ -115,6 +115,7 @@ public:
             answers_.NoteLogLine(l);
             if (verbose) std::cerr << l << "\n";
         });
+        if (verbose) driver_.OnOpenUrl([](const std::string& url) { std::cerr << "open link: " << url << "\n"; });
         // The script decides the networks' fill; none fills until it says so.
         FillNothing(game);
     }

@@ -15,9 +15,16 @@ std::string SceneProblem::Text() const {
     return s + ": " + message;
 }
 
+namespace {
+void AppendJoined(std::string& s, std::string_view separator, std::string_view item) {
+    if (!s.empty()) s += separator;
+    s += item;
+}
+}  // namespace
+
 static std::string JoinProblems(const std::vector<SceneProblem>& problems) {
     std::string s;
-    for (const auto& p : problems) s += (s.empty() ? "" : "\n") + p.Text();
+    for (const auto& p : problems) AppendJoined(s, "\n", p.Text());
     return s;
 }
 
@@ -60,7 +67,7 @@ public:
         MatchObjectPath(scene_, path, false, matches_);
         if (matches_.size() > 1) {
             std::string which;
-            for (auto* o : matches_) which += (which.empty() ? "" : ", ") + o->Path();
+            for (auto* o : matches_) AppendJoined(which, ", ", o->Path());
             throw FieldError("\"" + std::string(path) + "\" matches " + std::to_string(matches_.size()) +
                              " objects (" + which + ")");
         }
@@ -208,7 +215,7 @@ private:
             const FieldInfo* f = info.FindField(k);
             if (!f) {
                 std::string known;
-                for (const auto& field : info.fields) known += (known.empty() ? "" : ", ") + field.name;
+                for (const auto& field : info.fields) AppendJoined(known, ", ", field.name);
                 Problem(p.objectPath, "component " + info.name + " has no field \"" + k + "\"" +
                                           (known.empty() ? " (it has no settings)" : " (fields: " + known + ")"));
                 continue;
@@ -271,7 +278,9 @@ private:
         if (!rule.tag.empty()) s += " tagged \"" + rule.tag + "\"";
         if (!rule.components.empty()) {
             s += " with ";
-            for (std::size_t i = 0; i < rule.components.size(); ++i) s += (i ? ", " : "") + rule.components[i];
+            std::string list;
+            for (const auto& c : rule.components) AppendJoined(list, ", ", c);
+            s += list;
         }
         return s;
     }
@@ -294,7 +303,7 @@ private:
         }
         if (rule.unique && named->size() > 1) {
             std::string which;
-            for (auto* o : *named) which += (which.empty() ? "" : ", ") + o->Path();
+            for (auto* o : *named) AppendJoined(which, ", ", o->Path());
             Problem((*named)[1]->Path(), "duplicate name \"" + rule.name + "\": the game finds it by name, so it must be unique (" +
                                              which + ")");
         }
