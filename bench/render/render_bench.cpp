@@ -137,6 +137,19 @@ void BM_RaceFrame1280x720(benchmark::State& state) {
 // 0: the stand-in race behind the chase camera; 1: the game's "GamePlay" as its scene sets its cameras.
 BENCHMARK(BM_RaceFrame1280x720)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
+// The same frame drawn and finished but not shown: the difference to the one above is the cost of presenting
+// the picture (under Xvfb, a copy into the X server).
+void BM_RaceFrameNotShown(benchmark::State& state) {
+    Fixture& f = F(static_cast<Scene>(state.range(0)));
+    if (!f.ok) return state.SkipWithError("no GL ES 3 window (run under xvfb-run)");
+    for (auto _ : state) {
+        f.Draw();
+        glFinish();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RaceFrameNotShown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
 }  // namespace
 
 BENCHMARK_MAIN();

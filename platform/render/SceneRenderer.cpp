@@ -16,6 +16,8 @@ using eng::Vec4;
 
 namespace {
 
+// Faces are flat (one normal a triangle), so lighting and fog are worked out per vertex: the same picture as
+// per pixel for the light, and the software rasteriser shades each pixel with a single copy.
 const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -23,24 +25,6 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform vec4 uTint;
-out vec3 vNormal;
-out vec3 vColor;
-out vec3 vWorld;
-void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = mat3(uModel) * aNormal;
-    // The vertex alpha says how much of the tint a part takes (a jersey all, a tyre none).
-    vColor = aColor.rgb * mix(vec3(1.0), uTint.rgb, aColor.a);
-    gl_Position = uViewProj * w;
-}
-)";
-
-const char* kFragment = R"(#version 300 es
-precision highp float;
-in vec3 vNormal;
-in vec3 vColor;
-in vec3 vWorld;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
@@ -49,16 +33,28 @@ uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uGlow;
+out vec3 vColor;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vec3 n = normalize(mat3(uModel) * aNormal);
+    // The vertex alpha says how much of the tint a part takes (a jersey all, a tyre none).
+    vec3 base = aColor.rgb * mix(vec3(1.0), uTint.rgb, aColor.a);
+    float sun = max(dot(n, uSunDir), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 c = mix(base * (ambient + sun * uSunColor), base, uGlow);
+    float f = clamp((length(w.xyz - uCameraPos) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    vColor = mix(c, uFogColor, f);
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vColor;
 uniform float uAlpha;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    float sun = max(dot(n, uSunDir), 0.0);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 c = mix(vColor * (ambient + sun * uSunColor), vColor, uGlow);
-    float d = length(vWorld - uCameraPos);
-    float f = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    fragColor = vec4(mix(c, uFogColor, f), uAlpha);
+    fragColor = vec4(vColor, uAlpha);
 }
 )";
 
@@ -260,13 +256,14 @@ const SceneRenderer::GpuModel* SceneRenderer::ModelFor(const eng::MeshRenderer& 
         if (it != tracks_.end()) return it->second.get();
         auto* spline = r.gameObject().GetComponent<eng::SplinePath>();
         if (!spline) {
-            Warn("track:" + r.gameObject().Path(), "\"" + r.gameObject().Path() + "\": mesh \"track\" needs an eng::SplinePath on the same object");
+            const std::string where = r.gameObject().Path();
+            Warn("track:" + where, where + ": mesh \"track\" needs an eng::SplinePath on the same object");
             tracks_[&r] = nullptr;
             return nullptr;
         }
         Model m;
         try {
-            // The road is built in the path's own space when the path is local to its object.
+            // In the path's own space: world positions, or the object's space for a local path (see Draw).
             BuildTrack(spline->path(), r.size, m);
         } catch (const std::exception& e) {
             Warn("track:" + r.gameObject().Path(), e.what());
@@ -375,7 +372,10 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height, float dt, f
             if (!r || !r->isActiveAndEnabled() || r->mesh.empty()) continue;
             const GpuModel* model = ModelFor(*r);
             if (!model) continue;
-            const Mat4& world = WorldOf(*obj);
+            // A road follows its path where the path is: a path in world positions ignores its object's transform.
+            static const Mat4 kIdentity(1.f);
+            const auto* path = r->mesh == "track" ? obj->GetComponent<eng::SplinePath>() : nullptr;
+            const Mat4& world = path && !path->local ? kIdentity : WorldOf(*obj);
             const Vec3 center = Vec3(world * Vec4(model->center, 1.f));
             const float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
             MaterialLook look;
