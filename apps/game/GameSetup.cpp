@@ -66,6 +66,15 @@ eng::Json ReadSettings(const std::filesystem::path& path) {
 
 void ReportStoreProblem(const std::string& message) { std::cerr << "saved keys: " << message << "\n"; }
 
+std::unique_ptr<eng::StoreBackend> OpenBackend(const GameOptions& options) {
+    if (options.openStore) return options.openStore(options.dataDir);
+#ifdef __EMSCRIPTEN__
+    throw eng::StoreError("no durable store for " + options.dataDir.string() + " in this build");
+#else
+    return eng::OpenSqliteBackend(options.dataDir, ReportStoreProblem);
+#endif
+}
+
 }  // namespace
 
 GameSetup::GameSetup(const GameOptions& options) : options_(options) {
@@ -75,10 +84,8 @@ GameSetup::GameSetup(const GameOptions& options) : options_(options) {
     eng::Json settings = ReadSettings(settingsPath);
 
     try {
-        store_ = options_.dataDir.empty()
-                     ? std::make_unique<eng::Store>()
-                     : std::make_unique<eng::Store>(eng::OpenSqliteBackend(options_.dataDir, ReportStoreProblem),
-                                                    ReportStoreProblem);
+        store_ = options_.dataDir.empty() ? std::make_unique<eng::Store>()
+                                          : std::make_unique<eng::Store>(OpenBackend(options_), ReportStoreProblem);
     } catch (const eng::StoreError& e) {
         throw SetupError(std::string("saved keys: ") + e.what());
     }

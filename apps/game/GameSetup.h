@@ -13,6 +13,7 @@
 // The engine, the store and the settings live as long as the GameSetup; destroying it commits the store.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -23,6 +24,7 @@
 
 namespace eng {
 class Store;
+class StoreBackend;
 class AdSandbox;
 }
 
@@ -41,6 +43,9 @@ struct GameOptions {
     // Where the saved keys are kept; empty: keep them in memory only (nothing survives the run).
     std::filesystem::path dataDir = DefaultDataDir();
     uint64_t seed = 1;
+    // Opens the durable side of the saved keys in `dataDir`; empty: the SQLite file of platform/store (not in the
+    // web build, whose driver passes its browser-storage backend here).
+    std::function<std::unique_ptr<eng::StoreBackend>(const std::filesystem::path& dataDir)> openStore;
 
     // $CADENCE_ASSETS, else the assets folder of the source tree the program was built from.
     static std::filesystem::path DefaultAssetsDir();
