@@ -35,6 +35,7 @@ struct Flags {
     std::string settings;
     uint64_t seed = 1;
     bool verbose = false;
+    bool help = false;
 };
 
 const char* const kUsage =
@@ -52,6 +53,7 @@ Flags ParseFlags(int argc, char** argv) {
         else if (a == "--data-dir") f.dataDir = value("--data-dir");
         else if (a == "--settings") f.settings = value("--settings");
         else if (a == "--verbose") f.verbose = true;
+        else if (a == "--help") f.help = true;
         else if (a == "--seed") {
             const std::string v = value("--seed");
             char* end = nullptr;
@@ -248,6 +250,10 @@ int Run(int argc, char** argv) {
     std::vector<Command> commands;
     try {
         flags = ParseFlags(argc, argv);
+        if (flags.help) {
+            std::cout << kUsage;
+            return 0;
+        }
         std::string text;
         if (flags.script.empty()) {
             text = ReadAll(std::cin);
