@@ -241,7 +241,7 @@ TEST_F(SceneLoaderTest, BadFixtureStopsRegistrationNamingFileAndObject) {
             << what;
     }
     EXPECT_TRUE(engine.buildList().empty());
-    EXPECT_THROW(engine.LoadScene("GoodScene"), std::runtime_error);
+    EXPECT_THROW(engine.LoadScene("PlainScene"), std::runtime_error);
 }
 
 TEST_F(SceneLoaderTest, RegisteredFilesLoadByNameAndIndex) {
