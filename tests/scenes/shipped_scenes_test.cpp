@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "apps/game/GameSetup.h"
+#include "game_state/SharedState.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace {
@@ -35,6 +37,31 @@ TEST(ShippedScenes, PassEveryCheck) {
         for (const auto& p : problems) ADD_FAILURE() << p.Text();
     }
     EXPECT_EQ(eng::ReadBuildList(kAssets / "build.json"), (std::vector<std::string>{"Menu", "GamePlay", "GamePlay1"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Every rider starts just past the finish line, so the start counts no crossing, and the race begins with the
+// whole field held until "GO".
+TEST(ShippedScenes, TheGridStartsPastTheLine) {
+    for (const char* track : {"GamePlay", "GamePlay1"}) {
+        SCOPED_TRACE(track);
+        game_state::ResetSharedState();
+        cadence::GameOptions o;
+        o.assetsDir = kAssets;
+        o.dataDir.clear();
+        cadence::GameSetup game(o);
+        LevelSelection_ScriptState::modeSelection = "QuickRace";
+        game.engine().LoadScene(track);
+        for (int f = 0; f < 30 * 6; ++f) game.engine().Frame();  // through "GO" and two seconds of racing
+        EXPECT_TRUE(Start_timerState::padle_anim);
+        EXPECT_EQ(Knockout_CycleState::Counter, 0);
+        EXPECT_EQ(LapSystemState::Lnum, 0);
+        for (const auto& line : game.engine().log().lines()) EXPECT_NE(line, "CycleTrigger");
+        game_state::ResetSharedState();
+    }
 }
 
 }  // namespace
