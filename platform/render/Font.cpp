@@ -20,13 +20,13 @@ struct CodeRange {
 };
 constexpr std::array kRanges{CodeRange{32, 95}, CodeRange{160, 96}, CodeRange{0x2010, 24}, CodeRange{0x20AC, 1}};
 
-struct FaceSpec {
+struct FaceBake {
     bool bold;
     float pixels;
     unsigned oversample;
 };
 // A small face for small text (sharper), large ones for headings; bold text scales the bold face.
-constexpr std::array kFaces{FaceSpec{false, 22.f, 2}, FaceSpec{false, 60.f, 1}, FaceSpec{true, 60.f, 1}};
+constexpr std::array kFaces{FaceBake{false, 22.f, 2}, FaceBake{false, 60.f, 1}, FaceBake{true, 60.f, 1}};
 
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
     std::ifstream in(path, std::ios::binary);
@@ -81,20 +81,20 @@ bool Font::Load(const std::string& regularPath, const std::string& boldPath, std
         return false;
     }
     faces_.clear();
-    for (const auto& spec : kFaces) {
-        const std::vector<unsigned char>& data = spec.bold ? bold : regular;
+    for (const auto& bake : kFaces) {
+        const std::vector<unsigned char>& data = bake.bold ? bold : regular;
         stbtt_fontinfo info;
         if (!stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
             stbtt_PackEnd(&pc);
-            error = "not a TrueType font: " + (spec.bold ? boldPath : regularPath);
+            error = "not a TrueType font: " + (bake.bold ? boldPath : regularPath);
             return false;
         }
         Face face;
-        face.bold = spec.bold;
-        face.pixels = spec.pixels;
+        face.bold = bake.bold;
+        face.pixels = bake.pixels;
         int asc = 0, desc = 0, gap = 0;
         stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
-        const float scale = stbtt_ScaleForPixelHeight(&info, spec.pixels);
+        const float scale = stbtt_ScaleForPixelHeight(&info, bake.pixels);
         face.ascent = static_cast<float>(asc) * scale;
         face.descent = static_cast<float>(desc) * scale;
         face.lineGap = static_cast<float>(gap) * scale;
@@ -102,10 +102,10 @@ bool Font::Load(const std::string& regularPath, const std::string& boldPath, std
         std::vector<stbtt_pack_range> ranges(kRanges.size());
         for (std::size_t r = 0; r < kRanges.size(); ++r) {
             face.chars[r].resize(static_cast<std::size_t>(kRanges[r].count));
-            ranges[r] = stbtt_pack_range{spec.pixels, static_cast<int>(kRanges[r].first), nullptr, kRanges[r].count,
+            ranges[r] = stbtt_pack_range{bake.pixels, static_cast<int>(kRanges[r].first), nullptr, kRanges[r].count,
                                          face.chars[r].data(), 0, 0};
         }
-        stbtt_PackSetOversampling(&pc, spec.oversample, spec.oversample);
+        stbtt_PackSetOversampling(&pc, bake.oversample, bake.oversample);
         if (!stbtt_PackFontRanges(&pc, data.data(), 0, ranges.data(), static_cast<int>(ranges.size()))) {
             stbtt_PackEnd(&pc);
             error = "the font atlas is too small";
