@@ -528,10 +528,11 @@ def race_scene(track, title):
         cam_markers.append(obj(f"CamStart {level}", pos=p, rot=[14, r6(track.heading(f) + (200 if side > 0 else 160)),
                                                                   0]))
 
-    intro_cams = [obj(f"Cam{i + 1}", [comp("Camera", depth=1, fieldOfView=55)], active=False,
+    # The intro: the level's own camera (placed by ActiveObjects) for 2 s, then two views of the grid, then the
+    # chase camera behind the player.
+    intro_cams = [obj(f"Cam{i + 2}", [comp("Camera", depth=1, fieldOfView=55)], active=False,
                       pos=track.place(f, s, h), rot=[18, r6(track.heading(f) + yaw), 0])
-                  for i, (f, s, h, yaw) in enumerate([(0.06, 14.0, 9.0, 200), (0.9, -10.0, 6.0, -20),
-                                                      (0.015, 0.0, 3.0, 180)])]
+                  for i, (f, s, h, yaw) in enumerate([(0.9, -10.0, 6.0, -20), (0.06, 0.0, 3.0, 180)])]
     scenery = [obj("Ground", [mesh("ground", "Grass")]), obj("Sky", [mesh("sky")]),
                obj("Road", [comp("SplinePath", closed=True, nodes=[list(map(r6, n)) for n in track.nodes]),
                             mesh("track", "Asphalt")])]
@@ -559,7 +560,7 @@ def race_scene(track, title):
         comp("Start_timer", originalWidth=1024, originalHeight=768, btntexture="btntexture",
              font={"fontSize": 64, "color": [1, 0.9, 0.2, 1], "alignment": "LowerRight", "bold": True}),
         comp("KnockOutSpeedTornament"),
-        comp("ActiveObjects", delayTime=0, startScene=["IntroCameras"],
+        comp("ActiveObjects", delayTime=0, startScene=["IntroFlags"],
              playerPos=[f"StartMarkers/PlayerStart {n}" for n in range(9)],
              initCamPos=[f"StartMarkers/CamStart {n}" for n in range(9)], initialCamera="initialCamera",
              gamePlay="GamePlayPanel", player="Player"),
@@ -572,15 +573,19 @@ def race_scene(track, title):
              hurryUpSound="hurry_up", timeUpSound="time_up"),
         comp("AudioSource"),
     ])
-    intro = obj("IntroCameras", [comp("Switch_Cam", Cams=[f"IntroCameras/Cam{i + 1}" for i in range(3)],
+    intro = obj("IntroCameras", [comp("Switch_Cam", Cams=["initialCamera", "IntroCameras/Cam2", "IntroCameras/Cam3"],
                                       cameraMain="Player/cameraMain")], intro_cams)
+    # Hidden when the player is revealed.
+    flags = obj("IntroFlags", [], [obj(f"Flag {i + 1}", [mesh("flag", RIDER_CLOTHES[i % 4])],
+                                       pos=track.place(0.0, side * 6.5)) for i, side in enumerate((-1, 1))])
     intro_sound = obj("IntroSound", [comp("Cam_Pos", Initialcamera="SkyCamera"),
                                      comp("AudioSource", clip="intro_fanfare")])
     templates = obj("Templates", [], [obj("ScorePopUp", [mesh("coin", "Gold", [0.3, 0.06, 0]), comp("DestroyCoin")],
                                           pos=track.place(0.0, 0.0, 2.5))], active=False)
     return {"objects": [
         controller, clock, intro, intro_sound,
-        obj("initialCamera", [comp("Camera", depth=2, fieldOfView=55)]),
+        obj("initialCamera", [comp("Camera", depth=1, fieldOfView=55)]),
+        flags,
         obj("SkyCamera", [comp("Camera", depth=-1, fieldOfView=70)], pos=[0, 80, -track.length / 12],
             rot=[70, 0, 0]),
         obj("Paths", [], paths),
