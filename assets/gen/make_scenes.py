@@ -114,6 +114,14 @@ class Track:
         return [r6(p[0] - right[0] / n * left), r6(p[1] + up), r6(p[2] - right[2] / n * left)]
 
 
+def look_at(eye, target):
+    """Euler angles (pitch down positive, yaw) that turn +Z from `eye` towards `target`."""
+    d = [target[k] - eye[k] for k in range(3)]
+    yaw = math.degrees(math.atan2(d[0], d[2]))
+    pitch = math.degrees(math.atan2(-d[1], math.hypot(d[0], d[2])))
+    return [r6(pitch), r6(yaw), 0]
+
+
 def dist(a, b):
     return math.sqrt(sum((a[k] - b[k]) ** 2 for k in range(3)))
 
@@ -520,19 +528,22 @@ def race_scene(track, title):
     markers = []
     for level in range(9):
         markers.append(obj(f"PlayerStart {level}", **player_start))
+    # Each level's intro camera looks at the grid from its own side, height and distance.
+    grid = track.place(0.018, 0.0, 1.0)
     cam_markers = []
     for level in range(9):
-        f = 0.03 + 0.01 * level
-        side = 9.0 if level % 2 == 0 else -9.0
-        p = track.place(f, side, 4.0 + 0.5 * level)
-        cam_markers.append(obj(f"CamStart {level}", pos=p, rot=[14, r6(track.heading(f) + (200 if side > 0 else 160)),
-                                                                  0]))
+        f = 0.05 + 0.012 * level
+        side = 10.0 if level % 2 == 0 else -10.0
+        p = track.place(f, side, 3.5 + 0.6 * level)
+        cam_markers.append(obj(f"CamStart {level}", pos=p, rot=look_at(p, grid)))
 
     # The intro: the level's own camera (placed by ActiveObjects) for 2 s, then two views of the grid, then the
     # chase camera behind the player.
-    intro_cams = [obj(f"Cam{i + 2}", [comp("Camera", depth=1, fieldOfView=55)], active=False,
-                      pos=track.place(f, s, h), rot=[18, r6(track.heading(f) + yaw), 0])
-                  for i, (f, s, h, yaw) in enumerate([(0.9, -10.0, 6.0, -20), (0.06, 0.0, 3.0, 180)])]
+    intro_cams = []
+    for i, (f, side, height) in enumerate([(0.95, -9.0, 6.0), (0.07, 0.0, 2.5)]):
+        p = track.place(f, side, height)
+        intro_cams.append(obj(f"Cam{i + 2}", [comp("Camera", depth=1, fieldOfView=55)], active=False, pos=p,
+                              rot=look_at(p, grid)))
     scenery = [obj("Ground", [mesh("ground", "Grass")]), obj("Sky", [mesh("sky")]),
                obj("Road", [comp("SplinePath", closed=True, nodes=[list(map(r6, n)) for n in track.nodes]),
                             mesh("track", "Asphalt")])]
