@@ -244,8 +244,8 @@ def shop(name, component, heading, models, extra_buttons):
         text("headingText", 80, 120, 400, 56, "", 40),
         text("infoText", 80, 185, 400, 40, "", 28),
         text("BIKEPriceDisplayText", 80, 235, 400, 40, "", 28),
-        call("Previous", 470, 300, 80, 80, "", sprite="arrow_left"),
-        call("Next", 730, 300, 80, 80, "", sprite="arrow_right"),
+        call("Previous", 300, 300, 80, 80, "", sprite="arrow_left"),
+        call("Next", 900, 300, 80, 80, "", sprite="arrow_right"),
         call("Buy", 540, 560, 200, 70, "Buy", color=(0.95, 0.6, 0.1, 1), active=False),
         call("Play", 540, 560, 200, 70, "Play", color=(0.15, 0.7, 0.3, 1)),
         call("Back", 40, 640, 160, 56, "Back", color=(0.5, 0.5, 0.55, 1)),
@@ -284,8 +284,7 @@ def menu_scene():
     bikes = [obj(f"Deer {i + 1}", [mesh("bike", BIKE_TINTS[i])], active=(i == 0),
                  pos=[1.4, 0.3, 0], rot=[0, 210, 0]) for i in range(4)]
     showcase = obj("selectionbikes", [], [
-        obj("Turntable", [mesh("turntable", "Metal"), comp("Cycle_rotation", DogFinalPosition="Turntable")],
-            riders + bikes),
+        obj("Turntable", [mesh("turntable", "Metal")], riders + bikes),
     ], active=False, pos=[0, 0, 6])
 
     main_menu = panel("MainMenu", [
@@ -327,9 +326,9 @@ def menu_scene():
 
     rider_shop = shop("PlayerSelection", "PlayerSelection_Script", "Choose your rider",
                       [f"Rider {i + 1}" for i in range(4)],
-                      [("PlayToBike", 1040, 640, 200, 56, "Bikes >"), ("ChangeShirt", 560, 400, 160, 50, "Shirt")])
+                      [("PlayToBike", 1040, 640, 200, 56, "Bikes >"), ("ChangeShirt", 1040, 570, 200, 56, "Next shirt")])
     bike_shop = shop("BikeSelection", "BikeSelectionScript", "Choose your bike", [f"Deer {i + 1}" for i in range(4)],
-                     [("BackBike", 220, 640, 200, 56, "< Riders"), ("ChangeBike", 560, 400, 160, 50, "Change")])
+                     [("BackBike", 220, 640, 200, 56, "< Riders"), ("ChangeBike", 1040, 570, 200, 56, "Next bike")])
 
     level_selection = obj("LevelSelection", [full(), comp(
         "LevelSelection_Script", loading="LevelSelection/TrackSelect", Tourni="LevelSelection/Tourni",
@@ -386,6 +385,9 @@ def menu_scene():
         obj("Ground", [mesh("ground", "Grass")]),
         obj("Sky", [mesh("sky")]),
         showcase,
+        # A big coin behind the main menu that flips between lying and standing every few seconds.
+        obj("MenuCoin", [mesh("coin", "Gold", [1.2, 0.25, 0]), comp("Cycle_rotation", DogFinalPosition="MenuCoin")],
+            pos=[3.2, 1.8, 8]),
         ad_object(),
         rewarded,
         ui,
