@@ -461,9 +461,7 @@ def rider_model(clothes_list):
         obj("RiderModel", [mesh("rider", "RiderRed"), comp("Animator"), comp("SkinChanger", Clothes=clothes_list),
                            comp("Animation", clips=["Bicycle_Racing_Animation-003"],
                                 clip="Bicycle_Racing_Animation-003"),
-                           comp("play_anim"),
-                           comp("SlowAnim", animation="Player/RiderModel", anim="Bicycle_Racing_Animation-003",
-                                Speed=1.0)]),
+                           comp("play_anim")]),
     ]
 
 
@@ -589,7 +587,11 @@ def race_scene(track, title):
     intro = obj("IntroCameras", [comp("Switch_Cam", Cams=["initialCamera", "IntroCameras/Cam2", "IntroCameras/Cam3"],
                                       cameraMain="Player/cameraMain")], intro_cams)
     # Hidden when the player is revealed.
-    flags = obj("IntroFlags", [], [obj(f"Flag {i + 1}", [mesh("flag", RIDER_CLOTHES[i % 4])],
+    # The flags sway slowly; the rider's pedalling clip is left to play_anim, which holds it until "GO".
+    flags = obj("IntroFlags", [], [obj(f"Flag {i + 1}", [mesh("flag", RIDER_CLOTHES[i % 4]),
+                                                         comp("Animation", clips=["Flag_Bob"], clip="Flag_Bob"),
+                                                         comp("SlowAnim", animation=f"IntroFlags/Flag {i + 1}",
+                                                              anim="Flag_Bob", Speed=0.5)],
                                        pos=track.place(0.0, side * 6.5)) for i, side in enumerate((-1, 1))])
     intro_sound = obj("IntroSound", [comp("Cam_Pos", Initialcamera="SkyCamera"),
                                      comp("AudioSource", clip="intro_fanfare")])
