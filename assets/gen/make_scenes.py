@@ -238,9 +238,10 @@ def shop(name, component, heading, models, extra_buttons):
     call = lambda n, x, y, w, h, label=None, **kw: button(n, x, y, w, h, own, component, "BtnController", n,
                                                           label, **kw)
     return panel(name, [
-        text("Title", 40, 24, 600, 56, heading, 40),
-        obj("CoinIcon", [rect(930, 30, 44, 44), image("coin", hit=False)]),
-        text("totalScore", 980, 28, 260, 48, "0", 32),
+        # Below the 50-unit strip a top banner takes.
+        text("Title", 40, 62, 600, 56, heading, 40),
+        obj("CoinIcon", [rect(930, 68, 44, 44), image("coin", hit=False)]),
+        text("totalScore", 980, 66, 260, 48, "0", 32),
         text("headingText", 80, 120, 400, 56, "", 40),
         text("infoText", 80, 185, 400, 40, "", 28),
         text("BIKEPriceDisplayText", 80, 235, 400, 40, "", 28),
