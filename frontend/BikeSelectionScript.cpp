@@ -1,7 +1,6 @@
 #include "frontend/BikeSelectionScript.h"
 
 #include "frontend/ButtonTable.h"
-#include "frontend/MenuObjects.h"
 
 namespace {
 constexpr menu::CatalogueEntry kBikes[] = {
@@ -32,12 +31,12 @@ void BikeSelectionScript::BtnController(std::string btnName) {
 }
 
 void BikeSelectionScript::BackToRiderShop() {
-    menu::Hide(selectionbikes);
-    menu::Hide(BikeSelection);
-    menu::Show(PlayerSelection);
+    eng::Hide(selectionbikes);
+    eng::Hide(BikeSelection);
+    eng::Show(PlayerSelection);
 }
 
 void BikeSelectionScript::ShowBikeShop() {
-    menu::Show(BikeSelection);
-    menu::Hide(PlayerSelection);
+    eng::Show(BikeSelection);
+    eng::Hide(PlayerSelection);
 }

@@ -3,7 +3,6 @@
 #include <iterator>
 #include <string_view>
 
-#include "frontend/MenuObjects.h"
 #include "platform/store/Store.h"
 
 namespace {
@@ -22,19 +21,19 @@ void LevelSelection_Script::Update() {
 void LevelSelection_Script::QuickRace() {
     modeSelection = "QuickRace";
     loadedLevelName = "GamePlay";
-    menu::Show(loading);
-    menu::Hide(SelectMode);
+    eng::Show(loading);
+    eng::Hide(SelectMode);
 }
 
 void LevelSelection_Script::Tournament() {
     modeSelection = "Tournament";
     loadedLevelName = "GamePlay";
-    menu::Show(Tourni);
-    menu::Hide(SelectMode);
+    eng::Show(Tourni);
+    eng::Hide(SelectMode);
 }
 
 void LevelSelection_Script::Back() {
-    menu::Show(DogSelection);
-    menu::Hide(&gameObject());
-    menu::Show(selectionbikes);
+    eng::Show(DogSelection);
+    eng::Hide(&gameObject());
+    eng::Show(selectionbikes);
 }

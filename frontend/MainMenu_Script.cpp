@@ -1,7 +1,6 @@
 #include "frontend/MainMenu_Script.h"
 
 #include "frontend/ButtonTable.h"
-#include "frontend/MenuObjects.h"
 #include "frontend/StoreLinks.h"
 #include "platform/store/Store.h"
 
@@ -35,10 +34,10 @@ void MainMenu_Script::BtnController(std::string btnName) {
 }
 
 void MainMenu_Script::PlayButton() {
-    menu::Show(Bi_CycleSelection);
-    menu::Hide(Menu);
-    menu::Hide(&gameObject());
-    menu::Show(selectionbikes);
+    eng::Show(Bi_CycleSelection);
+    eng::Hide(Menu);
+    eng::Hide(&gameObject());
+    eng::Show(selectionbikes);
 }
 
 // Deferred to the next pass of scheduled calls rather than run during the press.

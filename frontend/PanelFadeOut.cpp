@@ -1,5 +1,4 @@
 #include "frontend/PanelFadeOut.h"
 
-#include "frontend/MenuObjects.h"
 
-void PanelFadeOut::Start() { menu::Show(fade); }
+void PanelFadeOut::Start() { eng::Show(fade); }

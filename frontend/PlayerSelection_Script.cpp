@@ -1,7 +1,6 @@
 #include "frontend/PlayerSelection_Script.h"
 
 #include "frontend/ButtonTable.h"
-#include "frontend/MenuObjects.h"
 
 namespace {
 constexpr menu::CatalogueEntry kRiders[] = {
@@ -16,7 +15,7 @@ constexpr ShopKind kRiderShop{menu::kRiderKeyPrefix, kRiders, &PlayerSelection_S
 PlayerSelection_Script::PlayerSelection_Script() : ShopScreen(kRiderShop) {}
 
 void PlayerSelection_Script::OnEnable() {
-    menu::Hide(playButton);
+    eng::Hide(playButton);
     Invoke("OnPlayBtn", 0.f);
     ShopScreen::OnEnable();
 }
@@ -36,10 +35,10 @@ void PlayerSelection_Script::BtnController(std::string btnName) {
     menu::RunButton<Self>(*this, kButtons, btnName);
 }
 
-void PlayerSelection_Script::OnPlayBtn() { menu::Show(playButton); }
+void PlayerSelection_Script::OnPlayBtn() { eng::Show(playButton); }
 
 void PlayerSelection_Script::OpenBikeShop() {
-    menu::Hide(selectionbikes);
-    menu::Show(BikeSelection);
-    menu::Hide(PlayerSelection);
+    eng::Hide(selectionbikes);
+    eng::Show(BikeSelection);
+    eng::Hide(PlayerSelection);
 }

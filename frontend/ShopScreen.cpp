@@ -1,6 +1,5 @@
 #include "frontend/ShopScreen.h"
 
-#include "frontend/MenuObjects.h"
 #include "frontend/buyPopUP.h"
 #include "platform/store/Store.h"
 
@@ -18,7 +17,7 @@ void ShopScreen::Awake() {
 }
 
 void ShopScreen::OnEnable() {
-    menu::Show(selectionbikes);
+    eng::Show(selectionbikes);
     for (std::string_view key : kGoKeys) engine().store().SetInt(key, 0);
     dogSelection = &gameObject();
     // At entry 0 the buttons keep whatever state they have until the first browsing step.
@@ -29,21 +28,21 @@ void ShopScreen::Update() {
     if (totalScore) totalScore->text = std::to_string(engine().store().GetInt("TotalCoins"));
     const int shown = index();
     if (shown >= 0 && shown < kShowcaseModels)
-        for (int i = 0; i < kShowcaseModels; ++i) menu::Show(ModelAt(i), i == shown);
+        for (int i = 0; i < kShowcaseModels; ++i) eng::Show(ModelAt(i), i == shown);
     if (shown > 0) ChoosePlayOrBuy();
 }
 
 void ShopScreen::PlayButton() {
-    menu::Show(levelSelection);
-    menu::Hide(selectionbikes);
-    menu::Hide(&gameObject());
+    eng::Show(levelSelection);
+    eng::Hide(selectionbikes);
+    eng::Hide(&gameObject());
 }
 
 void ShopScreen::showNextBIKE() {
     int& i = index();
     ++i;
     if (i >= static_cast<int>(BIKEMeshObjs.size())) i = 0;
-    menu::Show(ModelAt(i));
+    eng::Show(ModelAt(i));
     showBIKEINFO();
 }
 
@@ -53,7 +52,7 @@ void ShopScreen::showPreviousBIKE() {
     int& i = index();
     --i;
     if (i < 0) i = BIKEMeshObjs.empty() ? 0 : static_cast<int>(BIKEMeshObjs.size()) - 1;
-    menu::Show(ModelAt(i));
+    eng::Show(ModelAt(i));
     showBIKEINFO();
 }
 
@@ -66,8 +65,8 @@ void ShopScreen::showBIKEINFO() {
     if (headingText) headingText->text = entry->headingText;
     if (BIKEPriceDisplayText) BIKEPriceDisplayText->text = entry->priceText;
     if (i == 0) {
-        menu::Show(playButton);
-        menu::Hide(buyButton);
+        eng::Show(playButton);
+        eng::Hide(buyButton);
     } else {
         ChoosePlayOrBuy();
     }
@@ -80,31 +79,31 @@ void ShopScreen::purchaseBIKEs() {
     if (!price) return;
     // Only a test here: the coins are taken when the pop-up is confirmed.
     if (engine().store().GetInt("TotalCoins") < *price) {
-        menu::Show(buyPopUpFailed);
+        eng::Show(buyPopUpFailed);
     } else {
         buyPopUP::BIKECost = *price;
-        menu::Show(buyPopUpSuccess);
+        eng::Show(buyPopUpSuccess);
     }
-    menu::Hide(dogSelection);
+    eng::Hide(dogSelection);
 }
 
 void ShopScreen::SchedulePlay() { Invoke("PlayButton", 1.f); }
 
 void ShopScreen::BuyAndHideShowcase() {
     purchaseBIKEs();
-    menu::Hide(selectionbikes);
+    eng::Hide(selectionbikes);
 }
 
 void ShopScreen::ReturnFromFailedPurchase() {
-    menu::Hide(buyPopUpFailed);
-    menu::Show(dogSelection);
-    menu::Show(selectionbikes);
+    eng::Hide(buyPopUpFailed);
+    eng::Show(dogSelection);
+    eng::Show(selectionbikes);
 }
 
 void ShopScreen::BackToMenu() {
-    menu::Hide(&gameObject());
-    menu::Hide(selectionbikes);
-    menu::Show(Menu);
+    eng::Hide(&gameObject());
+    eng::Hide(selectionbikes);
+    eng::Show(Menu);
 }
 
 eng::GameObject* ShopScreen::ModelAt(int i) const {
@@ -114,8 +113,8 @@ eng::GameObject* ShopScreen::ModelAt(int i) const {
 
 void ShopScreen::ChoosePlayOrBuy() {
     const bool owned = engine().store().GetInt(PurchaseKeyOf(index())) == 1;
-    menu::Show(playButton, owned);
-    menu::Show(buyButton, !owned);
+    eng::Show(playButton, owned);
+    eng::Show(buyButton, !owned);
 }
 
 const std::string& ShopScreen::PurchaseKeyOf(int i) {

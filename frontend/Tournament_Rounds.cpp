@@ -1,6 +1,5 @@
 #include "frontend/Tournament_Rounds.h"
 
-#include "frontend/MenuObjects.h"
 #include "platform/engine/Media.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
@@ -57,7 +56,7 @@ void Tournament_Rounds::Final() { StartRound(5); }
 
 void Tournament_Rounds::StartRound(int round) {
     engine().store().SetInt("round", round);
-    menu::Show(loading);
+    eng::Show(loading);
 }
 
 void Tournament_Rounds::OpenButton(eng::GameObject* button, bool open) {

@@ -1,7 +1,6 @@
 #include "frontend/buyPopUP.h"
 
 #include "frontend/ButtonTable.h"
-#include "frontend/MenuObjects.h"
 #include "frontend/ShopCatalogue.h"
 #include "game_state/Coins.h"
 #include "platform/store/Store.h"
@@ -24,22 +23,22 @@ void buyPopUP::Buy(std::string_view keyPrefix, int index) {
 
 void buyPopUP::ConfirmBike() {
     Buy(menu::kBikeKeyPrefix, BikeSelectionScriptState::BycycleIndex);
-    menu::Show(dogSelectionCycle);
-    menu::Hide(&gameObject());
-    menu::Show(showCaseCycle);
+    eng::Show(dogSelectionCycle);
+    eng::Hide(&gameObject());
+    eng::Show(showCaseCycle);
 }
 
 void buyPopUP::ConfirmRider() {
     const int rider = PlayerSelection_ScriptState::BIKEIndex;
     Buy(menu::kRiderKeyPrefix, rider);
     DebugLog("Yes :" + std::to_string(rider));
-    menu::Show(dogSelection);
-    menu::Hide(&gameObject());
-    menu::Show(showCase);
+    eng::Show(dogSelection);
+    eng::Hide(&gameObject());
+    eng::Show(showCase);
 }
 
 void buyPopUP::Decline() {
-    menu::Show(showCase);
-    menu::Show(dogSelection);
-    menu::Hide(&gameObject());
+    eng::Show(showCase);
+    eng::Show(dogSelection);
+    eng::Hide(&gameObject());
 }

@@ -4,15 +4,9 @@
 
 #include "platform/store/Store.h"
 
-namespace {
-void Show(eng::GameObject* o, bool shown) {
-    if (o) o->SetActive(shown);
-}
-}  // namespace
-
 void ActiveObjects::Start() {
-    Show(initialCamera, true);
-    Show(player, false);
+    eng::Show(initialCamera, true);
+    eng::Show(player, false);
     activewait = false;
     const int level = engine().store().GetInt("SelectLevel");
     PlaceAtMarker(player, playerPos, "playerPos", level);
@@ -40,8 +34,8 @@ void ActiveObjects::Update() {
 
 eng::Routine ActiveObjects::wait1() {
     co_await eng::WaitForSeconds{delayTime};
-    if (!startScene.empty()) Show(startScene[0], false);
-    Show(initialCamera, false);
-    Show(player, true);
-    Show(gamePlay, true);
+    if (!startScene.empty()) eng::Show(startScene[0], false);
+    eng::Show(initialCamera, false);
+    eng::Show(player, true);
+    eng::Show(gamePlay, true);
 }

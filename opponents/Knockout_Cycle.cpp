@@ -25,9 +25,6 @@ constexpr BoostPad kBoostPads[] = {
     {"Boostthree", &Knockout_Cycle::P_three},
 };
 
-void Show(eng::GameObject* o, bool shown) {
-    if (o) o->SetActive(shown);
-}
 }  // namespace
 
 void Knockout_Cycle::Start() { Counter = 0; }
@@ -36,7 +33,7 @@ void Knockout_Cycle::Update() {
     if (!IsRaceMode(kTournament)) return;
     // Checked every frame: hiding a hidden rider changes nothing, and the keys are cheap to read.
     for (const auto& row : kKnockedOutRiders)
-        if (engine().store().GetInt(row.savedKey) == 1) Show(this->*row.rider, false);
+        if (engine().store().GetInt(row.savedKey) == 1) eng::Show(this->*row.rider, false);
 }
 
 void Knockout_Cycle::OnTriggerEnter(eng::Collider& other) {
@@ -44,11 +41,11 @@ void Knockout_Cycle::OnTriggerEnter(eng::Collider& other) {
     for (const auto& pad : kBoostPads) {
         if (name != pad.name) continue;
         Invoke("off", 2.f);
-        Show(this->*pad.effect, true);
+        eng::Show(this->*pad.effect, true);
         return;
     }
 }
 
 void Knockout_Cycle::off() {
-    for (const auto& pad : kBoostPads) Show(this->*pad.effect, false);
+    for (const auto& pad : kBoostPads) eng::Show(this->*pad.effect, false);
 }

@@ -9,9 +9,6 @@ struct Cut {
 constexpr Cut kCuts[] = {{2.f}, {1.5f}, {1.5f}};
 constexpr std::size_t kIntroCameras = sizeof kCuts / sizeof kCuts[0];
 
-void Show(eng::GameObject* o, bool shown) {
-    if (o) o->SetActive(shown);
-}
 }  // namespace
 
 void Switch_Cam::OnEnable() {
@@ -25,10 +22,10 @@ void Switch_Cam::OnEnable() {
 
 eng::Routine Switch_Cam::CamPos() {
     for (std::size_t i = 0; i < kIntroCameras; ++i) {
-        if (i > 0) Show(Cams[i - 1], false);
-        Show(Cams[i], true);
+        if (i > 0) eng::Show(Cams[i - 1], false);
+        eng::Show(Cams[i], true);
         co_await eng::WaitForSeconds{kCuts[i].holdFor};
     }
-    Show(Cams[kIntroCameras - 1], false);
-    Show(cameraMain, true);
+    eng::Show(Cams[kIntroCameras - 1], false);
+    eng::Show(cameraMain, true);
 }

@@ -17,10 +17,6 @@ constexpr int kLastLevel = 7;
 constexpr float kWonScreenAfter = 0.5f;
 constexpr const char* kDefaultGameOverReason = "You must tap  'Quickly'  to win the Race !!!";
 
-void Show(eng::GameObject* o, bool shown = true) {
-    if (o) o->SetActive(shown);
-}
-void Hide(eng::GameObject* o) { Show(o, false); }
 void SetText(eng::Text* t, std::string s) {
     if (t) t->text = std::move(s);
 }
@@ -46,11 +42,11 @@ void GuiController::Start() {
     auto& store = engine().store();
     const int tilt = store.GetInt("tilt");
     if (tilt == 0) {
-        Show(Tilt);
-        Hide(Swap);
+        eng::Show(Tilt);
+        eng::Hide(Swap);
     } else if (tilt == 1) {
-        Hide(Tilt);
-        Show(Swap);
+        eng::Hide(Tilt);
+        eng::Show(Swap);
     }
     gestureRight = false;
     gestureUp = false;
@@ -85,17 +81,17 @@ void GuiController::Update() {
 
 void GuiController::GameManager() {
     if (pause) {
-        Show(PausePanel);
+        eng::Show(PausePanel);
         return;
     }
     if (gameOver) {
-        Hide(PausePanel);
-        Hide(GamePlayPanel);
-        Show(GameOverPanel);
+        eng::Hide(PausePanel);
+        eng::Hide(GamePlayPanel);
+        eng::Show(GameOverPanel);
         ShowResultAd();
     } else if (missionComplete) {
-        Hide(PausePanel);
-        Hide(GamePlayPanel);
+        eng::Hide(PausePanel);
+        eng::Hide(GamePlayPanel);
         if (!isMissionCompleteApear) {
             isMissionCompleteApear = true;
             Invoke("MissionCompleteDialogueApear", kWonScreenAfter);
@@ -112,8 +108,8 @@ void GuiController::MissionCompleteDialogueApear() {
         DebugLog("Complete Round :" + std::to_string(next));
         ShowResultAd();
     }
-    Show(MissionCompletePanel);
-    if (OpponentsShown() == 1) Show(winText);
+    eng::Show(MissionCompletePanel);
+    if (OpponentsShown() == 1) eng::Show(winText);
 }
 
 void GuiController::ShowResultAd() {
@@ -147,7 +143,7 @@ void GuiController::GestureRecognation() {
     DebugLog(GestureFlags());
     if (engine().store().GetInt("title") != 1) return;
     auto showOnly = [this](std::size_t shown) {
-        for (std::size_t i = 0; i < GO_Gesture.size() && i < 3; ++i) Show(GO_Gesture[i], i == shown);
+        for (std::size_t i = 0; i < GO_Gesture.size() && i < 3; ++i) eng::Show(GO_Gesture[i], i == shown);
     };
     if (gestureLeft) showOnly(0);
     if (gestureRight) showOnly(1);
@@ -158,7 +154,7 @@ void GuiController::GestureRecognation() {
 }
 
 void GuiController::DisableUp() {
-    for (std::size_t i = 0; i < GO_Gesture.size() && i < 3; ++i) Hide(GO_Gesture[i]);
+    for (std::size_t i = 0; i < GO_Gesture.size() && i < 3; ++i) eng::Hide(GO_Gesture[i]);
     gestureUp = false;
 }
 
@@ -183,8 +179,8 @@ void GuiController::BtnController(std::string btnName) {
 
 void GuiController::PauseRace() {
     isPauseOpen = true;
-    Hide(GamePlayPanel);
-    Show(PausePanel);
+    eng::Hide(GamePlayPanel);
+    eng::Show(PausePanel);
     pause = true;
     engine().time().setTimeScale(0.f);
     CallAds("ShowAllAddsMediation");
@@ -194,10 +190,10 @@ void GuiController::PauseRace() {
 void GuiController::MarkPauseOpen() { isPauseOpen = true; }
 
 void GuiController::ResumeRace() {
-    Hide(fad);
+    eng::Hide(fad);
     pause = false;
-    Show(GamePlayPanel);
-    Hide(PausePanel);
+    eng::Show(GamePlayPanel);
+    eng::Hide(PausePanel);
     engine().time().setTimeScale(1.f);
     CallAds("HideVeltoBanner");
 }
@@ -214,14 +210,14 @@ void GuiController::BackToMenu() {
 
 void GuiController::MenuAfterWin() {
     LevelSelection_Script::loadedLevelName = "Menu";
-    Show(loadingPanel);
+    eng::Show(loadingPanel);
 }
 
 void GuiController::NextAfterWin() {
     engine().time().setTimeScale(1.f);
     if (!IsRaceMode(kTournament)) {
         LevelSelection_Script::loadedLevelName = engine().scene().name();
-        Show(loadingPanel);
+        eng::Show(loadingPanel);
         return;
     }
     auto& store = engine().store();
@@ -235,7 +231,7 @@ void GuiController::NextAfterWin() {
         return;
     }
     LevelSelection_Script::loadedLevelName = engine().scene().name();
-    Show(loadingPanel);
+    eng::Show(loadingPanel);
     if (!missionComplete) return;
     const int round = store.GetInt("round");
     for (const auto& row : kKnockedOut)
@@ -244,7 +240,7 @@ void GuiController::NextAfterWin() {
 
 void GuiController::LeaveFor(const std::string& scene) {
     LevelSelection_Script::loadedLevelName = scene;
-    Show(loadingPanel);
+    eng::Show(loadingPanel);
     CallAds("ShowAllAddsMediation");
     CallAds("HideVeltoBanner");
 }

@@ -123,6 +123,12 @@ private:
     uint32_t id_ = 0;
 };
 
+// Scene references the editor may leave empty: showing or hiding an unset one is skipped.
+inline void Show(GameObject* o, bool shown = true) {
+    if (o) o->SetActive(shown);
+}
+inline void Hide(GameObject* o) { Show(o, false); }
+
 // Base of every component. Copying a component copies its settings only; the engine state starts fresh.
 class Component {
 public:
