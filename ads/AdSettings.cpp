@@ -9,7 +9,7 @@ const eng::Json* SettingAt(const eng::Engine& engine, std::string_view pointer) 
 }
 
 void ReportSetting(const eng::Component& who, std::string_view pointer, const char* problem) {
-    who.DebugLog(who.type().name + " on \"" + who.gameObject().Path() + "\": setting " + std::string(pointer) + " " +
+    who.Log(who.type().name + " on \"" + who.object().Path() + "\": setting " + std::string(pointer) + " " +
                  problem);
 }
 

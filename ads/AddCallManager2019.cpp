@@ -28,26 +28,26 @@ constexpr int kRewardSceneIndex = 1;
 
 }  // namespace
 
-void AddCallManager2019::Awake() {
+void AddCallManager2019::Wake() {
     TakeIdSettings(*this, kIdSettings);
     TakeFlagSetting(*this, testMode, "/ads/velto/testMode");
 }
 
-void AddCallManager2019::OnEnable() {
+void AddCallManager2019::Enabled() {
     Chartboost::CreateWithAppId(AppID, AppSignature);
     SetupDelegates();
 }
 
-void AddCallManager2019::OnDisable() { Chartboost::events().RemoveAll(this); }
+void AddCallManager2019::Disabled() { Chartboost::events().RemoveAll(this); }
 
-void AddCallManager2019::OnDestroy() { UnsubscribeAdColonyHandlers(*this); }
+void AddCallManager2019::Destroyed() { UnsubscribeAdColonyHandlers(*this); }
 
-void AddCallManager2019::Start() {
+void AddCallManager2019::Begin() {
     // Chartboost's caching and the Velto service stay started for the whole run: only the first scene starts them.
     if (engine().scene().buildIndex() == 0) {
         Chartboost::setAutoCacheAds(autocache);
         Chartboost::cacheInterstitial(CBLocation::Default);
-        velto::Monetization::Initialize(GameID, testMode);
+        velto::FullScreenAds::Start(GameID, testMode);
     }
     adcolony::Ads::Configure(AppIDAddcolony, AllOrientations(), {ZoneID1});
     SubscribeAdColonyHandlers(*this, {
@@ -88,37 +88,37 @@ void AddCallManager2019::LoadInterstitialFacebook() {
     // The interstitial replaced here is not released: its own close handler does that.
     auto ad = audience::InterstitialAd::Create(FBInstersialAddUnitID);
     interstitialAd = ad;
-    ad->Register(gameObject());
+    ad->Register(object());
     audience::InterstitialAd* self = ad.get();
     ad->InterstitialAdDidLoad = [this] {
-        DebugLog("Interstitial ad loaded.");
+        Log("Interstitial ad loaded.");
         isLoaded = true;
         didClose = false;
     };
     ad->InterstitialAdDidFailWithError = [this](const std::string& error) {
-        DebugLog("Interstitial ad failed to load with error: " + error);
+        Log("Interstitial ad failed to load with error: " + error);
     };
-    ad->InterstitialAdWillLogImpression = [this] { DebugLog("Interstitial ad logged impression."); };
-    ad->InterstitialAdDidClick = [this] { DebugLog("Interstitial ad clicked."); };
+    ad->InterstitialAdWillLogImpression = [this] { Log("Interstitial ad logged impression."); };
+    ad->InterstitialAdDidClick = [this] { Log("Interstitial ad clicked."); };
     ad->InterstitialAdDidClose = [this, self] {
-        DebugLog("Interstitial ad did close.");
+        Log("Interstitial ad did close.");
         didClose = true;
         self->Dispose();
     };
     ad->interstitialAdActivityDestroyed = [this] {
         if (!didClose) {
-            DebugLog("Interstitial activity destroyed without being closed first.");
-            DebugLog("Game should resume.");
+            Log("Interstitial activity destroyed without being closed first.");
+            Log("Game should resume.");
         }
     };
     ad->LoadAd();
 }
 
 bool AddCallManager2019::ShowVeltoVideo() {
-    if (!velto::Monetization::IsReady(kVeltoVideo)) return false;
+    if (!velto::FullScreenAds::IsReady(kVeltoVideo)) return false;
     // A ready placement ends the waterfall even when its content is no ad that can be shown.
-    auto content = velto::Monetization::GetPlacementContent(kVeltoVideo);
-    if (auto* ad = dynamic_cast<velto::ShowAdPlacementContent*>(content.get())) ad->Show();
+    auto content = velto::FullScreenAds::ContentOf(kVeltoVideo);
+    if (auto* ad = dynamic_cast<velto::ShowableAd*>(content.get())) ad->Show();
     return true;
 }
 
@@ -169,7 +169,7 @@ void AddCallManager2019::AdColonyVedioOnly() { ShowAdColonyAd(); }
 
 void AddCallManager2019::OpenRewardScene() {
     if (static_cast<int>(engine().buildList().size()) <= kRewardSceneIndex) {
-        DebugLog("AddCallManager2019 on \"" + gameObject().Path() + "\": no scene at build index 1 to open");
+        Log("AddCallManager2019 on \"" + object().Path() + "\": no scene at build index 1 to open");
         return;
     }
     engine().LoadScene(kRewardSceneIndex);

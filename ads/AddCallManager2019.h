@@ -1,7 +1,7 @@
 #pragma once
 // Starts the five ad networks in each scene that carries an "AddCall" object and shows interstitials at the game's
 // breaks from whichever network has one ready (the waterfall). Race flow and the loading screen reach it only
-// through SendMessage("ShowAllAddsMediation") on "AddCall".
+// through CallByName("ShowAllAddsMediation") on "AddCall".
 #include <memory>
 #include <string>
 
@@ -26,11 +26,11 @@ public:
     bool didClose = false;
     std::string FBInstersialAddUnitID;
 
-    void Awake() override;
-    void OnEnable() override;
-    void Start() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void Wake() override;
+    void Enabled() override;
+    void Begin() override;
+    void Disabled() override;
+    void Destroyed() override;
 
     void ShowAllAddsMediation();
     void VeltoVedioOnly();

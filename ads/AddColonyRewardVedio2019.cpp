@@ -17,9 +17,9 @@ constexpr char kLabel[] = "StatusAddColony";
 
 }  // namespace
 
-void AddColonyRewardVedio2019::Awake() { TakeIdSettings(*this, kIdSettings); }
+void AddColonyRewardVedio2019::Wake() { TakeIdSettings(*this, kIdSettings); }
 
-void AddColonyRewardVedio2019::Start() {
+void AddColonyRewardVedio2019::Begin() {
     adcolony::Ads::Configure(AppIDAddcolony, AllOrientations(), {ZoneID1});
     SubscribeAdColonyHandlers(*this, {
         .onZonesConfigured = [this] { RequestAd(); },
@@ -37,12 +37,12 @@ void AddColonyRewardVedio2019::Start() {
     });
 }
 
-void AddColonyRewardVedio2019::OnDestroy() { UnsubscribeAdColonyHandlers(*this); }
+void AddColonyRewardVedio2019::Destroyed() { UnsubscribeAdColonyHandlers(*this); }
 
 void AddColonyRewardVedio2019::CallAd() {
     if (!Ad) {
         if (CBRewardedVedioScriptRef) CBRewardedVedioScriptRef->ShowCBRewardedVedio();
-        else DebugLog("AddColonyRewardVedio2019 on \"" + gameObject().Path() + "\": CBRewardedVedioScriptRef is not set");
+        else Log("AddColonyRewardVedio2019 on \"" + object().Path() + "\": CBRewardedVedioScriptRef is not set");
         return;
     }
     adcolony::Ads::ShowAd(Ad);  // the shown ad stays held until a newer one arrives

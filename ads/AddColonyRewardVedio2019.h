@@ -15,9 +15,9 @@ public:
     std::string AppIDAddcolony;
     std::string ZoneID1;
 
-    void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
+    void Wake() override;
+    void Begin() override;
+    void Destroyed() override;
     void CallAd();
     void RequestAd();
 };

@@ -14,14 +14,14 @@ bool IsWebLink(const std::string& url) {
 
 }  // namespace
 
-void AddNativeShowMy::Awake() {
+void AddNativeShowMy::Wake() {
     if (!URLs.empty()) return;
     const eng::Json::json_pointer ptr{kLinksSetting};
     const eng::Json& settings = engine().settings();
     if (!settings.contains(ptr)) return;
     const eng::Json& links = settings.at(ptr);
     if (!links.is_array()) {
-        DebugLog(std::string("AddNativeShowMy on \"") + gameObject().Path() + "\": setting " + kLinksSetting +
+        Log(std::string("AddNativeShowMy on \"") + object().Path() + "\": setting " + kLinksSetting +
                  " is not a list");
         return;
     }
@@ -29,25 +29,25 @@ void AddNativeShowMy::Awake() {
         if (link.is_string()) URLs.push_back(link.get<std::string>());
 }
 
-void AddNativeShowMy::Start() { InvokeRepeating("AddRepeatFTN1", 0.f, time); }
+void AddNativeShowMy::Begin() { CallEvery("AddRepeatFTN1", 0.f, time); }
 
 void AddNativeShowMy::AddRepeatFTN1() {
     if (sprites.empty()) return;
     rand = engine().random().Range(0, static_cast<int>(sprites.size()));
-    if (auto* image = gameObject().GetComponent<eng::Image>()) image->sprite = sprites[rand];
+    if (auto* image = object().Find<eng::Image>()) image->sprite = sprites[rand];
 }
 
 void AddNativeShowMy::AddBtnCall() {
-    auto* image = gameObject().GetComponent<eng::Image>();
+    auto* image = object().Find<eng::Image>();
     if (!image || rand < 0 || rand >= static_cast<int>(sprites.size()) || image->sprite != sprites[rand]) return;
     if (rand >= static_cast<int>(URLs.size())) {
-        DebugLog("AddNativeShowMy on \"" + gameObject().Path() + "\": no link for picture " + std::to_string(rand));
+        Log("AddNativeShowMy on \"" + object().Path() + "\": no link for picture " + std::to_string(rand));
         return;
     }
     const std::string& url = URLs[rand];
     if (!IsWebLink(url)) {
-        DebugLog("AddNativeShowMy on \"" + gameObject().Path() + "\": refused a link that is not a web address");
+        Log("AddNativeShowMy on \"" + object().Path() + "\": refused a link that is not a web address");
         return;
     }
-    engine().application().OpenURL(url);
+    engine().platform().OpenLink(url);
 }

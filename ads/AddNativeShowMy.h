@@ -13,8 +13,8 @@ public:
     float time = 5.f;
     int rand = 0;
 
-    void Awake() override;
-    void Start() override;
+    void Wake() override;
+    void Begin() override;
     void AddRepeatFTN1();
     void AddBtnCall();
 };

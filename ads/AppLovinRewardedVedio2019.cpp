@@ -19,8 +19,8 @@ struct EventRule {
 
 }  // namespace
 
-void AppLovinRewardedVedio2019::Start() {
-    AppLovin::SetUnityAdListener(gameObject().name());
+void AppLovinRewardedVedio2019::Begin() {
+    AppLovin::SetEventListener(object().name());
     AppLovin::LoadRewardedInterstitial();
 }
 
@@ -30,7 +30,7 @@ void AppLovinRewardedVedio2019::ShowVedio() {
         return;
     }
     if (addColonyRewardedVedioScriptRef) addColonyRewardedVedioScriptRef->CallAd();
-    else DebugLog("AppLovinRewardedVedio2019 on \"" + gameObject().Path() + "\": addColonyRewardedVedioScriptRef is not set");
+    else Log("AppLovinRewardedVedio2019 on \"" + object().Path() + "\": addColonyRewardedVedioScriptRef is not set");
 }
 
 void AppLovinRewardedVedio2019::onAppLovinEventReceived(std::string ev) {

@@ -10,7 +10,7 @@ class AppLovinRewardedVedio2019 : public eng::Component {
 public:
     AddColonyRewardVedio2019* addColonyRewardedVedioScriptRef = nullptr;
 
-    void Start() override;
+    void Begin() override;
     void ShowVedio();
     void onAppLovinEventReceived(std::string ev);
 

@@ -25,29 +25,29 @@ constexpr PositionStep kCycle[] = {
 
 }  // namespace
 
-void BannerAddsAll::Awake() { TakeIdSetting(*this, FbBannerID, "/ads/audience/banner"); }
+void BannerAddsAll::Wake() { TakeIdSetting(*this, FbBannerID, "/ads/audience/banner"); }
 
-void BannerAddsAll::Start() {
+void BannerAddsAll::Begin() {
     if (engine().scene().buildIndex() != 0) return;
-    if (addCall) velto::Advertisement::Initialize(addCall->GameID, addCall->testMode);
-    else DebugLog("BannerAddsAll on \"" + gameObject().Path() + "\": addCall is not set; the Velto banner does not start");
-    StartCoroutine(ShowBannerWhenReady());
+    if (addCall) velto::BannerAds::Start(addCall->GameID, addCall->testMode);
+    else Log("BannerAddsAll on \"" + object().Path() + "\": addCall is not set; the Velto banner does not start");
+    RunSequence(ShowBannerWhenReady());
     LoadBanner();
 }
 
-eng::Routine BannerAddsAll::ShowBannerWhenReady() {
-    while (!velto::Advertisement::IsReady(kVeltoBanner)) co_await eng::WaitForSeconds{kPollSeconds};
-    velto::Advertisement::Banner::Show(kVeltoBanner);
+eng::Sequence BannerAddsAll::ShowBannerWhenReady() {
+    while (!velto::BannerAds::IsReady(kVeltoBanner)) co_await eng::Wait{kPollSeconds};
+    velto::BannerAds::Banner::Show(kVeltoBanner);
 }
 
-void BannerAddsAll::ShowVeltoBanner() { velto::Advertisement::Banner::Show(kVeltoBanner); }
+void BannerAddsAll::ShowVeltoBanner() { velto::BannerAds::Banner::Show(kVeltoBanner); }
 
-void BannerAddsAll::HideVeltoBanner() { velto::Advertisement::Banner::Hide(false); }
+void BannerAddsAll::HideVeltoBanner() { velto::BannerAds::Banner::Hide(false); }
 
 void BannerAddsAll::LoadBanner() {
     if (adView) adView->Dispose();
     adView = audience::AdView::Create(FbBannerID, audience::AdSize::BANNER_HEIGHT_50);
-    adView->Register(gameObject());
+    adView->Register(object());
     currentAdViewPosition = AdPosition::TOP;
     audience::AdView* view = adView.get();
     adView->AdViewDidLoad = [this, view] {
@@ -79,7 +79,7 @@ void BannerAddsAll::ChangePosition() {
         if (currentAdViewPosition == step.from) return SetAdViewPosition(step.to);
 }
 
-void BannerAddsAll::OnRectTransformDimensionsChange() {
+void BannerAddsAll::RectResized() {
     const auto orientation = engine().screen().orientation;
     if (!adView || currentScreenOrientation == orientation) return;
     SetAdViewPosition(currentAdViewPosition);

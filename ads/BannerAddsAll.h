@@ -1,7 +1,7 @@
 #pragma once
 // The two banners, started in the first scene only: the Velto banner once it is ready, and an Audience Network
 // banner at the top with AppLovin's banner taking its slot when it fails to load. Race flow shows and hides the
-// Velto banner through SendMessage on "AddCall".
+// Velto banner through CallByName on "AddCall".
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,13 +19,13 @@ public:
     std::string FbBannerID;
     AddCallManager2019* addCall = nullptr;
 
-    void Awake() override;
-    void Start() override;
-    void OnRectTransformDimensionsChange() override;
+    void Wake() override;
+    void Begin() override;
+    void RectResized() override;
 
     void ShowVeltoBanner();
     void HideVeltoBanner();
-    eng::Routine ShowBannerWhenReady();
+    eng::Sequence ShowBannerWhenReady();
     void LoadBanner();
     void ChangePosition();
     void SetAdViewPosition(audience::AdPosition position);

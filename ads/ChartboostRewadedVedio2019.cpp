@@ -11,15 +11,15 @@ namespace {
 constexpr char kLabel[] = "StatusChartboost";
 }
 
-void ChartboostRewadedVedio2019::Start() { Chartboost::cacheRewardedVideo(CBLocation::Default); }
+void ChartboostRewadedVedio2019::Begin() { Chartboost::cacheRewardedVideo(CBLocation::Default); }
 
-void ChartboostRewadedVedio2019::OnEnable() {
+void ChartboostRewadedVedio2019::Enabled() {
     SubscribeChartboostRewardedVideo(*this);
     Chartboost::events().shouldDisplayRewardedVideo.Add(
         this, [this](const CBLocation& l) { return shouldDisplayRewardedVideo(l); });
 }
 
-void ChartboostRewadedVedio2019::OnDisable() { Chartboost::events().RemoveAll(this); }
+void ChartboostRewadedVedio2019::Disabled() { Chartboost::events().RemoveAll(this); }
 
 void ChartboostRewadedVedio2019::ShowCBRewardedVedio() {
     if (Chartboost::hasRewardedVideo(CBLocation::Default)) Chartboost::showRewardedVideo(CBLocation::Default);

@@ -7,9 +7,9 @@ class ChartboostRewadedVedio2019 : public eng::Component {
 public:
     bool showRewardedVideo = true;  // the answer when Chartboost asks whether a rewarded video may show
 
-    void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void Begin() override;
+    void Enabled() override;
+    void Disabled() override;
     void ShowCBRewardedVedio();
 
     void didFailToLoadRewardedVideo(const chartboost::CBLocation& location, chartboost::CBImpressionError error);

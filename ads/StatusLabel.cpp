@@ -4,5 +4,5 @@
 
 void SetStatusLabel(eng::Engine& engine, std::string_view objectName, std::string_view text) {
     if (auto* obj = engine.Find(objectName))
-        if (auto* label = obj->GetComponent<eng::Text>()) label->text = text;
+        if (auto* label = obj->Find<eng::Text>()) label->text = text;
 }

@@ -12,25 +12,25 @@ constexpr char kLabel[] = "StatusVelto";
 }  // namespace
 
 void VeltoRewardedVedio2019::VeltoRewardedVedioOnly() {
-    if (!velto::Monetization::IsReady(kPlacement)) {
+    if (!velto::FullScreenAds::IsReady(kPlacement)) {
         if (appLovinRewardedVedioScriptRef) appLovinRewardedVedioScriptRef->ShowVedio();
-        else DebugLog("VeltoRewardedVedio2019 on \"" + gameObject().Path() + "\": appLovinRewardedVedioScriptRef is not set");
+        else Log("VeltoRewardedVedio2019 on \"" + object().Path() + "\": appLovinRewardedVedioScriptRef is not set");
         return;
     }
     // A ready placement whose content is no showable ad ends the chain here.
-    auto content = velto::Monetization::GetPlacementContent(kPlacement);
-    if (auto* ad = dynamic_cast<velto::ShowAdPlacementContent*>(content.get()))
-        ad->Show(eng::BindToObject<velto::ShowResult>(gameObject(), [this](velto::ShowResult r) { AdFinished(r); }));
+    auto content = velto::FullScreenAds::ContentOf(kPlacement);
+    if (auto* ad = dynamic_cast<velto::ShowableAd*>(content.get()))
+        ad->Show(eng::BindToObject<velto::ShowOutcome>(object(), [this](velto::ShowOutcome r) { AdFinished(r); }));
 }
 
-void VeltoRewardedVedio2019::AdFinished(velto::ShowResult result) {
+void VeltoRewardedVedio2019::AdFinished(velto::ShowOutcome result) {
     switch (result) {
-        case velto::ShowResult::Finished:
+        case velto::ShowOutcome::Finished:
             SetStatusLabel(engine(), kLabel, "User Rewarded");
             PayReward();
             break;
-        case velto::ShowResult::Failed: SetStatusLabel(engine(), kLabel, "User Failed"); break;
-        case velto::ShowResult::Skipped: SetStatusLabel(engine(), kLabel, "User Skiped"); break;
+        case velto::ShowOutcome::Failed: SetStatusLabel(engine(), kLabel, "User Failed"); break;
+        case velto::ShowOutcome::Skipped: SetStatusLabel(engine(), kLabel, "User Skiped"); break;
         default: break;
     }
 }
@@ -43,7 +43,7 @@ void VeltoRewardedVedio2019::PayReward() {
 }
 
 void VeltoRewardedVedio2019::PayFor(const eng::Component& link) {
-    if (auto* settings = link.gameObject().GetComponent<VeltoRewardedVedio2019>()) settings->PayReward();
-    else link.DebugLog(link.type().name + " on \"" + link.gameObject().Path() +
+    if (auto* settings = link.object().Find<VeltoRewardedVedio2019>()) settings->PayReward();
+    else link.Log(link.type().name + " on \"" + link.object().Path() +
                        "\": no VeltoRewardedVedio2019 beside it to pay the reward by");
 }

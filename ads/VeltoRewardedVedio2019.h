@@ -17,7 +17,7 @@ public:
     AppLovinRewardedVedio2019* appLovinRewardedVedioScriptRef = nullptr;
 
     void VeltoRewardedVedioOnly();
-    void AdFinished(velto::ShowResult result);
+    void AdFinished(velto::ShowOutcome result);
     // Credits the reward into DB_Key, only when that key already exists.
     void PayReward();
     // Pays by the settings on `link`'s own object.

@@ -5,11 +5,11 @@
 // Two pictures that trade sizes, with an animator told which of the two states is current.
 class ChangeSizePic : public eng::Component {
 public:
-    eng::GameObject* OrignalSize = nullptr;
-    eng::GameObject* ReducedSize = nullptr;
+    eng::SceneObject* OrignalSize = nullptr;
+    eng::SceneObject* ReducedSize = nullptr;
     eng::Animator* anim_uNited = nullptr;  // flags "FirstAnim" and "SecondAnim"
 
-    void Start() override;
+    void Begin() override;
     // Toggles between the start state and the swapped one.
     void Swaping();
 

@@ -8,15 +8,15 @@ constexpr int kSwipeControl = 1;
 }  // namespace
 
 void ControllSelection::ControlOpen() {
-    if (ControlPanel) ControlPanel->SetActive(true);
+    if (ControlPanel) ControlPanel->SetShown(true);
 }
 
 void ControllSelection::tilt() {
     engine().store().SetInt("tilt", kTiltControl);
-    if (ControlPanel) ControlPanel->SetActive(false);
+    if (ControlPanel) ControlPanel->SetShown(false);
 }
 
 void ControllSelection::swap() {
     engine().store().SetInt("tilt", kSwipeControl);
-    if (ControlPanel) ControlPanel->SetActive(false);
+    if (ControlPanel) ControlPanel->SetShown(false);
 }

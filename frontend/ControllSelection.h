@@ -4,7 +4,7 @@
 // The control-scheme chooser: a panel with a tilt and a swipe button; the choice is saved at once.
 class ControllSelection : public eng::Component {
 public:
-    eng::GameObject* ControlPanel = nullptr;
+    eng::SceneObject* ControlPanel = nullptr;
 
     void ControlOpen();
     void tilt();

@@ -1,3 +1,3 @@
 #include "frontend/GraphicIgnoreRaycast.h"
 
-bool GraphicIgnoreRaycast::IsRaycastLocationValid(eng::Vec2, eng::Camera*) { return false; }
+bool GraphicIgnoreRaycast::AcceptsHitAt(eng::Vec2, eng::Camera*) { return false; }

@@ -5,5 +5,5 @@
 // Makes its UI element transparent to touches: it is still drawn, but presses pass to whatever lies beneath.
 class GraphicIgnoreRaycast : public eng::Component, public eng::HitFilter {
 public:
-    bool IsRaycastLocationValid(eng::Vec2 screenPoint, eng::Camera* eventCamera) override;
+    bool AcceptsHitAt(eng::Vec2 screenPoint, eng::Camera* eventCamera) override;
 };

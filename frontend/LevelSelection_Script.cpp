@@ -11,11 +11,11 @@ constexpr std::string_view kGoKeys[] = {"GO1", "GO2", "GO3", "GO4", "GO5"};
 constexpr int kLoggedRider = 2;
 }  // namespace
 
-void LevelSelection_Script::Update() {
+void LevelSelection_Script::Tick() {
     const int rider = PlayerSelection_ScriptState::BIKEIndex;
     if (rider < 0 || rider >= static_cast<int>(std::size(kGoKeys))) return;
     engine().store().SetInt(kGoKeys[rider], 1);
-    if (rider == kLoggedRider) DebugLog("eade");
+    if (rider == kLoggedRider) Log("eade");
 }
 
 void LevelSelection_Script::QuickRace() {
@@ -34,6 +34,6 @@ void LevelSelection_Script::Tournament() {
 
 void LevelSelection_Script::Back() {
     eng::Show(DogSelection);
-    eng::Hide(&gameObject());
+    eng::Hide(&object());
     eng::Show(selectionbikes);
 }

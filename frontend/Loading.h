@@ -5,8 +5,8 @@
 // then loads the scene named in LevelSelection_Script::loadedLevelName.
 class Loading : public eng::Component {
 public:
-    void Start() override;
+    void Begin() override;
 
 private:
-    eng::Routine ShowAdThenLoad();
+    eng::Sequence ShowAdThenLoad();
 };

@@ -8,7 +8,7 @@ namespace {
 constexpr int kNeverSleep = -1;
 }
 
-void MainMenu_Script::Start() {
+void MainMenu_Script::Begin() {
     eng::Store& store = engine().store();
     // Written back unchanged so the key exists: the rewarded-video payout pays only into an existing key.
     const int coins = store.GetInt("TotalCoins");
@@ -17,9 +17,9 @@ void MainMenu_Script::Start() {
     ShowBalance(coins);
 }
 
-void MainMenu_Script::Update() {
+void MainMenu_Script::Tick() {
     ShowBalance(engine().store().GetInt("TotalCoins"));
-    if (engine().input().GetKeyUp(eng::Key::Escape)) engine().application().Quit();
+    if (engine().input().keyReleased(eng::Key::Escape)) engine().platform().Quit();
 }
 
 void MainMenu_Script::BtnController(std::string btnName) {
@@ -36,12 +36,12 @@ void MainMenu_Script::BtnController(std::string btnName) {
 void MainMenu_Script::PlayButton() {
     eng::Show(Bi_CycleSelection);
     eng::Hide(Menu);
-    eng::Hide(&gameObject());
+    eng::Hide(&object());
     eng::Show(selectionbikes);
 }
 
 // Deferred to the next pass of scheduled calls rather than run during the press.
-void MainMenu_Script::SchedulePlay() { Invoke("PlayButton", 0.f); }
+void MainMenu_Script::SchedulePlay() { CallLater("PlayButton", 0.f); }
 
 void MainMenu_Script::ReloadScene() { engine().LoadScene(engine().scene().buildIndex()); }
 

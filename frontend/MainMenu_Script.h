@@ -7,13 +7,13 @@
 // The main menu: the coin balance, Play into the shops, Back, the two store links, and the back key quitting.
 class MainMenu_Script : public eng::Component {
 public:
-    eng::GameObject* Bi_CycleSelection = nullptr;  // shop screen opened by Play
-    eng::GameObject* Menu = nullptr;
-    eng::GameObject* selectionbikes = nullptr;
+    eng::SceneObject* Bi_CycleSelection = nullptr;  // shop screen opened by Play
+    eng::SceneObject* Menu = nullptr;
+    eng::SceneObject* selectionbikes = nullptr;
     eng::Text* CoinsText = nullptr;
 
-    void Start() override;
-    void Update() override;
+    void Begin() override;
+    void Tick() override;
     // The menu's buttons, each passing its own name.
     void BtnController(std::string btnName);
     void PlayButton();

@@ -38,7 +38,7 @@ int32_t TimeBonus(float secondsLeft) {
 }
 }  // namespace
 
-void MissionComplete::OnEnable() {
+void MissionComplete::Enabled() {
     auto& store = engine().store();
     missionCompleteBonus = 0;
     if (const LevelBonus* row = BonusFor(store.GetInt("SelectLevel"))) {

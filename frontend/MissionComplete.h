@@ -6,5 +6,5 @@
 // coin balance and moves the player on to the next level.
 class MissionComplete : public eng::Component, public MissionCompleteState {
 public:
-    void OnEnable() override;
+    void Enabled() override;
 };

@@ -1,4 +1,4 @@
 #include "frontend/PanelFadeOut.h"
 
 
-void PanelFadeOut::Start() { eng::Show(fade); }
+void PanelFadeOut::Begin() { eng::Show(fade); }

@@ -4,7 +4,7 @@
 // Shows its fade overlay when it starts.
 class PanelFadeOut : public eng::Component {
 public:
-    eng::GameObject* fade = nullptr;
+    eng::SceneObject* fade = nullptr;
 
-    void Start() override;
+    void Begin() override;
 };

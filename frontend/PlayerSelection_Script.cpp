@@ -14,10 +14,10 @@ constexpr ShopKind kRiderShop{menu::kRiderKeyPrefix, kRiders, &PlayerSelection_S
 
 PlayerSelection_Script::PlayerSelection_Script() : ShopScreen(kRiderShop) {}
 
-void PlayerSelection_Script::OnEnable() {
+void PlayerSelection_Script::Enabled() {
     eng::Hide(playButton);
-    Invoke("OnPlayBtn", 0.f);
-    ShopScreen::OnEnable();
+    CallLater("OnPlayBtn", 0.f);
+    ShopScreen::Enabled();
 }
 
 void PlayerSelection_Script::BtnController(std::string btnName) {

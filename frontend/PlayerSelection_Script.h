@@ -10,7 +10,7 @@ class PlayerSelection_Script : public ShopScreen, public PlayerSelection_ScriptS
 public:
     PlayerSelection_Script();
     // Hides Play for the moment the shop opens; a scheduled OnPlayBtn brings it back.
-    void OnEnable() override;
+    void Enabled() override;
     // The shop screen's buttons, each passing its own name.
     void BtnController(std::string btnName);
     void OnPlayBtn();

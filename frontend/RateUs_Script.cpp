@@ -2,7 +2,7 @@
 
 #include "frontend/StoreLinks.h"
 
-void RateUs_Script::OnEnable() {
+void RateUs_Script::Enabled() {
     eng::Show(gos_RateUs, counterRate != 0 && counterRate % 3 == 0);
     ++counterRate;
 }

@@ -9,22 +9,22 @@ constexpr int kShowcaseModels = 4;
 constexpr std::string_view kGoKeys[] = {"GO1", "GO2", "GO3", "GO4", "GO5"};
 }  // namespace
 
-void ShopScreen::Awake() {
+void ShopScreen::Wake() {
     engine().time().setTimeScale(1.f);
     if (BIKEMeshObjs.size() < kShowcaseModels)
-        DebugLog(type().name + " on \"" + gameObject().Path() + "\": BIKEMeshObjs holds " +
+        Log(type().name + " on \"" + object().Path() + "\": BIKEMeshObjs holds " +
                  std::to_string(BIKEMeshObjs.size()) + " models, the shop needs at least 4");
 }
 
-void ShopScreen::OnEnable() {
+void ShopScreen::Enabled() {
     eng::Show(selectionbikes);
     for (std::string_view key : kGoKeys) engine().store().SetInt(key, 0);
-    dogSelection = &gameObject();
+    dogSelection = &object();
     // At entry 0 the buttons keep whatever state they have until the first browsing step.
     if (index() != 0) ChoosePlayOrBuy();
 }
 
-void ShopScreen::Update() {
+void ShopScreen::Tick() {
     if (totalScore) totalScore->text = std::to_string(engine().store().GetInt("TotalCoins"));
     const int shown = index();
     if (shown >= 0 && shown < kShowcaseModels)
@@ -35,7 +35,7 @@ void ShopScreen::Update() {
 void ShopScreen::PlayButton() {
     eng::Show(levelSelection);
     eng::Hide(selectionbikes);
-    eng::Hide(&gameObject());
+    eng::Hide(&object());
 }
 
 void ShopScreen::showNextBIKE() {
@@ -74,7 +74,7 @@ void ShopScreen::showBIKEINFO() {
 
 void ShopScreen::purchaseBIKEs() {
     const int i = index();
-    if (kind_->logsPurchase) DebugLog("purchaseDog Index:" + std::to_string(i));
+    if (kind_->logsPurchase) Log("purchaseDog Index:" + std::to_string(i));
     const std::optional<int> price = menu::PriceOf(i);
     if (!price) return;
     // Only a test here: the coins are taken when the pop-up is confirmed.
@@ -87,7 +87,7 @@ void ShopScreen::purchaseBIKEs() {
     eng::Hide(dogSelection);
 }
 
-void ShopScreen::SchedulePlay() { Invoke("PlayButton", 1.f); }
+void ShopScreen::SchedulePlay() { CallLater("PlayButton", 1.f); }
 
 void ShopScreen::BuyAndHideShowcase() {
     purchaseBIKEs();
@@ -101,12 +101,12 @@ void ShopScreen::ReturnFromFailedPurchase() {
 }
 
 void ShopScreen::BackToMenu() {
-    eng::Hide(&gameObject());
+    eng::Hide(&object());
     eng::Hide(selectionbikes);
     eng::Show(Menu);
 }
 
-eng::GameObject* ShopScreen::ModelAt(int i) const {
+eng::SceneObject* ShopScreen::ModelAt(int i) const {
     if (i < 0 || i >= static_cast<int>(BIKEMeshObjs.size())) return nullptr;
     return BIKEMeshObjs[static_cast<std::size_t>(i)];
 }

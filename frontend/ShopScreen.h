@@ -20,25 +20,25 @@ struct ShopKind {
 // the saved "bought" key, the affordability test before the purchase pop-up, and the screen changes.
 class ShopScreen : public eng::Component {
 public:
-    eng::GameObject* buyButton = nullptr;
-    eng::GameObject* playButton = nullptr;
-    eng::GameObject* dogSelection = nullptr;  // the shop's own screen; set to this object on every enabling
-    eng::GameObject* buyPopUpSuccess = nullptr;
-    eng::GameObject* buyPopUpFailed = nullptr;
-    eng::GameObject* levelSelection = nullptr;
-    std::vector<eng::GameObject*> BIKEMeshObjs;  // showcase model per catalogue index
-    eng::GameObject* selectionbikes = nullptr;
-    eng::GameObject* Menu = nullptr;
+    eng::SceneObject* buyButton = nullptr;
+    eng::SceneObject* playButton = nullptr;
+    eng::SceneObject* dogSelection = nullptr;  // the shop's own screen; set to this object on every enabling
+    eng::SceneObject* buyPopUpSuccess = nullptr;
+    eng::SceneObject* buyPopUpFailed = nullptr;
+    eng::SceneObject* levelSelection = nullptr;
+    std::vector<eng::SceneObject*> BIKEMeshObjs;  // showcase model per catalogue index
+    eng::SceneObject* selectionbikes = nullptr;
+    eng::SceneObject* Menu = nullptr;
     eng::Text* BIKEPriceDisplayText = nullptr;
     eng::Text* headingText = nullptr;
     eng::Text* totalScore = nullptr;
     eng::Text* infoText = nullptr;
-    eng::GameObject* PlayerSelection = nullptr;
-    eng::GameObject* BikeSelection = nullptr;
+    eng::SceneObject* PlayerSelection = nullptr;
+    eng::SceneObject* BikeSelection = nullptr;
 
-    void Awake() override;
-    void OnEnable() override;
-    void Update() override;
+    void Wake() override;
+    void Enabled() override;
+    void Tick() override;
 
     // On to the mode screen.
     void PlayButton();
@@ -62,7 +62,7 @@ protected:
     int& index() const { return *kind_->chosenIndex; }
 
 private:
-    eng::GameObject* ModelAt(int i) const;
+    eng::SceneObject* ModelAt(int i) const;
     void ChoosePlayOrBuy();
     const std::string& PurchaseKeyOf(int i);
 

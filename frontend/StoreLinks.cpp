@@ -31,7 +31,7 @@ bool IsWebAddress(std::string_view url) {
 
 void OpenStoreLink(const eng::Component& from, std::string_view link) {
     eng::Engine& engine = from.engine();
-    const std::string where = from.type().name + " on \"" + from.gameObject().Path() + "\"";
+    const std::string where = from.type().name + " on \"" + from.object().Path() + "\"";
     const eng::Json& settings = engine.settings();
     const auto links = settings.find("links");
     const eng::Json* entry = nullptr;
@@ -49,7 +49,7 @@ void OpenStoreLink(const eng::Component& from, std::string_view link) {
                         "): only http and https addresses are opened");
         return;
     }
-    engine.application().OpenURL(url);
+    engine.platform().OpenLink(url);
 }
 
 }  // namespace menu

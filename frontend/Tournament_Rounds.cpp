@@ -8,12 +8,12 @@ namespace {
 // The active object of that name, counting those that become active in the same activation as the round
 // screen: the engine wakes a parent before it marks its children active, and the buttons are usually its
 // children. An object with an inactive ancestor, or inactive itself, is not found.
-eng::GameObject* FindActiveOrActivating(const eng::Scene& scene, std::string_view name) {
+eng::SceneObject* FindActiveOrActivating(const eng::Scene& scene, std::string_view name) {
     const auto* named = scene.AllNamed(name);
     if (!named) return nullptr;
-    for (eng::GameObject* o : *named) {
+    for (eng::SceneObject* o : *named) {
         bool active = !o->destroyed();
-        for (const eng::GameObject* up = o; active && up; up = up->parent()) active = up->activeSelf();
+        for (const eng::SceneObject* up = o; active && up; up = up->parent()) active = up->shown();
         if (active) return o;
     }
     return nullptr;
@@ -28,11 +28,11 @@ const Tournament_Rounds::RoundButton Tournament_Rounds::kRoundButtons[5] = {
     {5, "Final", &Tournament_Rounds::finale},
 };
 
-void Tournament_Rounds::Awake() {
+void Tournament_Rounds::Wake() {
     for (const auto& row : kRoundButtons) {
-        eng::GameObject* button = FindActiveOrActivating(engine().scene(), row.objectName);
+        eng::SceneObject* button = FindActiveOrActivating(engine().scene(), row.objectName);
         if (!button)
-            DebugLog("Tournament_Rounds on \"" + gameObject().Path() + "\": no active round button \"" +
+            Log("Tournament_Rounds on \"" + object().Path() + "\": no active round button \"" +
                      row.objectName + "\"");
         this->*row.button = button;
         OpenButton(button, false);
@@ -42,7 +42,7 @@ void Tournament_Rounds::Awake() {
     if (store.GetInt("round") == 0) store.SetInt("round", 1);
 }
 
-void Tournament_Rounds::Start() {
+void Tournament_Rounds::Begin() {
     eng::Store& store = engine().store();
     for (const auto& row : kRoundButtons)
         if (store.GetInt("round") == row.round) OpenButton(this->*row.button, true);
@@ -59,8 +59,8 @@ void Tournament_Rounds::StartRound(int round) {
     eng::Show(loading);
 }
 
-void Tournament_Rounds::OpenButton(eng::GameObject* button, bool open) {
+void Tournament_Rounds::OpenButton(eng::SceneObject* button, bool open) {
     if (!button) return;
-    if (auto* b = button->GetComponent<eng::Button>()) b->interactable = open;
-    if (auto* a = button->GetComponent<eng::Animator>()) a->setEnabled(open);
+    if (auto* b = button->Find<eng::Button>()) b->interactable = open;
+    if (auto* a = button->Find<eng::Animator>()) a->setEnabled(open);
 }

@@ -4,10 +4,10 @@
 // The round screen: only the button of the round the player has reached (saved "round") can be pressed.
 class Tournament_Rounds : public eng::Component {
 public:
-    eng::GameObject* loading = nullptr;
+    eng::SceneObject* loading = nullptr;
 
-    void Awake() override;
-    void Start() override;
+    void Wake() override;
+    void Begin() override;
     void Round1();
     void Round2();
     void QuarerFinal();
@@ -18,17 +18,17 @@ private:
     struct RoundButton {
         int round;
         const char* objectName;
-        eng::GameObject* Tournament_Rounds::*button;
+        eng::SceneObject* Tournament_Rounds::*button;
     };
     static const RoundButton kRoundButtons[5];
 
     void StartRound(int round);
-    static void OpenButton(eng::GameObject* button, bool open);
+    static void OpenButton(eng::SceneObject* button, bool open);
 
     // Found by name when the screen first wakes.
-    eng::GameObject* round1 = nullptr;
-    eng::GameObject* round2 = nullptr;
-    eng::GameObject* quarterfinal = nullptr;
-    eng::GameObject* semi = nullptr;
-    eng::GameObject* finale = nullptr;
+    eng::SceneObject* round1 = nullptr;
+    eng::SceneObject* round2 = nullptr;
+    eng::SceneObject* quarterfinal = nullptr;
+    eng::SceneObject* semi = nullptr;
+    eng::SceneObject* finale = nullptr;
 };

@@ -24,21 +24,21 @@ void buyPopUP::Buy(std::string_view keyPrefix, int index) {
 void buyPopUP::ConfirmBike() {
     Buy(menu::kBikeKeyPrefix, BikeSelectionScriptState::BycycleIndex);
     eng::Show(dogSelectionCycle);
-    eng::Hide(&gameObject());
+    eng::Hide(&object());
     eng::Show(showCaseCycle);
 }
 
 void buyPopUP::ConfirmRider() {
     const int rider = PlayerSelection_ScriptState::BIKEIndex;
     Buy(menu::kRiderKeyPrefix, rider);
-    DebugLog("Yes :" + std::to_string(rider));
+    Log("Yes :" + std::to_string(rider));
     eng::Show(dogSelection);
-    eng::Hide(&gameObject());
+    eng::Hide(&object());
     eng::Show(showCase);
 }
 
 void buyPopUP::Decline() {
     eng::Show(showCase);
     eng::Show(dogSelection);
-    eng::Hide(&gameObject());
+    eng::Hide(&object());
 }

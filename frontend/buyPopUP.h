@@ -8,10 +8,10 @@
 // The shop has tested the balance before showing it.
 class buyPopUP : public eng::Component, public buyPopUPState {
 public:
-    eng::GameObject* showCase = nullptr;           // rider showcase
-    eng::GameObject* dogSelection = nullptr;       // rider shop screen
-    eng::GameObject* showCaseCycle = nullptr;      // bike showcase
-    eng::GameObject* dogSelectionCycle = nullptr;  // bike shop screen
+    eng::SceneObject* showCase = nullptr;           // rider showcase
+    eng::SceneObject* dogSelection = nullptr;       // rider shop screen
+    eng::SceneObject* showCaseCycle = nullptr;      // bike showcase
+    eng::SceneObject* dogSelectionCycle = nullptr;  // bike shop screen
 
     void BtnController(std::string btnName);
 

@@ -16,13 +16,13 @@ constexpr ModeLabel kModeLabels[] = {
 };
 }  // namespace
 
-void showLevelName::Start() {
+void showLevelName::Begin() {
     const auto& mode = LevelSelection_Script::modeSelection;
     if (!mode) return;
     for (const auto& row : kModeLabels) {
         if (*mode != row.mode) continue;
-        if (auto* text = gameObject().GetComponent<eng::Text>()) text->text = row.label;
-        else DebugLog("showLevelName on \"" + gameObject().Path() + "\": no Text on its object");
+        if (auto* text = object().Find<eng::Text>()) text->text = row.label;
+        else Log("showLevelName on \"" + object().Path() + "\": no Text on its object");
         return;
     }
 }

@@ -4,5 +4,5 @@
 // Writes the chosen race mode into the text on its own object when it starts.
 class showLevelName : public eng::Component {
 public:
-    void Start() override;
+    void Begin() override;
 };

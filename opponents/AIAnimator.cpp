@@ -2,10 +2,10 @@
 
 #include "opponents/PathPlacement.h"
 
-void AIAnimator::FixedUpdate() {
+void AIAnimator::FixedTick() {
     // The smoothed frame step on a fixed step is the game's pace rule; the fixed logic clock keeps it equal
     // on every device.
-    passedTime += engine().time().smoothDeltaTime() * speed;
+    passedTime += engine().time().smoothedFrameStep() * speed;
     if (!HasPath(*this, spline, missingPathReported_, "AIAnimator")) return;
     const float p = eng::WrapValue(passedTime + offSet, wrapMode);
     const float q = eng::WrapValue(passedTime + rotationOffset, wrapMode);

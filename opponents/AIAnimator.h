@@ -13,7 +13,7 @@ public:
     float rotationOffset = 0.f;
     float passedTime = 0.f;
 
-    void FixedUpdate() override;
+    void FixedTick() override;
 
 private:
     bool missingPathReported_ = false;

@@ -4,7 +4,7 @@
 
 #include "platform/store/Store.h"
 
-void ActiveObjects::Start() {
+void ActiveObjects::Begin() {
     eng::Show(initialCamera, true);
     eng::Show(player, false);
     activewait = false;
@@ -13,11 +13,11 @@ void ActiveObjects::Start() {
     PlaceAtMarker(initialCamera, initCamPos, "initCamPos", level);
 }
 
-void ActiveObjects::PlaceAtMarker(eng::GameObject* o, const std::vector<eng::GameObject*>& markers, const char* list,
+void ActiveObjects::PlaceAtMarker(eng::SceneObject* o, const std::vector<eng::SceneObject*>& markers, const char* list,
                                   int level) {
     if (!o) return;
     if (level < 0 || level >= static_cast<int>(markers.size()) || !markers[level]) {
-        DebugLog("ActiveObjects on \"" + gameObject().Path() + "\": no " + list + " marker for level " +
+        Log("ActiveObjects on \"" + object().Path() + "\": no " + list + " marker for level " +
                  std::to_string(level));
         return;
     }
@@ -26,14 +26,14 @@ void ActiveObjects::PlaceAtMarker(eng::GameObject* o, const std::vector<eng::Gam
     o->transform.localRotation = marker.localRotation;
 }
 
-void ActiveObjects::Update() {
+void ActiveObjects::Tick() {
     if (!activewait || once) return;
     once = true;
-    StartCoroutine(wait1());
+    RunSequence(wait1());
 }
 
-eng::Routine ActiveObjects::wait1() {
-    co_await eng::WaitForSeconds{delayTime};
+eng::Sequence ActiveObjects::wait1() {
+    co_await eng::Wait{delayTime};
     if (!startScene.empty()) eng::Show(startScene[0], false);
     eng::Show(initialCamera, false);
     eng::Show(player, true);

@@ -9,18 +9,18 @@
 class ActiveObjects : public eng::Component, public ActiveObjectsState {
 public:
     float delayTime = 0.f;
-    std::vector<eng::GameObject*> startScene;  // intro objects; the first is hidden at the reveal
-    std::vector<eng::GameObject*> playerPos;   // the player's start marker per level
-    std::vector<eng::GameObject*> initCamPos;  // the intro camera's start marker per level
-    eng::GameObject* initialCamera = nullptr;
-    eng::GameObject* gamePlay = nullptr;
-    eng::GameObject* player = nullptr;
+    std::vector<eng::SceneObject*> startScene;  // intro objects; the first is hidden at the reveal
+    std::vector<eng::SceneObject*> playerPos;   // the player's start marker per level
+    std::vector<eng::SceneObject*> initCamPos;  // the intro camera's start marker per level
+    eng::SceneObject* initialCamera = nullptr;
+    eng::SceneObject* gamePlay = nullptr;
+    eng::SceneObject* player = nullptr;
 
-    void Start() override;
-    void Update() override;
+    void Begin() override;
+    void Tick() override;
 
 private:
-    eng::Routine wait1();
-    void PlaceAtMarker(eng::GameObject* o, const std::vector<eng::GameObject*>& markers, const char* list, int level);
+    eng::Sequence wait1();
+    void PlaceAtMarker(eng::SceneObject* o, const std::vector<eng::SceneObject*>& markers, const char* list, int level);
     bool once = false;
 };

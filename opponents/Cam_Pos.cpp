@@ -6,22 +6,22 @@ constexpr float kDepthChangeAfter = 15.f;
 constexpr float kDepthChangeFor = 2.f;
 }  // namespace
 
-void Cam_Pos::Start() {
-    Invoke("CameraDepth", kDepthChangeAfter);
-    StartCoroutine(audioPlaying());
+void Cam_Pos::Begin() {
+    CallLater("CameraDepth", kDepthChangeAfter);
+    RunSequence(audioPlaying());
 }
 
-void Cam_Pos::CameraDepth() { StartCoroutine(CameraDepths()); }
+void Cam_Pos::CameraDepth() { RunSequence(CameraDepths()); }
 
-eng::Routine Cam_Pos::audioPlaying() {
-    co_await eng::WaitForSeconds{kSoundAfter};
-    if (auto* sound = gameObject().GetComponent<eng::AudioSource>()) sound->Play();
-    else DebugLog("Cam_Pos on \"" + gameObject().Path() + "\": no audio source to play");
+eng::Sequence Cam_Pos::audioPlaying() {
+    co_await eng::Wait{kSoundAfter};
+    if (auto* sound = object().Find<eng::AudioSource>()) sound->Play();
+    else Log("Cam_Pos on \"" + object().Path() + "\": no audio source to play");
 }
 
-eng::Routine Cam_Pos::CameraDepths() {
+eng::Sequence Cam_Pos::CameraDepths() {
     SetDepth(0.f);
-    co_await eng::WaitForSeconds{kDepthChangeFor};
+    co_await eng::Wait{kDepthChangeFor};
     SetDepth(-1.f);
 }
 

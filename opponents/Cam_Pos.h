@@ -7,11 +7,11 @@ class Cam_Pos : public eng::Component {
 public:
     eng::Camera* Initialcamera = nullptr;
 
-    void Start() override;
+    void Begin() override;
     void CameraDepth();
 
 private:
-    eng::Routine audioPlaying();
-    eng::Routine CameraDepths();
+    eng::Sequence audioPlaying();
+    eng::Sequence CameraDepths();
     void SetDepth(float depth);
 };

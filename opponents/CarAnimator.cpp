@@ -2,16 +2,16 @@
 
 #include "opponents/PathPlacement.h"
 
-void CarAnimator::Update() {
+void CarAnimator::Tick() {
     if (isCollide) return;
-    passedTime += engine().time().deltaTime() * speed;
+    passedTime += engine().time().frameStep() * speed;
     if (!HasPath(*this, spline, missingPathReported_, "CarAnimator")) return;
     const float p = eng::WrapValue(passedTime, wrapMode);
     const float q = eng::WrapValue(passedTime + rotationOffset, wrapMode);
     PlaceOnPath(transform(), *spline, p, q);
 }
 
-void CarAnimator::OnTriggerEnter(eng::Collider&) {
+void CarAnimator::TriggerEntered(eng::Collider&) {
     isCollide = true;
-    DebugLog("is colliding");
+    Log("is colliding");
 }

@@ -13,8 +13,8 @@ public:
     float rotationOffset = 0.f;
     bool isCollide = false;  // true: stopped
 
-    void Update() override;
-    void OnTriggerEnter(eng::Collider& other) override;
+    void Tick() override;
+    void TriggerEntered(eng::Collider& other) override;
 
 private:
     bool missingPathReported_ = false;

@@ -1,3 +1,3 @@
 #include "opponents/DestroyCoin.h"
 
-void DestroyCoin::Start() { engine().Destroy(gameObject(), 1.f); }
+void DestroyCoin::Begin() { engine().Destroy(object(), 1.f); }

@@ -4,5 +4,5 @@
 // Removes a short-lived object (a score pop-up) one second after it starts.
 class DestroyCoin : public eng::Component {
 public:
-    void Start() override;
+    void Begin() override;
 };

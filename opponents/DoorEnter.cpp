@@ -1,6 +1,6 @@
 #include "opponents/DoorEnter.h"
 
-void DoorEnter::OnTriggerEnter(eng::Collider& other) {
-    if (!other.gameObject().CompareTag("Player")) return;
+void DoorEnter::TriggerEntered(eng::Collider& other) {
+    if (!other.object().HasTag("Player")) return;
     if (auto* gate = engine().Find("Start_Gate")) engine().Destroy(*gate);
 }

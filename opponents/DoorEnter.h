@@ -5,5 +5,5 @@
 // Removes the start gate once the player rides into this trigger.
 class DoorEnter : public eng::Component {
 public:
-    void OnTriggerEnter(eng::Collider& other) override;
+    void TriggerEntered(eng::Collider& other) override;
 };

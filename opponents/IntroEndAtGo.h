@@ -4,5 +4,5 @@
 // Ends the race intro at the countdown's "GO": without it nothing would let the intro reveal the player.
 class IntroEndAtGo : public eng::Component {
 public:
-    void Update() override;
+    void Tick() override;
 };

@@ -24,17 +24,17 @@ constexpr RoundSpeeds kRoundSpeeds[] = {
 };
 }  // namespace
 
-void KnockOutSpeedTornament::Start() {
+void KnockOutSpeedTornament::Begin() {
     if (!IsRaceMode(kTournament)) return;
     const int round = engine().store().GetInt("round");
     for (const auto& row : kRoundSpeeds) {
         if (row.round != round) continue;
         for (const auto& entry : row.riders) {
             if (!entry.rider) break;
-            eng::GameObject* rider = engine().Find(entry.rider);
-            AIAnimator* animator = rider ? rider->GetComponent<AIAnimator>() : nullptr;
+            eng::SceneObject* rider = engine().Find(entry.rider);
+            AIAnimator* animator = rider ? rider->Find<AIAnimator>() : nullptr;
             if (!animator) {
-                DebugLog(std::string("KnockOutSpeedTornament: no shown \"") + entry.rider + "\" with an AIAnimator to tune");
+                Log(std::string("KnockOutSpeedTornament: no shown \"") + entry.rider + "\" with an AIAnimator to tune");
                 continue;
             }
             animator->speed = entry.speed;

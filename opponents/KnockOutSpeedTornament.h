@@ -4,5 +4,5 @@
 // Gives the opponents of the current tournament round their speeds, once, when the race scene starts.
 class KnockOutSpeedTornament : public eng::Component {
 public:
-    void Start() override;
+    void Begin() override;
 };

@@ -6,7 +6,7 @@
 namespace {
 struct KnockedOutRider {
     const char* savedKey;
-    eng::GameObject* Knockout_Cycle::*rider;
+    eng::SceneObject* Knockout_Cycle::*rider;
 };
 constexpr KnockedOutRider kKnockedOutRiders[] = {
     {"Cycle 2", &Knockout_Cycle::Dalmatian},
@@ -17,7 +17,7 @@ constexpr KnockedOutRider kKnockedOutRiders[] = {
 
 struct BoostPad {
     std::string_view name;
-    eng::GameObject* Knockout_Cycle::*effect;
+    eng::SceneObject* Knockout_Cycle::*effect;
 };
 constexpr BoostPad kBoostPads[] = {
     {"Boost", &Knockout_Cycle::P_One},
@@ -27,20 +27,20 @@ constexpr BoostPad kBoostPads[] = {
 
 }  // namespace
 
-void Knockout_Cycle::Start() { Counter = 0; }
+void Knockout_Cycle::Begin() { Counter = 0; }
 
-void Knockout_Cycle::Update() {
+void Knockout_Cycle::Tick() {
     if (!IsRaceMode(kTournament)) return;
     // Checked every frame: hiding a hidden rider changes nothing, and the keys are cheap to read.
     for (const auto& row : kKnockedOutRiders)
         if (engine().store().GetInt(row.savedKey) == 1) eng::Show(this->*row.rider, false);
 }
 
-void Knockout_Cycle::OnTriggerEnter(eng::Collider& other) {
-    const std::string& name = other.gameObject().name();
+void Knockout_Cycle::TriggerEntered(eng::Collider& other) {
+    const std::string& name = other.object().name();
     for (const auto& pad : kBoostPads) {
         if (name != pad.name) continue;
-        Invoke("off", 2.f);
+        CallLater("off", 2.f);
         eng::Show(this->*pad.effect, true);
         return;
     }

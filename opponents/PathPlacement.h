@@ -17,7 +17,7 @@ inline bool HasPath(const eng::Component& follower, const eng::SplinePath* splin
     if (spline) return true;
     if (!reported) {
         reported = true;
-        follower.DebugLog(std::string(type) + " on \"" + follower.gameObject().Path() + "\": no spline set");
+        follower.Log(std::string(type) + " on \"" + follower.object().Path() + "\": no spline set");
     }
     return false;
 }

@@ -2,7 +2,7 @@
 
 namespace {
 struct RiderLimit {
-    eng::GameObject* SpeedController::*rider;
+    eng::SceneObject* SpeedController::*rider;
     float forwardSpeedLimit;
     const char* logLine;
 };
@@ -16,13 +16,13 @@ constexpr RiderLimit kRiderLimits[] = {
 };
 }  // namespace
 
-void SpeedController::Start() {
+void SpeedController::Begin() {
     for (const auto& row : kRiderLimits) {
-        eng::GameObject* rider = this->*row.rider;
-        if (!rider || !rider->activeInHierarchy()) continue;
+        eng::SceneObject* rider = this->*row.rider;
+        if (!rider || !rider->shownInTree()) continue;
         if (bikeControl) bikeControl->SetMaxForwardSpeed(row.forwardSpeedLimit);
-        else DebugLog("SpeedController on \"" + gameObject().Path() + "\": no bikeControl set");
-        DebugLog(row.logLine);
+        else Log("SpeedController on \"" + object().Path() + "\": no bikeControl set");
+        Log(row.logLine);
         return;
     }
 }

@@ -5,11 +5,11 @@
 // Sets the bike's forward speed limit by which of four rider objects is shown.
 class SpeedController : public eng::Component {
 public:
-    eng::GameObject* player1 = nullptr;
-    eng::GameObject* player2 = nullptr;
-    eng::GameObject* player3 = nullptr;
-    eng::GameObject* player4 = nullptr;
+    eng::SceneObject* player1 = nullptr;
+    eng::SceneObject* player2 = nullptr;
+    eng::SceneObject* player3 = nullptr;
+    eng::SceneObject* player4 = nullptr;
     eng::BikeController* bikeControl = nullptr;
 
-    void Start() override;
+    void Begin() override;
 };

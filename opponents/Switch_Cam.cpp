@@ -11,20 +11,20 @@ constexpr std::size_t kIntroCameras = sizeof kCuts / sizeof kCuts[0];
 
 }  // namespace
 
-void Switch_Cam::OnEnable() {
+void Switch_Cam::Enabled() {
     if (Cams.size() < kIntroCameras) {
-        DebugLog("Switch_Cam on \"" + gameObject().Path() + "\": needs " + std::to_string(kIntroCameras) +
+        Log("Switch_Cam on \"" + object().Path() + "\": needs " + std::to_string(kIntroCameras) +
                  " intro cameras in Cams, has " + std::to_string(Cams.size()));
         return;
     }
-    StartCoroutine(CamPos());
+    RunSequence(CamPos());
 }
 
-eng::Routine Switch_Cam::CamPos() {
+eng::Sequence Switch_Cam::CamPos() {
     for (std::size_t i = 0; i < kIntroCameras; ++i) {
         if (i > 0) eng::Show(Cams[i - 1], false);
         eng::Show(Cams[i], true);
-        co_await eng::WaitForSeconds{kCuts[i].holdFor};
+        co_await eng::Wait{kCuts[i].holdFor};
     }
     eng::Show(Cams[kIntroCameras - 1], false);
     eng::Show(cameraMain, true);

@@ -6,11 +6,11 @@
 // The race intro's camera cuts: three intro cameras in turn, then the main race camera (5 s in all).
 class Switch_Cam : public eng::Component {
 public:
-    std::vector<eng::GameObject*> Cams;  // the intro cameras in showing order; three are used
-    eng::GameObject* cameraMain = nullptr;
+    std::vector<eng::SceneObject*> Cams;  // the intro cameras in showing order; three are used
+    eng::SceneObject* cameraMain = nullptr;
 
-    void OnEnable() override;
+    void Enabled() override;
 
 private:
-    eng::Routine CamPos();
+    eng::Sequence CamPos();
 };

@@ -9,8 +9,8 @@ public:
     bool isRotateY = false;
     bool isRotateZ = false;
 
-    void Start() override;
-    void Update() override;
+    void Begin() override;
+    void Tick() override;
 
 private:
     int posOrNeg = -1;

@@ -2,10 +2,10 @@
 
 #include "game_state/SharedState.h"
 
-void detect_collision::OnTriggerEnter(eng::Collider& other) {
-    const eng::GameObject& body = other.gameObject();
-    if (!body.CompareTag("bodies")) return;
+void detect_collision::TriggerEntered(eng::Collider& other) {
+    const eng::SceneObject& body = other.object();
+    if (!body.HasTag("bodies")) return;
     if (GuiControllerState::missionComplete || GuiControllerState::gameOver) return;
     LapSystemState::Lnum += 1;
-    DebugLog("name" + body.name());
+    Log("name" + body.name());
 }

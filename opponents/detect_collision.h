@@ -4,5 +4,5 @@
 // A lap marker on the course: each entry of the player's cycle adds a completed lap.
 class detect_collision : public eng::Component {
 public:
-    void OnTriggerEnter(eng::Collider& other) override;
+    void TriggerEntered(eng::Collider& other) override;
 };

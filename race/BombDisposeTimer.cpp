@@ -9,45 +9,45 @@ namespace {
 constexpr float kLastSeconds = 6.f;
 }
 
-void BombDisposeTimer::Start() {
+void BombDisposeTimer::Begin() {
     soundController = false;
     noOfDetections = 0;
 }
 
-void BombDisposeTimer::Update() {
+void BombDisposeTimer::Tick() {
     // A finished race keeps the time left (a win pays for it) and the label as it was.
     if (GuiController::gameOver || GuiController::missionComplete) return;
     float& t = activationTime;
     if (t > 1.f) {
         ShowSeconds(t);
         if (t <= kLastSeconds) {
-            if (!soundController) StartCoroutine(Tick());
+            if (!soundController) RunSequence(TickSound());
             if (!hurryUpAudioPlayOnce) {
                 hurryUpAudioPlayOnce = true;
                 PlayOnce(hurryUpSound);
             }
         }
     }
-    t -= engine().time().deltaTime();
+    t -= engine().time().frameStep();
     if (t <= 0.f) {
         ShowSeconds(t);
         GuiController::strGameOverReason = "Time Over!";
         t = 0.f;
-        if (!timeUpAudioPlayOnce) StartCoroutine(TimeUp());
+        if (!timeUpAudioPlayOnce) RunSequence(TimeUp());
     }
 }
 
-eng::Routine BombDisposeTimer::Tick() {
+eng::Sequence BombDisposeTimer::TickSound() {
     soundController = true;
     PlayOnce(sound);
-    co_await eng::WaitForSeconds{1.f};
+    co_await eng::Wait{1.f};
     soundController = false;
 }
 
-eng::Routine BombDisposeTimer::TimeUp() {
+eng::Sequence BombDisposeTimer::TimeUp() {
     timeUpAudioPlayOnce = true;
     PlayOnce(timeUpSound);
-    co_await eng::WaitForSeconds{0.75f};
+    co_await eng::Wait{0.75f};
     GuiController::gameOver = true;
 }
 
@@ -62,5 +62,5 @@ void BombDisposeTimer::ShowSeconds(float t) {
 }
 
 void BombDisposeTimer::PlayOnce(const eng::AudioClip& clip) {
-    if (auto* source = gameObject().GetComponent<eng::AudioSource>()) source->PlayOneShot(clip);
+    if (auto* source = object().Find<eng::AudioSource>()) source->PlayOnce(clip);
 }

@@ -16,12 +16,12 @@ public:
     bool hurryUpAudioPlayOnce = false;  // the warning has been played
     bool timeUpAudioPlayOnce = false;   // the time-up sequence has started
 
-    void Start() override;
-    void Update() override;
+    void Begin() override;
+    void Tick() override;
 
 private:
-    eng::Routine Tick();
-    eng::Routine TimeUp();
+    eng::Sequence TickSound();
+    eng::Sequence TimeUp();
     void ShowSeconds(float t);
     void PlayOnce(const eng::AudioClip& clip);
 };

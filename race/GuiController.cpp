@@ -38,7 +38,7 @@ constexpr const char* kKnockoutKeys[] = {"Cycle 1", "Cycle 2", "Cycle 3", "Cycle
 constexpr int kFinalRound = 5;
 }  // namespace
 
-void GuiController::Start() {
+void GuiController::Begin() {
     auto& store = engine().store();
     const int tilt = store.GetInt("tilt");
     if (tilt == 0) {
@@ -63,14 +63,14 @@ void GuiController::Start() {
     const int gesture = store.GetInt("gesture");
     if (gesture < kTutorialRaces) {
         store.SetInt("gesture", gesture + 1);
-        InvokeRepeating("GestureRecognation", kGestureStart, kGestureEvery);
-        Invoke("startGesture", kLeftHintAfter);
+        CallEvery("GestureRecognation", kGestureStart, kGestureEvery);
+        CallLater("startGesture", kLeftHintAfter);
     }
-    DebugLog(std::to_string(store.GetInt("gesture")) + GestureFlags());
+    Log(std::to_string(store.GetInt("gesture")) + GestureFlags());
     CallAds("HideVeltoBanner");
 }
 
-void GuiController::Update() {
+void GuiController::Tick() {
     const std::string coins = std::to_string(engine().store().GetInt("TotalCoins"));
     SetText(timeBonusText, coins);
     SetText(missionBonusText, std::to_string(MissionComplete::missionCompleteBonus));
@@ -94,7 +94,7 @@ void GuiController::GameManager() {
         eng::Hide(GamePlayPanel);
         if (!isMissionCompleteApear) {
             isMissionCompleteApear = true;
-            Invoke("MissionCompleteDialogueApear", kWonScreenAfter);
+            CallLater("MissionCompleteDialogueApear", kWonScreenAfter);
         }
     }
 }
@@ -105,7 +105,7 @@ void GuiController::MissionCompleteDialogueApear() {
         const int round = store.GetInt("round");
         const int next = round >= 1 && round < kFinalRound ? round + 1 : round;
         store.SetInt("round", next);
-        DebugLog("Complete Round :" + std::to_string(next));
+        Log("Complete Round :" + std::to_string(next));
         ShowResultAd();
     }
     eng::Show(MissionCompletePanel);
@@ -120,13 +120,13 @@ void GuiController::ShowResultAd() {
 }
 
 void GuiController::CallAds(std::string_view method) {
-    if (auto* ads = engine().Find("AddCall")) ads->SendMessage(method);
-    else DebugLog("GuiController on \"" + gameObject().Path() + "\": no shown object \"AddCall\" for " + std::string(method));
+    if (auto* ads = engine().Find("AddCall")) ads->CallByName(method);
+    else Log("GuiController on \"" + object().Path() + "\": no shown object \"AddCall\" for " + std::string(method));
 }
 
 int GuiController::OpponentsShown() const {
     found_.clear();
-    engine().FindGameObjectsWithTag("AICycle", found_);
+    engine().FindAllTagged("AICycle", found_);
     return static_cast<int>(found_.size());
 }
 
@@ -140,7 +140,7 @@ std::string GuiController::GestureFlags() const {
 void GuiController::startGesture() { gestureLeft = true; }
 
 void GuiController::GestureRecognation() {
-    DebugLog(GestureFlags());
+    Log(GestureFlags());
     if (engine().store().GetInt("title") != 1) return;
     auto showOnly = [this](std::size_t shown) {
         for (std::size_t i = 0; i < GO_Gesture.size() && i < 3; ++i) eng::Show(GO_Gesture[i], i == shown);
@@ -149,7 +149,7 @@ void GuiController::GestureRecognation() {
     if (gestureRight) showOnly(1);
     if (gestureUp) {
         showOnly(2);
-        Invoke("DisableUp", kUpHintFor);
+        CallLater("DisableUp", kUpHintFor);
     }
 }
 

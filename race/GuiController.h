@@ -12,17 +12,17 @@
 // tutorial, and handles every button of the race screens (pause, restart, menu, moving on after a win).
 class GuiController : public eng::Component, public GuiControllerState {
 public:
-    eng::GameObject* Tilt = nullptr;  // on-screen objects of tilt control
-    eng::GameObject* Swap = nullptr;  // on-screen objects of swipe control
-    eng::GameObject* GamePlayPanel = nullptr;
-    eng::GameObject* PausePanel = nullptr;
-    eng::GameObject* GameOverPanel = nullptr;
-    eng::GameObject* MissionCompletePanel = nullptr;  // showing it pays the reward
-    eng::GameObject* loadingPanel = nullptr;
-    eng::GameObject* fad = nullptr;      // overlay hidden on resume
-    eng::GameObject* winText = nullptr;  // shown once the tournament is won
-    eng::GameObject* ObjectivePanel = nullptr;
-    std::vector<eng::GameObject*> GO_Gesture;  // swipe hints: 0 left, 1 right, 2 up
+    eng::SceneObject* Tilt = nullptr;  // on-screen objects of tilt control
+    eng::SceneObject* Swap = nullptr;  // on-screen objects of swipe control
+    eng::SceneObject* GamePlayPanel = nullptr;
+    eng::SceneObject* PausePanel = nullptr;
+    eng::SceneObject* GameOverPanel = nullptr;
+    eng::SceneObject* MissionCompletePanel = nullptr;  // showing it pays the reward
+    eng::SceneObject* loadingPanel = nullptr;
+    eng::SceneObject* fad = nullptr;      // overlay hidden on resume
+    eng::SceneObject* winText = nullptr;  // shown once the tournament is won
+    eng::SceneObject* ObjectivePanel = nullptr;
+    std::vector<eng::SceneObject*> GO_Gesture;  // swipe hints: 0 left, 1 right, 2 up
     eng::Text* missionBonusText = nullptr;
     eng::Text* timeBonusText = nullptr;
     eng::Text* totalScoreText = nullptr;
@@ -33,8 +33,8 @@ public:
     std::string currentWord;
     std::vector<eng::AudioClip> typingSound;
 
-    void Start() override;
-    void Update() override;
+    void Begin() override;
+    void Tick() override;
 
     void BtnController(std::string btnName);
     void GameManager();
@@ -61,5 +61,5 @@ private:
 
     bool addCall = true;  // the result's interstitial may still be shown
     bool isMissionCompleteApear = false;
-    mutable std::vector<eng::GameObject*> found_;  // reused by OpponentsShown
+    mutable std::vector<eng::SceneObject*> found_;  // reused by OpponentsShown
 };

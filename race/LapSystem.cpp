@@ -18,23 +18,23 @@ constexpr KnockoutLimit kKnockoutLimits[] = {{1, 4}, {2, 3}, {3, 2}, {4, 1}, {5,
 // Opponent crossings, all laps together, that lose a quick race on its last lap.
 int QuickRaceLossAt(int lap) { return lap == 1 ? 5 : lap * 6 - 1; }
 
-bool IsPlayer(const eng::GameObject& o) { return o.name().find("Player") != std::string::npos; }
+bool IsPlayer(const eng::SceneObject& o) { return o.name().find("Player") != std::string::npos; }
 }  // namespace
 
-void LapSystem::Start() {
+void LapSystem::Begin() {
     Lnum = 0;
     if (IsRaceMode(kQuickRace)) {
         rand = engine().random().Range(1, 3);
     } else if (IsRaceMode(kTournament)) {
         rand = 1;
-        DebugLog("tournament ");
+        Log("tournament ");
     }
     ShowLapCounter(false);
 }
 
-void LapSystem::Update() {
+void LapSystem::Tick() {
     if (GuiController::gameOver || GuiController::missionComplete)
-        if (auto* trigger = gameObject().GetComponent<eng::Collider>()) trigger->setEnabled(false);
+        if (auto* trigger = object().Find<eng::Collider>()) trigger->setEnabled(false);
     ShowLapCounter(true);
 }
 
@@ -52,10 +52,10 @@ void LapSystem::ShowLapCounter(bool withCompleted) {
     Lapcounter->text.assign(buf, end);
 }
 
-void LapSystem::OnTriggerEnter(eng::Collider& other) {
-    const eng::GameObject& rider = other.gameObject();
-    DebugLog("CycleTrigger");
-    if (rider.CompareTag("AICycle")) Knockout_Cycle::Counter += 1;
+void LapSystem::TriggerEntered(eng::Collider& other) {
+    const eng::SceneObject& rider = other.object();
+    Log("CycleTrigger");
+    if (rider.HasTag("AICycle")) Knockout_Cycle::Counter += 1;
 
     if (IsRaceMode(kTournament)) {
         if (IsPlayer(rider)) {
@@ -83,5 +83,5 @@ void LapSystem::OnTriggerEnter(eng::Collider& other) {
 
 void LapSystem::Lose() {
     GuiController::gameOver = true;
-    DebugLog("GameOver");
+    Log("GameOver");
 }

@@ -9,9 +9,9 @@ public:
     int Lap = 1;  // the lap the player is on
     eng::Text* Lapcounter = nullptr;
 
-    void Start() override;
-    void Update() override;
-    void OnTriggerEnter(eng::Collider& other) override;
+    void Begin() override;
+    void Tick() override;
+    void TriggerEntered(eng::Collider& other) override;
 
 private:
     void ShowLapCounter(bool withCompleted);

@@ -5,9 +5,9 @@
 #include "platform/store/Store.h"
 #include "race/BombDisposeTimer.h"
 
-void RaceTimeLimit::Awake() {
+void RaceTimeLimit::Wake() {
     if (secondsByLevel.empty()) {
-        DebugLog("RaceTimeLimit on \"" + gameObject().Path() + "\": secondsByLevel is empty, the time limit is not set");
+        Log("RaceTimeLimit on \"" + object().Path() + "\": secondsByLevel is empty, the time limit is not set");
         return;
     }
     const int last = static_cast<int>(secondsByLevel.size()) - 1;

@@ -11,5 +11,5 @@ public:
     // Seconds per level, indexed by the saved "SelectLevel"; levels past the end use the last entry.
     std::vector<float> secondsByLevel;
 
-    void Awake() override;
+    void Wake() override;
 };

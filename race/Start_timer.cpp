@@ -32,23 +32,23 @@ std::span<const char* const> RacingField(int round) {
 }
 }  // namespace
 
-void Start_timer::Start() {
-    if (btntexture) btntexture->SetActive(true);
+void Start_timer::Begin() {
+    if (btntexture) btntexture->SetShown(true);
     padle_anim = false;
     hidetimer = false;
     timeint = 0;
     off = false;
-    PlayerCycle = engine().FindWithTag("bodies");
+    PlayerCycle = engine().FindTagged("bodies");
     SetFieldMoving(false);
 }
 
-void Start_timer::FixedUpdate() {
+void Start_timer::FixedTick() {
     // Physics time: the countdown stands still while the game is paused.
-    timeRemaining -= engine().time().fixedDeltaTime();
+    timeRemaining -= engine().time().fixedStep();
     timeint = static_cast<int>(timeRemaining);
 }
 
-void Start_timer::OnGUI() {
+void Start_timer::DrawGui() {
     scale = eng::Vec3(static_cast<float>(engine().screen().width) / originalWidth,
                       static_cast<float>(engine().screen().height) / originalHeight, 1.f);
     eng::Gui& gui = engine().gui();
@@ -68,10 +68,10 @@ void Start_timer::OnGUI() {
                 }
             }
         } else {
-            if (btntexture) btntexture->SetActive(false);
+            if (btntexture) btntexture->SetShown(false);
             padle_anim = true;
             gui.DrawLabel(label, " GO!! ", font);  // also while paused
-            Invoke("off_time", 0.5f);
+            CallLater("off_time", 0.5f);
             SetFieldMoving(true);
         }
     }
@@ -82,10 +82,10 @@ void Start_timer::off_time() { hidetimer = true; }
 
 void Start_timer::SetFieldMoving(bool moving) {
     for (const char* name : RacingField(engine().store().GetInt("round"))) {
-        eng::GameObject* rider = engine().Find(name);
+        eng::SceneObject* rider = engine().Find(name);
         // By type name: the opponents' follower lives in the opponents' library, which this one does not link.
-        eng::Component* follower = rider ? rider->GetComponentByType("AIAnimator") : nullptr;
+        eng::Component* follower = rider ? rider->FindByType("AIAnimator") : nullptr;
         if (follower) follower->setEnabled(moving);
-        else if (!moving) DebugLog(std::string("Start_timer: no shown \"") + name + "\" with an AIAnimator to hold");
+        else if (!moving) Log(std::string("Start_timer: no shown \"") + name + "\" with an AIAnimator to hold");
     }
 }

@@ -11,12 +11,12 @@ public:
     eng::Vec3 scale{1.f};  // rewritten on every GUI pass
     eng::GuiStyle font;
     bool hidetimer = false;                 // the " GO!! " label has been shown long enough
-    eng::GameObject* PlayerCycle = nullptr; // the player's cycle (tag "bodies")
-    eng::GameObject* btntexture = nullptr;  // shown during the countdown
+    eng::SceneObject* PlayerCycle = nullptr; // the player's cycle (tag "bodies")
+    eng::SceneObject* btntexture = nullptr;  // shown during the countdown
 
-    void Start() override;
-    void FixedUpdate() override;
-    void OnGUI() override;
+    void Begin() override;
+    void FixedTick() override;
+    void DrawGui() override;
     void off_time();
 
 private:

@@ -1,22 +1,22 @@
 #include "rider/CheckSpeed.h"
 
-void CheckSpeed::Start() {
+void CheckSpeed::Begin() {
     lastPos = transform().position().x;
-    eng::GameObject* cat = engine().FindWithTag("Cat");
-    CatPlayer = cat ? cat->GetComponent<eng::Animation>() : nullptr;
+    eng::SceneObject* cat = engine().FindTagged("Cat");
+    CatPlayer = cat ? cat->Find<eng::Animation>() : nullptr;
     if (!CatPlayer) {
-        DebugLog("CheckSpeed on \"" + gameObject().Path() + "\": no animation player on an object tagged \"Cat\"");
+        Log("CheckSpeed on \"" + object().Path() + "\": no animation player on an object tagged \"Cat\"");
         return;
     }
     if (cat->name() == "Kitten")
         if (auto* run = (*CatPlayer)["A_run"]) run->speed = 0.5f;
 }
 
-void CheckSpeed::Update() {
+void CheckSpeed::Tick() {
     curPos = transform().position().x;
     const bool moving = curPos != lastPos;
     if (CatPlayer) CatPlayer->CrossFade(moving ? "A_run" : "A_idle");
-    DebugLog(moving ? "moving" : "Not moving");
+    Log(moving ? "moving" : "Not moving");
     lastPos = curPos;
-    DebugLog("Curent" + eng::LogFloat(curPos) + "  Last" + eng::LogFloat(lastPos));
+    Log("Curent" + eng::LogFloat(curPos) + "  Last" + eng::LogFloat(lastPos));
 }

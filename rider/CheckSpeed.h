@@ -5,8 +5,8 @@
 // Runs or idles the character tagged "Cat" by whether this object moved along x since the last frame.
 class CheckSpeed : public eng::Component {
 public:
-    void Start() override;
-    void Update() override;
+    void Begin() override;
+    void Tick() override;
 
 private:
     float curPos = 0.f;

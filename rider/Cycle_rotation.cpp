@@ -6,16 +6,16 @@ const eng::Vec3 kAside{0.f, 0.f, 0.f};
 constexpr float kHoldFor = 3.f;
 }  // namespace
 
-void Cycle_rotation::Start() {
+void Cycle_rotation::Begin() {
     Turn(kShown);
-    StartCoroutine(resetpos());
+    RunSequence(resetpos());
 }
 
-eng::Routine Cycle_rotation::resetpos() {
+eng::Sequence Cycle_rotation::resetpos() {
     for (;;) {
-        co_await eng::WaitForSeconds{kHoldFor};
+        co_await eng::Wait{kHoldFor};
         Turn(kShown);
-        co_await eng::WaitForSeconds{kHoldFor};
+        co_await eng::Wait{kHoldFor};
         Turn(kAside);
     }
 }

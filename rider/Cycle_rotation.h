@@ -4,11 +4,11 @@
 // Turns a display object back and forth between two fixed orientations every 3 s.
 class Cycle_rotation : public eng::Component {
 public:
-    eng::GameObject* DogFinalPosition = nullptr;
+    eng::SceneObject* DogFinalPosition = nullptr;
 
-    void Start() override;
+    void Begin() override;
 
 private:
-    eng::Routine resetpos();
+    eng::Sequence resetpos();
     void Turn(const eng::Vec3& euler);
 };

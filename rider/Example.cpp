@@ -14,29 +14,29 @@ constexpr float kHoldFor = 1.f;
 constexpr int kCoinsPerHold = 5;
 }  // namespace
 
-void Example::OnEnable() {
+void Example::Enabled() {
     if (engine().store().GetInt("tilt") == kSwipeControl) speedSwap = 0.f;
 }
 
-void Example::Update() {
+void Example::Tick() {
     if (engine().store().GetInt("tilt") != kTiltControl) return;
     const float a = engine().input().acceleration.x;
     // A payment is asked for on every tilted frame; the first level frame cancels them all.
     if (a > kLevelWithin) {
-        Invoke("Scoring", kHoldFor);
-        DebugLog("Left");
+        CallLater("Scoring", kHoldFor);
+        Log("Left");
     } else if (a < -kLevelWithin) {
-        Invoke("Scoring", kHoldFor);
-        DebugLog("Right");
+        CallLater("Scoring", kHoldFor);
+        Log("Right");
     } else {
-        CancelInvoke("Scoring");
-        DebugLog("Accel" + eng::LogFloat(a));
+        CancelCalls("Scoring");
+        Log("Accel" + eng::LogFloat(a));
     }
 }
 
 void Example::Scoring() {
-    CancelInvoke("Scoring");
-    if (scores) engine().Instantiate(*scores);
+    CancelCalls("Scoring");
+    if (scores) engine().Copy(*scores);
     PayCoins();
 }
 
@@ -47,5 +47,5 @@ void Example::PayCoins() {
     const int balance = game_state::SaturatingAdd(store.GetInt("TotalCoins"), kCoinsPerHold);
     store.SetInt("TotalCoins", balance);
     if (auto* label = engine().Find("Text_Coin"))
-        if (auto* text = label->GetComponent<eng::Text>()) text->text = std::to_string(balance);
+        if (auto* text = label->Find<eng::Text>()) text->text = std::to_string(balance);
 }

@@ -8,10 +8,10 @@
 class Example : public eng::Component, public ExampleState {
 public:
     std::vector<eng::Transform*> firstChild;
-    eng::GameObject* scores = nullptr;  // copied into the scene at each payment
+    eng::SceneObject* scores = nullptr;  // copied into the scene at each payment
 
-    void OnEnable() override;
-    void Update() override;
+    void Enabled() override;
+    void Tick() override;
 
     void Scoring();
     void AdPoints();

@@ -16,18 +16,18 @@ constexpr EffortBonus kEffortBonus[] = {
 };
 }  // namespace
 
-void PedalRider::Start() {
+void PedalRider::Begin() {
     audio2Resources.clear();
-    engine().FindGameObjectsWithTag("AudioFootball", audio2Resources);
+    engine().FindAllTagged("AudioFootball", audio2Resources);
     audio1Resources.clear();
-    engine().FindGameObjectsWithTag("AudioCheer", audio1Resources);
-    InvokeRepeating("AudioSwitching", 6.f, 10.f);
+    engine().FindAllTagged("AudioCheer", audio1Resources);
+    CallEvery("AudioSwitching", 6.f, 10.f);
     counter = 0.f;
 }
 
-void PedalRider::Update() {
-    const float dt = engine().time().deltaTime();
-    if (engine().input().GetMouseButtonDown(0)) {
+void PedalRider::Tick() {
+    const float dt = engine().time().frameStep();
+    if (engine().input().pointerPressed()) {
         // A tap on a meter above the cap neither raises it nor lets it drain.
         if (counter <= meterCap_) counter += dt * kMeterPerTapSecond;
     } else if (counter > 0.f) {
@@ -38,9 +38,9 @@ void PedalRider::Update() {
 }
 
 void PedalRider::StepPace() {
-    const float s = engine().time().smoothDeltaTime();
+    const float s = engine().time().smoothedFrameStep();
     const float speedSwap = ExampleState::speedSwap;
-    const bool tapStep = engine().input().GetMouseButtonDown(0);
+    const bool tapStep = engine().input().pointerPressed();
     SpeedBool = tapStep;
     // The bonus is the one the previous step left.
     if (tapStep) passedTime += s * (speed + speedAdded + speedSwap);
@@ -61,7 +61,7 @@ void PedalRider::StepPace() {
 }
 
 void PedalRider::ShowSegment(std::size_t i, bool shown) const {
-    if (i < buttonArray.size() && buttonArray[i]) buttonArray[i]->SetActive(shown);
+    if (i < buttonArray.size() && buttonArray[i]) buttonArray[i]->SetShown(shown);
 }
 
 void PedalRider::AudioSwitching() {

@@ -16,13 +16,13 @@ public:
     float passedTime = 0.f;
     float rotationOffset = 0.f;
     bool isCollide = false;  // a scene slot; nothing reads it
-    std::vector<eng::GameObject*> buttonArray;  // the meter's indicator segments
+    std::vector<eng::SceneObject*> buttonArray;  // the meter's indicator segments
     float timeGame = 0.f;   // effort
     bool SpeedBool = false; // the current fixed step is a tap step
     float counter = 0.f;    // meter level
 
-    void Start() override;
-    void Update() override;
+    void Begin() override;
+    void Tick() override;
     // The crowd-sound choice, every 10 s from 6 s after the start.
     void AudioSwitching();
 
@@ -37,8 +37,8 @@ protected:
     virtual void OnCrowdChoice() {}
     void ShowSegment(std::size_t i, bool shown) const;
 
-    std::vector<eng::GameObject*> audio1Resources;  // crowd cheering ("AudioCheer")
-    std::vector<eng::GameObject*> audio2Resources;  // "AudioFootball"; kept, not used
+    std::vector<eng::SceneObject*> audio1Resources;  // crowd cheering ("AudioCheer")
+    std::vector<eng::SceneObject*> audio2Resources;  // "AudioFootball"; kept, not used
     int rand = 0;                                   // last crowd-sound choice, 0 or 1
 
 private:

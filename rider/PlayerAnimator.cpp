@@ -1,6 +1,6 @@
 #include "rider/PlayerAnimator.h"
 
-void PlayerAnimator::FixedUpdate() { StepPace(); }
+void PlayerAnimator::FixedTick() { StepPace(); }
 
 void PlayerAnimator::ShowIndicator(float level) {
     constexpr std::size_t kSegments = 11;

@@ -6,7 +6,7 @@ class PlayerAnimator : public PedalRider {
 public:
     PlayerAnimator() : PedalRider(11.f) {}
 
-    void FixedUpdate() override;
+    void FixedTick() override;
 
 protected:
     void ShowIndicator(float level) override;

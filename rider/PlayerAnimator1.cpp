@@ -2,7 +2,7 @@
 
 #include "opponents/PathPlacement.h"
 
-void PlayerAnimator1::FixedUpdate() {
+void PlayerAnimator1::FixedTick() {
     // The position uses the progress from before this step's advance, the orientation the one after it.
     const float p = eng::WrapValue(passedTime, wrapMode);
     StepPace();
@@ -20,16 +20,16 @@ void PlayerAnimator1::ShowIndicator(float level) {
     for (std::size_t i = 0; i < kSegments; ++i) ShowSegment(i, i == lit);
 }
 
-void PlayerAnimator1::OnCrowdChoice() { StartCoroutine(AudioOneToAudioTwo()); }
+void PlayerAnimator1::OnCrowdChoice() { RunSequence(AudioOneToAudioTwo()); }
 
-eng::Routine PlayerAnimator1::AudioOneToAudioTwo() {
+eng::Sequence PlayerAnimator1::AudioOneToAudioTwo() {
     if (rand == 0) SetCheering(false);
-    co_await eng::WaitForSeconds{8.f};
+    co_await eng::Wait{8.f};
     // Read again: the next choice comes 10 s after this one, so it is still the same.
     if (rand == 0) SetCheering(true);
 }
 
 void PlayerAnimator1::SetCheering(bool on) const {
-    for (eng::GameObject* o : audio1Resources)
-        if (auto* source = o->GetComponent<eng::AudioSource>()) source->setEnabled(on);
+    for (eng::SceneObject* o : audio1Resources)
+        if (auto* source = o->Find<eng::AudioSource>()) source->setEnabled(on);
 }

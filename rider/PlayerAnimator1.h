@@ -8,9 +8,9 @@ public:
     PlayerAnimator1() : PedalRider(5.f) {}
     eng::SplinePath* spline = nullptr;
 
-    void FixedUpdate() override;
+    void FixedTick() override;
     // The crowd's mute sequence: on choice 0 the cheering falls silent for 8 s.
-    eng::Routine AudioOneToAudioTwo();
+    eng::Sequence AudioOneToAudioTwo();
 
 protected:
     void ShowIndicator(float level) override;

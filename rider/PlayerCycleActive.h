@@ -6,7 +6,7 @@
 // Shows the bike model chosen in the bike shop; the scene keeps all of them hidden.
 class PlayerCycleActive : public eng::Component {
 public:
-    std::vector<eng::GameObject*> PlayerCycle;  // one per bike, in the shop's order
+    std::vector<eng::SceneObject*> PlayerCycle;  // one per bike, in the shop's order
 
-    void Awake() override;
+    void Wake() override;
 };

@@ -4,11 +4,11 @@
 
 #include "frontend/PlayerSelection_Script.h"
 
-void SkinChanger::Start() {
+void SkinChanger::Begin() {
     const int rider = PlayerSelection_Script::BIKEIndex;
-    auto* mesh = gameObject().GetComponentInChildren<eng::MeshRenderer>();
+    auto* mesh = object().FindInChildren<eng::MeshRenderer>();
     if (!mesh || rider < 0 || rider >= static_cast<int>(Clothes.size())) {
-        DebugLog("SkinChanger on \"" + gameObject().Path() + "\": " +
+        Log("SkinChanger on \"" + object().Path() + "\": " +
                  (mesh ? "no clothes for rider " + std::to_string(rider) : std::string("no rider mesh")));
         return;
     }

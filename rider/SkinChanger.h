@@ -9,5 +9,5 @@ class SkinChanger : public eng::Component {
 public:
     std::vector<eng::Material> Clothes;  // one per rider, in the shop's order
 
-    void Start() override;
+    void Begin() override;
 };

@@ -1,9 +1,9 @@
 #include "rider/SlowAnim.h"
 
-void SlowAnim::Start() {
+void SlowAnim::Begin() {
     auto* clip = animation ? (*animation)[anim] : nullptr;
     if (!clip) {
-        DebugLog("SlowAnim on \"" + gameObject().Path() + "\": no clip \"" + anim + "\"");
+        Log("SlowAnim on \"" + object().Path() + "\": no clip \"" + anim + "\"");
         return;
     }
     clip->speed = Speed;

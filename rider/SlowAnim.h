@@ -11,5 +11,5 @@ public:
     std::string anim;  // the clip's name
     float Speed = 1.f;
 
-    void Start() override;
+    void Begin() override;
 };

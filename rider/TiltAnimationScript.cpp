@@ -17,28 +17,28 @@ struct Lean {
 };
 constexpr Lean kLeans[] = {{"Left", "LeftBend_02"}, {"Right", "RightBend_02"}};
 
-eng::Animator* AnimatorOf(eng::Transform* t) { return t->gameObject()->GetComponentInChildren<eng::Animator>(); }
+eng::Animator* AnimatorOf(eng::Transform* t) { return t->object()->FindInChildren<eng::Animator>(); }
 }  // namespace
 
-void TiltAnimationScript::OnTriggerEnter(eng::Collider& other) {
+void TiltAnimationScript::TriggerEntered(eng::Collider& other) {
     rand = engine().random().Range(0, 4);
     if (!firstChild) return;
     eng::Animator* animator = AnimatorOf(firstChild);
     if (!animator) {
-        DebugLog("TiltAnimationScript on \"" + gameObject().Path() + "\": no animator under firstChild");
+        Log("TiltAnimationScript on \"" + object().Path() + "\": no animator under firstChild");
         return;
     }
-    const std::string& zone = other.gameObject().name();
+    const std::string& zone = other.object().name();
     for (const auto& lean : kLeans)
         if (zone.find(lean.zone) != std::string::npos) {
-            animator->SetBool(kRiding, false);
-            animator->SetBool(lean.flag, true);
-            Invoke("DisableAnim", kAnimationFor);
+            animator->SetFlag(kRiding, false);
+            animator->SetFlag(lean.flag, true);
+            CallLater("DisableAnim", kAnimationFor);
         }
     if (zone.find("Acrobe") != std::string::npos) {
-        animator->SetBool(kRiding, false);
-        animator->SetBool(kTricks[rand], true);
-        Invoke("DisableAnim", kAnimationFor);
+        animator->SetFlag(kRiding, false);
+        animator->SetFlag(kTricks[rand], true);
+        CallLater("DisableAnim", kAnimationFor);
     }
 }
 
@@ -46,6 +46,6 @@ void TiltAnimationScript::DisableAnim() {
     if (!firstChild) return;
     eng::Animator* animator = AnimatorOf(firstChild);
     if (!animator) return;
-    for (const char* flag : kReset) animator->SetBool(flag, false);
-    animator->SetBool(kRiding, true);
+    for (const char* flag : kReset) animator->SetFlag(flag, false);
+    animator->SetFlag(kRiding, true);
 }

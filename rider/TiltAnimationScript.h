@@ -8,6 +8,6 @@ public:
     eng::Transform* firstChild = nullptr;  // the rider model whose animator gets the flags
     int rand = 0;                          // the last trick draw, 0 to 3
 
-    void OnTriggerEnter(eng::Collider& other) override;
+    void TriggerEntered(eng::Collider& other) override;
     void DisableAnim();
 };

@@ -11,10 +11,10 @@ constexpr float kEffortCeiling = 5.f;
 constexpr float kEffortPerSecond = 2.f;
 }  // namespace
 
-void TouchButtonlogic::Start() { speed = 0.f; }
+void TouchButtonlogic::Begin() { speed = 0.f; }
 
-void TouchButtonlogic::Update() {
-    const float step = kEffortPerSecond * engine().time().smoothDeltaTime();
+void TouchButtonlogic::Tick() {
+    const float step = kEffortPerSecond * engine().time().smoothedFrameStep();
     if (SpeedBool) {
         if (timeGame > kEffortCeiling) return;
         timeGame += step;

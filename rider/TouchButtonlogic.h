@@ -8,8 +8,8 @@ public:
     float timeGame = 0.f;    // the effort
     bool SpeedBool = false;  // the button is held
 
-    void Start() override;
-    void Update() override;
+    void Begin() override;
+    void Tick() override;
     void SpeedButtonDown() { SpeedBool = true; }
     void SpeedButtonUp() { SpeedBool = false; }
 };

@@ -6,13 +6,13 @@ namespace {
 constexpr const char* kPedallingClip = "Bicycle_Racing_Animation-003";
 }
 
-void play_anim::Start() {
-    cycleAnim = gameObject().GetComponent<eng::Animation>();
-    if (!cycleAnim) DebugLog("play_anim on \"" + gameObject().Path() + "\": no animation player");
+void play_anim::Begin() {
+    cycleAnim = object().Find<eng::Animation>();
+    if (!cycleAnim) Log("play_anim on \"" + object().Path() + "\": no animation player");
     SetPedallingSpeed(0.f);
 }
 
-void play_anim::Update() {
+void play_anim::Tick() {
     if (!Start_timer::padle_anim || !cycleAnim) return;
     cycleAnim->setEnabled(true);
     SetPedallingSpeed(1.f);

@@ -5,8 +5,8 @@
 // Holds the pedalling clip still until the countdown's "GO", then plays it at normal speed.
 class play_anim : public eng::Component {
 public:
-    void Start() override;
-    void Update() override;
+    void Begin() override;
+    void Tick() override;
 
 private:
     void SetPedallingSpeed(float speed);

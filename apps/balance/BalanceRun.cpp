@@ -29,8 +29,8 @@ void PrepareStore(eng::Store& s, const RaceSetup& race) {
 }
 
 int DrawnLaps(eng::Engine& e) {
-    eng::GameObject* finish = e.Find("FinishLine");
-    auto* laps = finish ? finish->GetComponent<LapSystem>() : nullptr;
+    eng::SceneObject* finish = e.Find("FinishLine");
+    auto* laps = finish ? finish->Find<LapSystem>() : nullptr;
     if (!laps || !laps->Lapcounter) throw std::runtime_error("the race scene has no FinishLine with a lap counter");
     const std::string& t = laps->Lapcounter->text;  // "completed/laps"
     const auto slash = t.find('/');

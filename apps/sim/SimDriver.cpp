@@ -46,10 +46,10 @@ bool SimDriver::RunFrame(const FrameInput& in) {
     if (in.escape) input.ReleaseKey(eng::Key::Escape);
     e.Frame();
     ++frames_;
-    auto& app = e.application();
-    for (const auto& url : app.openedUrls)
+    auto& app = e.platform();
+    for (const auto& url : app.openedLinks)
         if (onUrl_) onUrl_(url);
-    app.openedUrls.clear();
+    app.openedLinks.clear();
     if (app.quitRequested) quit_ = true;
     return true;
 }

@@ -30,7 +30,7 @@ public:
     void SetTapping(double perSecond);
     void SetTilt(float x) { tilt_ = x; }
     // Called with each link the game asks to open; the simulator opens none.
-    void OnOpenUrl(std::function<void(const std::string&)> f) { onUrl_ = std::move(f); }
+    void OnOpenLink(std::function<void(const std::string&)> f) { onUrl_ = std::move(f); }
     bool quit() const { return quit_; }
     long framesRun() const { return frames_; }
     bool started() const { return started_; }

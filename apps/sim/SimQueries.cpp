@@ -103,8 +103,8 @@ void Answers::Check(const Query& q, int line) const {
         throw ScriptError(line, "unknown shared value \"" + q.args[0] + "\"");
 }
 
-Answer Answers::Object(const std::string& path, eng::GameObject*& out) {
-    std::vector<eng::GameObject*> found;
+Answer Answers::Object(const std::string& path, eng::SceneObject*& out) {
+    std::vector<eng::SceneObject*> found;
     eng::MatchObjectPath(game_.engine().scene(), path, true, found);
     if (found.empty()) return Fail("no active object \"" + path + "\"");
     if (found.size() > 1) return Fail("\"" + path + "\" matches " + std::to_string(found.size()) + " active objects");
@@ -156,25 +156,25 @@ Answer Answers::Ask(const Query& q, const std::string& value) {
         return {true, *v, {}};
     }
     if (n == "active") {
-        std::vector<eng::GameObject*> found;
+        std::vector<eng::SceneObject*> found;
         eng::MatchObjectPath(e.scene(), q.args[0], true, found);
         return {true, Bool(!found.empty()), {}};
     }
 
-    eng::GameObject* o = nullptr;
+    eng::SceneObject* o = nullptr;
     if (Answer a = Object(q.args[0], o); !a.ok) return a;
     if (n == "position") return {true, Vec(o->transform.position()), {}};
     if (n == "text") {
-        auto* t = o->GetComponent<eng::Text>();
+        auto* t = o->Find<eng::Text>();
         if (!t) return Fail("\"" + o->Path() + "\" has no text");
         return {true, t->text, {}};
     }
     if (n == "interactable") {
-        auto* b = o->GetComponent<eng::Button>();
+        auto* b = o->Find<eng::Button>();
         if (!b) return Fail("\"" + o->Path() + "\" has no button");
         return {true, Bool(b->interactable), {}};
     }
-    eng::Component* c = o->GetComponentByType(q.args[1]);
+    eng::Component* c = o->FindByType(q.args[1]);
     if (!c) return Fail("\"" + o->Path() + "\" has no " + q.args[1]);
     if (n == "enabled") return {true, Bool(c->enabled()), {}};
     if (n == "field") {

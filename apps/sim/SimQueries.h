@@ -27,7 +27,7 @@ public:
     void NoteLogLine(const std::string& line);
 
 private:
-    Answer Object(const std::string& path, eng::GameObject*& out);
+    Answer Object(const std::string& path, eng::SceneObject*& out);
     cadence::GameSetup& game_;
     SimDriver& driver_;
     std::vector<std::string> logSince_;

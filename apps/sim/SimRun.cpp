@@ -117,7 +117,7 @@ public:
             answers_.NoteLogLine(l);
             if (verbose) std::cerr << l << "\n";
         });
-        if (verbose) driver_.OnOpenUrl([](const std::string& url) { std::cerr << "open link: " << url << "\n"; });
+        if (verbose) driver_.OnOpenLink([](const std::string& url) { std::cerr << "open link: " << url << "\n"; });
         // The script decides the networks' fill; none fills until it says so.
         FillNothing(game);
     }
@@ -183,16 +183,16 @@ private:
     void Click(const Command& c) {
         driver_.EnsureStarted();
         eng::Engine& e = game_.engine();
-        std::vector<eng::GameObject*> found;
+        std::vector<eng::SceneObject*> found;
         eng::MatchObjectPath(e.scene(), c.args[0], true, found);
         if (found.empty()) throw Failure{c.line, "no active object \"" + c.args[0] + "\""};
         if (found.size() > 1)
             throw Failure{c.line, "\"" + c.args[0] + "\" matches " + std::to_string(found.size()) + " active objects"};
-        auto* button = found[0]->GetComponent<eng::Button>();
+        auto* button = found[0]->Find<eng::Button>();
         if (!button) throw Failure{c.line, "\"" + found[0]->Path() + "\" has no button"};
-        if (!button->isActiveAndEnabled()) throw Failure{c.line, "the button on \"" + found[0]->Path() + "\" is disabled"};
+        if (!button->enabledAndShown()) throw Failure{c.line, "the button on \"" + found[0]->Path() + "\" is disabled"};
         if (!button->interactable) throw Failure{c.line, "the button on \"" + found[0]->Path() + "\" is not interactable"};
-        auto* rect = found[0]->GetComponent<eng::UIRect>();
+        auto* rect = found[0]->Find<eng::UIRect>();
         if (!rect) throw Failure{c.line, "\"" + found[0]->Path() + "\" has no UIRect to press"};
         const eng::Vec2 at = rect->ScreenRect().Center();
         // A real press lands on whatever is on top; a button hidden under another element cannot be pressed.

@@ -135,12 +135,12 @@ void Automation::Fail(const std::string& message) {
     exitCode_ = 1;
 }
 
-eng::GameObject* Automation::FindOne(const std::string& path, std::string& error) const {
+eng::SceneObject* Automation::FindOne(const std::string& path, std::string& error) const {
     if (!host_.engine->hasScene()) {
         error = "no scene";
         return nullptr;
     }
-    std::vector<eng::GameObject*> found;
+    std::vector<eng::SceneObject*> found;
     eng::MatchObjectPath(host_.engine->scene(), path, true, found);
     if (found.empty()) error = "no active object \"" + path + "\"";
     else if (found.size() > 1) error = std::to_string(found.size()) + " active objects match \"" + path + "\"";
@@ -173,12 +173,12 @@ bool Automation::UntilMet() const {
     switch (wait_) {
         case Wait::UntilScene: return e.scene().name() == untilArg_;
         case Wait::UntilActive: {
-            std::vector<eng::GameObject*> found;
+            std::vector<eng::SceneObject*> found;
             eng::MatchObjectPath(e.scene(), untilArg_, true, found);
             return !found.empty();
         }
         case Wait::UntilDrawn: {
-            std::vector<eng::GameObject*> found;
+            std::vector<eng::SceneObject*> found;
             eng::MatchObjectPath(e.scene(), untilArg_, true, found);
             for (auto* o : found)
                 if (const auto* d = host_.renderer->ui().Find(o); d && (d->glyphs > 0 || d->filled)) return true;
@@ -267,9 +267,9 @@ void Automation::Execute(const std::vector<std::string>& w) {
         framesLeft_ = std::lround(s * kFramesPerSecond);
     } else if (cmd == "click" || cmd == "rect") {
         if (!need(1)) return;
-        eng::GameObject* o = FindOne(w[1], error);
+        eng::SceneObject* o = FindOne(w[1], error);
         if (!o) return Fail(error);
-        auto* r = o->GetComponent<eng::UIRect>();
+        auto* r = o->Find<eng::UIRect>();
         if (!r) return Fail("\"" + w[1] + "\" has no UIRect");
         const eng::Rect rect = r->ScreenRect();
         if (cmd == "rect") {
@@ -310,8 +310,8 @@ void Automation::Execute(const std::vector<std::string>& w) {
         Reply("ok");
     } else if (cmd == "buttons") {
         for (const auto& d : host_.renderer->ui().drawn()) {
-            auto* b = d.object->GetComponent<eng::Button>();
-            if (!b || !b->isActiveAndEnabled()) continue;
+            auto* b = d.object->Find<eng::Button>();
+            if (!b || !b->enabledAndShown()) continue;
             const eng::Vec2 a = host_.toWindow({d.rect.x, d.rect.y});
             const eng::Vec2 z = host_.toWindow({d.rect.x + d.rect.width, d.rect.y + d.rect.height});
             Reply("button " + Fmt(a.x) + " " + Fmt(a.y) + " " + Fmt(z.x - a.x) + " " + Fmt(z.y - a.y) + " " +
@@ -320,7 +320,7 @@ void Automation::Execute(const std::vector<std::string>& w) {
         Reply("end");
     } else if (cmd == "drawn") {
         if (!need(1)) return;
-        eng::GameObject* o = FindOne(w[1], error);
+        eng::SceneObject* o = FindOne(w[1], error);
         if (!o) return Reply("drawn none");
         const render::DrawnElement* d = host_.renderer->ui().Find(o);
         if (!d || (d->glyphs == 0 && !d->filled)) return Reply("drawn none");
@@ -328,9 +328,9 @@ void Automation::Execute(const std::vector<std::string>& w) {
               Fmt(d->rect.y) + " " + Fmt(d->rect.width) + " " + Fmt(d->rect.height));
     } else if (cmd == "text") {
         if (!need(1)) return;
-        eng::GameObject* o = FindOne(w[1], error);
+        eng::SceneObject* o = FindOne(w[1], error);
         if (!o) return Fail(error);
-        auto* t = o->GetComponent<eng::Text>();
+        auto* t = o->Find<eng::Text>();
         if (!t) return Fail("\"" + w[1] + "\" has no Text");
         Reply("text " + t->text);
     } else if (cmd == "scene") {

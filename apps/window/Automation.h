@@ -39,7 +39,7 @@
 
 namespace eng {
 class Engine;
-class GameObject;
+class SceneObject;
 }  // namespace eng
 namespace render {
 class Renderer;
@@ -89,7 +89,7 @@ private:
     void Execute(const std::vector<std::string>& words);
     void Reply(const std::string& line);
     void Fail(const std::string& message);
-    eng::GameObject* FindOne(const std::string& path, std::string& error) const;
+    eng::SceneObject* FindOne(const std::string& path, std::string& error) const;
     bool UntilMet() const;
     void Tapping();
 

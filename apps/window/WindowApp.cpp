@@ -123,11 +123,11 @@ void App::RunLogicFrame() {
     e.Frame();
     logicMsSum += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     ++logicFrames;
-    sound.Update(e);
-    if (e.application().quitRequested) glfwSetWindowShouldClose(window, 1);
+    sound.PlayPending(e);
+    if (e.platform().quitRequested) glfwSetWindowShouldClose(window, 1);
     // Links are checked by whoever asks; the desktop build only reports them.
-    for (const auto& url : e.application().openedUrls) std::fprintf(stderr, "cadence: open %s\n", url.c_str());
-    e.application().openedUrls.clear();
+    for (const auto& url : e.platform().openedLinks) std::fprintf(stderr, "cadence: open %s\n", url.c_str());
+    e.platform().openedLinks.clear();
 }
 
 void InstallCallbacks(App& app) {
@@ -374,7 +374,7 @@ int RunWindowWith(int argc, char** argv, const GameFactory& factory) {
             std::fflush(stdout);
             announced = true;
         }
-        if (app.engine().application().quitRequested) break;
+        if (app.engine().platform().quitRequested) break;
     }
     if (app.automation && exitCode == 0) exitCode = app.automation->exitCode();
     app.automation.reset();

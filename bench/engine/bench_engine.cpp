@@ -30,15 +30,15 @@ using namespace eng;
 
 struct Spinner : Component {
     float angle = 0;
-    void Update() override {
-        angle += engine().time().deltaTime() * 90.f;
+    void Tick() override {
+        angle += engine().time().frameStep() * 90.f;
         transform().localRotation = AngleAxis(angle, {0, 1, 0});
     }
 };
 struct Mover : Component {
     float z = 0;
-    void FixedUpdate() override {
-        z += engine().time().deltaTime() * 5.f;
+    void FixedTick() override {
+        z += engine().time().frameStep() * 5.f;
         if (z > 50) z = -50;
         transform().localPosition.z = z;
     }
@@ -46,17 +46,17 @@ struct Mover : Component {
 
 void BuildField(Scene& s) {
     // 200 objects: 100 with an updating component, 20 trigger colliders (10 gates, 10 movers), the rest idle.
-    for (int i = 0; i < 100; ++i) s.CreateObject("spin" + std::to_string(i)).AddComponent<Spinner>();
+    for (int i = 0; i < 100; ++i) s.CreateObject("spin" + std::to_string(i)).Attach<Spinner>();
     for (int i = 0; i < 10; ++i) {
         auto& gate = s.CreateObject("gate" + std::to_string(i));
         gate.transform.localPosition = {i * 3.f, 0, 0};
-        auto& box = gate.AddComponent<BoxCollider>();
+        auto& box = gate.Attach<BoxCollider>();
         box.isTrigger = true;
         box.size = {2, 2, 0.5f};
         auto& mover = s.CreateObject("mover" + std::to_string(i));
         mover.transform.localPosition = {i * 3.f, 0, -50 + i * 7.f};
-        mover.AddComponent<SphereCollider>();
-        mover.AddComponent<Mover>().z = mover.transform.localPosition.z;
+        mover.Attach<SphereCollider>();
+        mover.Attach<Mover>().z = mover.transform.localPosition.z;
     }
     for (int i = 0; i < 80; ++i) s.CreateObject("idle" + std::to_string(i));
 }
@@ -83,8 +83,8 @@ void BM_SceneLoad1000(benchmark::State& state) {
             auto& root = s.CreateObject("root" + std::to_string(i));
             for (int j = 0; j < 3; ++j) {
                 auto& c = s.CreateObject("child" + std::to_string(j), &root);
-                if (j == 0) c.AddComponent<Spinner>();
-                if (j == 1) c.AddComponent<BoxCollider>().isTrigger = true;
+                if (j == 0) c.Attach<Spinner>();
+                if (j == 1) c.Attach<BoxCollider>().isTrigger = true;
             }
         }
     });

@@ -4,12 +4,12 @@
 
 namespace eng {
 
-std::shared_ptr<const bool> AdLifeline::Of(GameObject& obj) {
+std::shared_ptr<const bool> AdLifeline::Of(SceneObject& obj) {
     if (obj.destroyed()) return std::make_shared<const bool>(false);
-    auto* line = obj.GetComponent<AdLifeline>();
+    auto* line = obj.Find<AdLifeline>();
     if (!line) {
         TypeRegistry::Global().Add<AdLifeline>("AdLifeline");
-        line = &obj.AddComponent<AdLifeline>();
+        line = &obj.Attach<AdLifeline>();
     }
     return line->alive_;
 }

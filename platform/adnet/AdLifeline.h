@@ -15,10 +15,10 @@ public:
     AdLifeline() = default;
     AdLifeline(const AdLifeline& o) : Component(o) {}  // a copy is a new object with a life of its own
     ~AdLifeline() override { *alive_ = false; }
-    void OnDestroy() override { *alive_ = false; }
+    void Destroyed() override { *alive_ = false; }
 
     // The token of `obj`'s lifeline, adding one to it if it has none.
-    static std::shared_ptr<const bool> Of(GameObject& obj);
+    static std::shared_ptr<const bool> Of(SceneObject& obj);
 
 private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
@@ -26,7 +26,7 @@ private:
 
 // Wraps a callback so that it does nothing once `obj` is gone: for completion callbacks handed to a client.
 template <class... Args, class Fn>
-std::function<void(Args...)> BindToObject(GameObject& obj, Fn fn) {
+std::function<void(Args...)> BindToObject(SceneObject& obj, Fn fn) {
     return [alive = AdLifeline::Of(obj), fn = std::move(fn)](Args... args) {
         if (*alive) fn(args...);
     };

@@ -23,8 +23,8 @@ eng::AppLovinState& State(AdSandbox& s) { return s.states().applovin; }
 void Tell(AdSandbox& s, const std::string& text) {
     const std::string& listener = State(s).listener;
     eng::Engine* engine = s.engine();
-    eng::GameObject* obj = engine && engine->hasScene() && !listener.empty() ? engine->Find(listener) : nullptr;
-    if (!obj || !obj->SendMessage("onAppLovinEventReceived", text)) s.Record("AppLovin event " + text + " undelivered");
+    eng::SceneObject* obj = engine && engine->hasScene() && !listener.empty() ? engine->Find(listener) : nullptr;
+    if (!obj || !obj->CallByName("onAppLovinEventReceived", text)) s.Record("AppLovin event " + text + " undelivered");
 }
 
 void TellLater(AdSandbox& s, std::initializer_list<std::string> texts) {
@@ -108,10 +108,10 @@ void AppLovin::InitializeSdk() {
 
 bool AppLovin::isInitialized() { return State(AdSandbox::Current()).initialized; }
 
-void AppLovin::SetUnityAdListener(const std::string& gameObjectName) {
+void AppLovin::SetEventListener(const std::string& objectName) {
     AdSandbox& s = AdSandbox::Current();
-    s.Record("AppLovin SetUnityAdListener " + gameObjectName);
-    State(s).listener = gameObjectName;
+    s.Record("AppLovin SetEventListener " + objectName);
+    State(s).listener = objectName;
 }
 
 void AppLovin::PreloadInterstitial() { Load(kInterstitial, "PreloadInterstitial"); }

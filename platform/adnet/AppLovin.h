@@ -18,7 +18,7 @@ struct AppLovin {
     static void InitializeSdk();
     static bool isInitialized();
     // Names the scene object that receives the event texts ("LOADEDINTER", "HIDDENREWARDED", ...).
-    static void SetUnityAdListener(const std::string& gameObjectName);
+    static void SetEventListener(const std::string& objectName);
 
     static void PreloadInterstitial();
     static bool HasPreloadedInterstitial();

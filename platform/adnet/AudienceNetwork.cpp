@@ -26,7 +26,7 @@ void Call(const Handler& handler, const Args&... args) {
 
 }  // namespace
 
-void AudienceAd::Register(eng::GameObject& obj) {
+void AudienceAd::Register(eng::SceneObject& obj) {
     AdSandbox& s = AdSandbox::Current();
     s.Record("AudienceNetwork Register " + obj.name());
     attachedAlive_ = eng::AdLifeline::Of(obj);

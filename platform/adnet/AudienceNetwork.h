@@ -10,7 +10,7 @@
 #include "platform/engine/TypeRegistry.h"
 
 namespace eng {
-class GameObject;
+class SceneObject;
 }
 
 namespace audience {
@@ -24,7 +24,7 @@ public:
     virtual ~AudienceAd() = default;
     const std::string& placementId() const { return placementId_; }
     // Delivers this ad's events through `obj` from now on; the client keeps the ad while `obj` lives.
-    void Register(eng::GameObject& obj);
+    void Register(eng::SceneObject& obj);
     // Releases the ad: nothing more is delivered, it leaves the screen and the client lets it go.
     void Dispose();
     bool IsValid() const { return loaded_ && !disposed_; }

@@ -18,7 +18,7 @@ namespace eng {
 enum class LoadState { None, Loading, Ready };
 
 struct VeltoState {
-    bool monetizationStarted = false;
+    bool fullScreenStarted = false;
     bool bannerStarted = false;
     bool testMode = false;
     std::string gameId;

@@ -38,19 +38,19 @@ void StartLoad(AdSandbox& s, const PlacementRow& row) {
 bool Ready(AdSandbox& s, const std::string& placementId, bool banner) {
     const auto& v = s.states().velto;
     const PlacementRow* row = Placement(placementId);
-    if (!row || row->banner != banner || !(banner ? v.bannerStarted : v.monetizationStarted)) return false;
+    if (!row || row->banner != banner || !(banner ? v.bannerStarted : v.fullScreenStarted)) return false;
     auto it = v.readyAt.find(placementId);
     return it != v.readyAt.end() && s.pumpCount() >= it->second && s.fills(AdNetwork::Velto, row->kind);
 }
 
-void Start(const std::string& entry, bool banner, const std::string& gameId, bool testMode) {
+void StartEntry(const std::string& entry, bool banner, const std::string& gameId, bool testMode) {
     AdSandbox& s = AdSandbox::Current();
     auto& v = s.states().velto;
-    s.Record("Velto " + entry + ".Initialize" + (testMode ? " test mode" : ""));
-    bool& started = banner ? v.bannerStarted : v.monetizationStarted;
+    s.Record("Velto " + entry + ".Start" + (testMode ? " test mode" : ""));
+    bool& started = banner ? v.bannerStarted : v.fullScreenStarted;
     if (started) return;
     if (gameId.empty()) {
-        s.Record("Velto " + entry + ".Initialize refused: no game id");
+        s.Record("Velto " + entry + ".Start refused: no game id");
         return;
     }
     started = true;
@@ -60,44 +60,44 @@ void Start(const std::string& entry, bool banner, const std::string& gameId, boo
         if (row.banner == banner) StartLoad(s, row);
 }
 
-ShowResult ResultOf(eng::AdOutcome o) {
+ShowOutcome ResultOf(eng::AdOutcome o) {
     switch (o) {
-        case eng::AdOutcome::Finished: return ShowResult::Finished;
-        case eng::AdOutcome::Failed: return ShowResult::Failed;
-        default: return ShowResult::Skipped;
+        case eng::AdOutcome::Finished: return ShowOutcome::Finished;
+        case eng::AdOutcome::Failed: return ShowOutcome::Failed;
+        default: return ShowOutcome::Skipped;
     }
 }
 
 }  // namespace
 
-void Monetization::Initialize(const std::string& gameId, bool testMode) { Start("Monetization", false, gameId, testMode); }
-bool Monetization::isInitialized() { return AdSandbox::Current().states().velto.monetizationStarted; }
+void FullScreenAds::Start(const std::string& gameId, bool testMode) { StartEntry("FullScreenAds", false, gameId, testMode); }
+bool FullScreenAds::started() { return AdSandbox::Current().states().velto.fullScreenStarted; }
 
-bool Monetization::IsReady(const std::string& placementId) {
+bool FullScreenAds::IsReady(const std::string& placementId) {
     AdSandbox& s = AdSandbox::Current();
     s.Record("Velto IsReady " + placementId);
     return Ready(s, placementId, false);
 }
 
-std::shared_ptr<PlacementContent> Monetization::GetPlacementContent(const std::string& placementId) {
+std::shared_ptr<Content> FullScreenAds::ContentOf(const std::string& placementId) {
     AdSandbox& s = AdSandbox::Current();
-    s.Record("Velto GetPlacementContent " + placementId);
+    s.Record("Velto ContentOf " + placementId);
     if (!Ready(s, placementId, false)) return nullptr;
     switch (s.fill(AdNetwork::Velto, Placement(placementId)->kind).fill) {
-        case eng::AdFill::Ad: return std::make_shared<ShowAdPlacementContent>(placementId);
-        case eng::AdFill::NotShowable: return std::make_shared<PlacementContent>(placementId, "CUSTOM");
+        case eng::AdFill::Ad: return std::make_shared<ShowableAd>(placementId);
+        case eng::AdFill::NotShowable: return std::make_shared<Content>(placementId, "CUSTOM");
         default: return nullptr;
     }
 }
 
-void ShowAdPlacementContent::Show(ShowCallback resultCallback) {
+void ShowableAd::Show(ShowCallback resultCallback) {
     AdSandbox& s = AdSandbox::Current();
     AdSandbox* sandbox = &s;
     const std::string placement = placementId();
     s.Record("Velto Show " + placement + (resultCallback ? " with callback" : ""));
     if (shown_ || !Ready(s, placement, false)) {
         s.Record("Velto Show " + placement + " failed: not ready");
-        if (resultCallback) s.Post(0, [resultCallback] { resultCallback(ShowResult::Failed); });
+        if (resultCallback) s.Post(0, [resultCallback] { resultCallback(ShowOutcome::Failed); });
         return;
     }
     shown_ = true;
@@ -109,16 +109,16 @@ void ShowAdPlacementContent::Show(ShowCallback resultCallback) {
     }, nullptr);
 }
 
-void Advertisement::Initialize(const std::string& gameId, bool testMode) { Start("Advertisement", true, gameId, testMode); }
-bool Advertisement::isInitialized() { return AdSandbox::Current().states().velto.bannerStarted; }
+void BannerAds::Start(const std::string& gameId, bool testMode) { StartEntry("BannerAds", true, gameId, testMode); }
+bool BannerAds::started() { return AdSandbox::Current().states().velto.bannerStarted; }
 
-bool Advertisement::IsReady(const std::string& placementId) {
+bool BannerAds::IsReady(const std::string& placementId) {
     AdSandbox& s = AdSandbox::Current();
-    s.Record("Velto Advertisement.IsReady " + placementId);
+    s.Record("Velto BannerAds.IsReady " + placementId);
     return Ready(s, placementId, true);
 }
 
-void Advertisement::Banner::Show(const std::string& placementId) {
+void BannerAds::Banner::Show(const std::string& placementId) {
     AdSandbox& s = AdSandbox::Current();
     AdSandbox* sandbox = &s;
     auto& v = s.states().velto;
@@ -135,7 +135,7 @@ void Advertisement::Banner::Show(const std::string& placementId) {
     v.bannerWanted = true;
 }
 
-void Advertisement::Banner::Hide(bool destroy) {
+void BannerAds::Banner::Hide(bool destroy) {
     AdSandbox& s = AdSandbox::Current();
     auto& v = s.states().velto;
     s.Record(destroy ? "Velto Banner.Hide destroy" : "Velto Banner.Hide");

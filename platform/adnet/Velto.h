@@ -1,6 +1,6 @@
 #pragma once
 // The Velto ad service's client (the engine vendor's own ads): one entry point for full-screen placements
-// (Monetization) and one for banners (Advertisement), each started once with the game id and kept for the run.
+// (FullScreenAds) and one for banners (BannerAds), each started once with the game id and kept for the run.
 // Placements are addressed by name: "video" (interstitial), "rewardedVideo" (rewarded), "banner".
 #include <functional>
 #include <memory>
@@ -8,14 +8,14 @@
 
 namespace velto {
 
-enum class ShowResult { Failed = 0, Skipped = 1, Finished = 2 };
+enum class ShowOutcome { Failed = 0, Skipped = 1, Finished = 2 };
 
-// What a ready placement offers. Only a ShowAdPlacementContent is an ad that can be shown.
-class PlacementContent {
+// What a ready placement offers. Only a ShowableAd is an ad that can be shown.
+class Content {
 public:
-    PlacementContent(std::string placementId, std::string type)
+    Content(std::string placementId, std::string type)
         : placementId_(std::move(placementId)), type_(std::move(type)) {}
-    virtual ~PlacementContent() = default;
+    virtual ~Content() = default;
     const std::string& placementId() const { return placementId_; }
     const std::string& type() const { return type_; }
 
@@ -24,10 +24,10 @@ private:
     std::string type_;
 };
 
-class ShowAdPlacementContent : public PlacementContent {
+class ShowableAd : public Content {
 public:
-    using ShowCallback = std::function<void(ShowResult)>;
-    explicit ShowAdPlacementContent(std::string placementId) : PlacementContent(std::move(placementId), "SHOW_AD") {}
+    using ShowCallback = std::function<void(ShowOutcome)>;
+    explicit ShowableAd(std::string placementId) : Content(std::move(placementId), "SHOW_AD") {}
     // Shows the ad; the callback, if any, later receives how it ended (Failed at once if it can no longer be shown).
     void Show(ShowCallback resultCallback = {});
 
@@ -35,19 +35,19 @@ private:
     bool shown_ = false;
 };
 
-struct Monetization {
+struct FullScreenAds {
     // Starts the service for full-screen placements; later calls change nothing.
-    static void Initialize(const std::string& gameId, bool testMode);
-    static bool isInitialized();
+    static void Start(const std::string& gameId, bool testMode);
+    static bool started();
     static bool IsReady(const std::string& placementId);
     // The content of a ready placement, or nullptr when it is not ready or has none.
-    static std::shared_ptr<PlacementContent> GetPlacementContent(const std::string& placementId);
+    static std::shared_ptr<Content> ContentOf(const std::string& placementId);
 };
 
-struct Advertisement {
+struct BannerAds {
     // Starts the service's banner entry point; later calls change nothing.
-    static void Initialize(const std::string& gameId, bool testMode);
-    static bool isInitialized();
+    static void Start(const std::string& gameId, bool testMode);
+    static bool started();
     static bool IsReady(const std::string& placementId);
 
     struct Banner {

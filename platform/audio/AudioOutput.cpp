@@ -79,7 +79,7 @@ void AudioOutput::Record(const std::string& name) {
     started_.push_back(name);
 }
 
-void AudioOutput::Update(eng::Engine& engine) {
+void AudioOutput::PlayPending(eng::Engine& engine) {
     if (!engine.hasScene()) return;
     std::map<const eng::AudioSource*, bool> liveLoops;
     for (const auto& obj : engine.scene().objects()) {
@@ -87,7 +87,7 @@ void AudioOutput::Update(eng::Engine& engine) {
         for (const auto& c : obj->components()) {
             auto* src = dynamic_cast<eng::AudioSource*>(c.get());
             if (!src) continue;
-            const bool on = src->isActiveAndEnabled();
+            const bool on = src->enabledAndShown();
             const bool looping = src->loop && src->isPlaying() && on && !src->clip.empty();
             for (const std::string& name : src->pending) {
                 // A looping source's own clip is the loop below, not a one-shot.

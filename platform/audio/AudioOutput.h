@@ -1,5 +1,5 @@
 #pragma once
-// Sound output through OpenAL. After each logic frame the driver calls Update(): every audio source's `pending`
+// Sound output through OpenAL. After each logic frame the driver calls PlayPending(): every audio source's `pending`
 // clips are drained and played; a looping source that is playing keeps its clip going until it is stopped,
 // disabled or its object hidden (the crowd falls silent when its source is switched off). With no audio device
 // the output is silent: it still drains and records, and is never an error.
@@ -28,7 +28,7 @@ public:
     bool Open(std::string& why);
     bool silent() const { return device_ == nullptr; }
 
-    void Update(eng::Engine& engine);
+    void PlayPending(eng::Engine& engine);
     // Stops every sound of the scene that was left.
     void OnSceneChanged();
 

@@ -54,7 +54,7 @@ Collider::~Collider() = default;
 Collider::WorldShape BoxCollider::Shape() const {
     const Transform& t = transform();
     const Quat r = t.rotation();
-    const Vec3 scale = glm::abs(t.lossyScale());
+    const Vec3 scale = glm::abs(t.worldScale());
     WorldShape s;
     s.kind = WorldShape::Kind::Box;
     s.center = Vec3(t.localToWorld() * Vec4(center, 1.f));
@@ -68,7 +68,7 @@ Collider::WorldShape BoxCollider::Shape() const {
 
 Collider::WorldShape SphereCollider::Shape() const {
     const Transform& t = transform();
-    const Vec3 scale = glm::abs(t.lossyScale());
+    const Vec3 scale = glm::abs(t.worldScale());
     WorldShape s;
     s.kind = WorldShape::Kind::Sphere;
     s.center = Vec3(t.localToWorld() * Vec4(center, 1.f));
@@ -108,7 +108,7 @@ void TriggerWorld::Step(const std::vector<Collider*>& colliders, std::vector<Pai
             // A trigger reacts to solid bodies only: two triggers never meet (a coin left overlapping the finish
             // line is not a rider), and two solid bodies have no physics here to meet with.
             if (a.c->isTrigger == b.c->isTrigger) continue;
-            if (&a.c->gameObject() == &b.c->gameObject()) continue;
+            if (&a.c->object() == &b.c->object()) continue;
             if (a.s.aabbMin.y > b.s.aabbMax.y || b.s.aabbMin.y > a.s.aabbMax.y) continue;
             if (a.s.aabbMin.z > b.s.aabbMax.z || b.s.aabbMin.z > a.s.aabbMax.z) continue;
             if (!Overlaps(a.s, b.s)) continue;

@@ -1,7 +1,7 @@
 #pragma once
 // Box and sphere colliders. Only triggers matter to this game: after each fixed step the overlapping pairs of
 // one trigger and one solid collider are found, and a pair that overlaps now but not at the previous step calls
-// OnTriggerEnter on the enabled components of both objects.
+// TriggerEntered on the enabled components of both objects.
 #include <cstdint>
 #include <vector>
 

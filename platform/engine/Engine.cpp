@@ -18,20 +18,20 @@ double SecondsToTicks(float s) { return static_cast<double>(s) * Time::kTicksPer
 
 Scene::~Scene() = default;
 
-void Scene::Index(std::unordered_map<std::string, std::vector<GameObject*>>& idx, const std::string& key, GameObject* o) {
+void Scene::Index(std::unordered_map<std::string, std::vector<SceneObject*>>& idx, const std::string& key, SceneObject* o) {
     idx[key].push_back(o);
 }
 
-void Scene::Unindex(std::unordered_map<std::string, std::vector<GameObject*>>& idx, const std::string& key, GameObject* o) {
+void Scene::Unindex(std::unordered_map<std::string, std::vector<SceneObject*>>& idx, const std::string& key, SceneObject* o) {
     auto it = idx.find(key);
     if (it == idx.end()) return;
     auto& v = it->second;
     v.erase(std::remove(v.begin(), v.end(), o), v.end());
 }
 
-GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
-    auto obj = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
-    GameObject& o = *obj;
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+    auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+    SceneObject& o = *obj;
     o.id_ = nextId_++;
     objects_.push_back(std::move(obj));
     Index(byName_, o.name_, &o);
@@ -42,36 +42,36 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     }
     if (!engine_.building_) {
         o.live_ = true;
-        o.RefreshHierarchy(parent ? parent->activeInHierarchy_ : true);
+        o.RefreshTree(parent ? parent->shownInTree_ : true);
     }
     return o;
 }
 
-GameObject* Scene::Find(std::string_view name) const {
+SceneObject* Scene::Find(std::string_view name) const {
     auto it = byName_.find(std::string(name));
     if (it == byName_.end()) return nullptr;
-    for (GameObject* o : it->second)
-        if (o->activeInHierarchy_) return o;
+    for (SceneObject* o : it->second)
+        if (o->shownInTree_) return o;
     return nullptr;
 }
 
-GameObject* Scene::FindWithTag(std::string_view tag) const {
+SceneObject* Scene::FindTagged(std::string_view tag) const {
     auto it = byTag_.find(std::string(tag));
     if (it == byTag_.end()) return nullptr;
-    for (GameObject* o : it->second)
-        if (o->activeInHierarchy_) return o;
+    for (SceneObject* o : it->second)
+        if (o->shownInTree_) return o;
     return nullptr;
 }
 
-void Scene::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+void Scene::FindAllTagged(std::string_view tag, std::vector<SceneObject*>& out) const {
     out.clear();
     auto it = byTag_.find(std::string(tag));
     if (it == byTag_.end()) return;
-    for (GameObject* o : it->second)
-        if (o->activeInHierarchy_) out.push_back(o);
+    for (SceneObject* o : it->second)
+        if (o->shownInTree_) out.push_back(o);
 }
 
-const std::vector<GameObject*>* Scene::AllNamed(std::string_view name) const {
+const std::vector<SceneObject*>* Scene::AllNamed(std::string_view name) const {
     auto it = byName_.find(std::string(name));
     return it == byName_.end() ? nullptr : &it->second;
 }
@@ -120,9 +120,9 @@ void Engine::LoadScene(int buildIndex) {
     LoadScene(buildList_[buildIndex]);
 }
 
-std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string_view name) {
+std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(std::string_view name) {
     if (!builders_.count(std::string(name))) throw std::runtime_error("no scene named \"" + std::string(name) + "\"");
-    async_ = std::make_shared<AsyncOperation>();
+    async_ = std::make_shared<SceneLoad>();
     asyncName_ = name;
     asyncFramesLeft_ = asyncFrames_;
     return async_;
@@ -130,32 +130,32 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string_view name) {
 
 void Engine::UnloadScene() {
     if (!scene_) return;
-    for (auto& s : routines_)
+    for (auto& s : sequences_)
         if (s.handle) s.handle.destroy();
-    routines_.clear();
-    invokes_.clear();
+    sequences_.clear();
+    calls_.clear();
     delayedDestroys_.clear();
     destroyQueue_.clear();
     for (auto& obj : scene_->objects_) {
         if (obj->destroyed_) continue;
         obj->destroyed_ = true;
-        obj->activeInHierarchy_ = false;
+        obj->shownInTree_ = false;
         for (std::size_t i = 0; i < obj->components_.size(); ++i) {
             Component* c = obj->components_[i].get();
             if (c->enabledState_) {
                 c->enabledState_ = false;
-                c->OnDisable();
+                c->Disabled();
             }
-            if (c->awoken_) c->OnDestroy();
+            if (c->awoken_) c->Destroyed();
         }
     }
-    // OnDestroy may have started sequences or scheduled calls; they die with the scene.
-    for (auto& s : routines_)
+    // Destroyed may have started sequences or scheduled calls; they die with the scene.
+    for (auto& s : sequences_)
         if (s.handle) s.handle.destroy();
-    routines_.clear();
-    invokes_.clear();
-    updaters_.clear();
-    fixedUpdaters_.clear();
+    sequences_.clear();
+    calls_.clear();
+    tickers_.clear();
+    fixedTickers_.clear();
     guiDrawers_.clear();
     rectListeners_.clear();
     pendingStart_.clear();
@@ -177,18 +177,18 @@ void Engine::SwitchScene(int buildIndex, const std::string& name) {
     }
     building_ = false;
     for (auto& o : scene_->objects_) o->live_ = true;
-    // Every object of the scene takes its state before any component wakes, so Awake can find any shown object.
-    std::vector<GameObject*>& changed = AcquireActivationBuffer();
+    // Every object of the scene takes its state before any component wakes, so Wake can find any shown object.
+    std::vector<SceneObject*>& changed = AcquireActivationBuffer();
     for (std::size_t i = 0; i < scene_->objects_.size(); ++i) {
-        GameObject* o = scene_->objects_[i].get();
-        if (!o->parent_ && !o->destroyed_) o->MarkHierarchy(true, changed);
+        SceneObject* o = scene_->objects_[i].get();
+        if (!o->parent_ && !o->destroyed_) o->MarkTree(true, changed);
     }
-    for (std::size_t i = 0; i < changed.size(); ++i) changed[i]->NotifyHierarchyChange();
+    for (std::size_t i = 0; i < changed.size(); ++i) changed[i]->NotifyTreeChange();
     ReleaseActivationBuffer();
     for (auto& f : sceneLoaded_) f(*scene_);
 }
 
-std::vector<GameObject*>& Engine::AcquireActivationBuffer() {
+std::vector<SceneObject*>& Engine::AcquireActivationBuffer() {
     if (activationDepth_ == activationBuffers_.size()) activationBuffers_.emplace_back();
     auto& b = activationBuffers_[activationDepth_++];
     b.clear();
@@ -197,8 +197,8 @@ std::vector<GameObject*>& Engine::AcquireActivationBuffer() {
 
 void Engine::RegisterComponent(Component& c) {
     const uint32_t h = c.type_->hooks;
-    if (h & kHookUpdate) updaters_.push_back(&c);
-    if (h & kHookFixedUpdate) fixedUpdaters_.push_back(&c);
+    if (h & kHookTick) tickers_.push_back(&c);
+    if (h & kHookFixedTick) fixedTickers_.push_back(&c);
     if (h & kHookGui) guiDrawers_.push_back(&c);
     if (h & kHookRectChange) rectListeners_.push_back(&c);
     if (auto* col = dynamic_cast<Collider*>(&c)) colliders_.push_back(col);
@@ -211,16 +211,16 @@ void Engine::ComponentBecameActive(Component& c) {
     }
 }
 
-GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) {
+SceneObject& Engine::Copy(const SceneObject& original, SceneObject* parent) {
     RemapTable table;
-    std::vector<std::pair<const GameObject*, GameObject*>> made;
+    std::vector<std::pair<const SceneObject*, SceneObject*>> made;
     const bool wasBuilding = building_;
     building_ = true;  // the copy wakes only once it is whole
-    std::function<GameObject&(const GameObject&, GameObject*)> copy = [&](const GameObject& src,
-                                                                         GameObject* p) -> GameObject& {
-        GameObject& dst = scene_->CreateObject(&src == &original ? src.name_ + "(Clone)" : src.name_, p);
+    std::function<SceneObject&(const SceneObject&, SceneObject*)> copy = [&](const SceneObject& src,
+                                                                         SceneObject* p) -> SceneObject& {
+        SceneObject& dst = scene_->CreateObject(&src == &original ? src.name_ + "(Clone)" : src.name_, p);
         dst.setTag(src.tag_);
-        dst.activeSelf_ = src.activeSelf_;
+        dst.shown_ = src.shown_;
         dst.transform.localPosition = src.transform.localPosition;
         dst.transform.localRotation = src.transform.localRotation;
         dst.transform.localScale = src.transform.localScale;
@@ -231,13 +231,13 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
                 building_ = wasBuilding;
                 throw std::runtime_error("component " + c->type_->name + " on \"" + src.Path() + "\" cannot be copied");
             }
-            dst.AttachComponent(c->type_->clone(*c), *c->type_);
+            dst.Adopt(c->type_->clone(*c), *c->type_);
         }
         for (auto* ch : src.children_)
             if (!ch->destroyed_) copy(*ch, &dst);
         return dst;
     };
-    GameObject& root = copy(original, parent);
+    SceneObject& root = copy(original, parent);
     if (!parent) {
         root.transform.setPosition(original.transform.position());
         root.transform.setRotation(original.transform.rotation());
@@ -249,12 +249,12 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
     building_ = wasBuilding;
     if (!building_) {
         for (auto& [src, dst] : made) dst->live_ = true;
-        root.RefreshHierarchy(parent ? parent->activeInHierarchy_ : true);
+        root.RefreshTree(parent ? parent->shownInTree_ : true);
     }
     return root;
 }
 
-void Engine::Destroy(GameObject& obj, float delay) {
+void Engine::Destroy(SceneObject& obj, float delay) {
     if (obj.destroyed_) return;
     if (delay > 0.f) {
         delayedDestroys_.push_back({&obj, time_.ticks() + SecondsToTicks(delay)});
@@ -264,18 +264,18 @@ void Engine::Destroy(GameObject& obj, float delay) {
     else DestroyNow(obj);
 }
 
-void Engine::DestroyNow(GameObject& obj) {
+void Engine::DestroyNow(SceneObject& obj) {
     if (obj.destroyed_) return;
     for (std::size_t i = 0; i < obj.children_.size(); ++i) DestroyNow(*obj.children_[i]);
     obj.destroyed_ = true;
-    obj.activeInHierarchy_ = false;
+    obj.shownInTree_ = false;
     for (std::size_t i = 0; i < obj.components_.size(); ++i) {
         Component* c = obj.components_[i].get();
         c->RefreshEnabledState();
-        if (c->awoken_) c->OnDestroy();
+        if (c->awoken_) c->Destroyed();
         CancelScheduled(*c, nullptr);
     }
-    StopRoutines(nullptr, &obj);
+    StopSequencesOf(nullptr, &obj);
     scene_->Unindex(scene_->byName_, obj.name_, &obj);
     scene_->Unindex(scene_->byTag_, obj.tag_, &obj);
     ++scene_->destroyedCount_;
@@ -287,8 +287,8 @@ void Engine::FlushDestroyed() {
     destroyQueue_.clear();
     if (!listsDirty_) return;
     listsDirty_ = false;
-    auto dead = [](Component* c) { return c->gameObject().destroyed(); };
-    for (auto* list : {&updaters_, &fixedUpdaters_, &guiDrawers_, &rectListeners_})
+    auto dead = [](Component* c) { return c->object().destroyed(); };
+    for (auto* list : {&tickers_, &fixedTickers_, &guiDrawers_, &rectListeners_})
         list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
     colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), dead), colliders_.end());
 }
@@ -299,24 +299,24 @@ void Engine::SetScreenSize(int w, int h) {
     screen_.height = h;
     screen_.orientation = w >= h ? Screen::Orientation::Landscape : Screen::Orientation::Portrait;
     for (std::size_t i = 0; i < rectListeners_.size(); ++i)
-        if (rectListeners_[i]->enabledState_) rectListeners_[i]->OnRectTransformDimensionsChange();
+        if (rectListeners_[i]->enabledState_) rectListeners_[i]->RectResized();
 }
 
 // ---- scheduled calls ----
 
 void Engine::Schedule(Component& c, const MethodInfo& m, float delay, float interval, bool repeating) {
-    invokes_.push_back({&c, &m, time_.ticks() + SecondsToTicks(delay), SecondsToTicks(interval), repeating, false,
-                        invokeOrder_++});
+    calls_.push_back({&c, &m, time_.ticks() + SecondsToTicks(delay), SecondsToTicks(interval), repeating, false,
+                        callOrder_++});
 }
 
 void Engine::CancelScheduled(Component& c, const MethodInfo* m) {
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
                                   [&](const Scheduled& s) { return s.target == &c && (!m || s.method == m); }),
-                   invokes_.end());
+                   calls_.end());
 }
 
 bool Engine::IsScheduled(const Component& c, const MethodInfo& m) const {
-    return std::any_of(invokes_.begin(), invokes_.end(),
+    return std::any_of(calls_.begin(), calls_.end(),
                        [&](const Scheduled& s) { return s.target == &c && s.method == &m; });
 }
 
@@ -330,99 +330,99 @@ void Engine::RunScheduled() {
             ++i;
         }
     }
-    invokesDue_.clear();
-    for (const auto& s : invokes_)
-        if (s.dueTick <= now) invokesDue_.push_back(s);
-    if (invokesDue_.empty()) return;
-    std::sort(invokesDue_.begin(), invokesDue_.end(), [](const Scheduled& a, const Scheduled& b) {
+    callsDue_.clear();
+    for (const auto& s : calls_)
+        if (s.dueTick <= now) callsDue_.push_back(s);
+    if (callsDue_.empty()) return;
+    std::sort(callsDue_.begin(), callsDue_.end(), [](const Scheduled& a, const Scheduled& b) {
         return a.dueTick != b.dueTick ? a.dueTick < b.dueTick : a.order < b.order;
     });
-    for (const auto& due : invokesDue_) {
+    for (const auto& due : callsDue_) {
         // A call made earlier in this pass may have cancelled this one.
-        auto it = std::find_if(invokes_.begin(), invokes_.end(), [&](const Scheduled& s) { return s.order == due.order; });
-        if (it == invokes_.end()) continue;
+        auto it = std::find_if(calls_.begin(), calls_.end(), [&](const Scheduled& s) { return s.order == due.order; });
+        if (it == calls_.end()) continue;
         Component* target = it->target;
         const MethodInfo* m = it->method;
         if (it->repeating) {
             it->dueTick += it->intervalTicks > 0 ? it->intervalTicks : Time::kFrameTicks;
         } else {
-            invokes_.erase(it);
+            calls_.erase(it);
         }
-        if (target->gameObject().destroyed()) continue;
+        if (target->object().destroyed()) continue;
         m->call(*target);
     }
 }
 
 // ---- timed sequences ----
 
-void Engine::StartRoutine(Component& c, Routine r) {
-    Routine::Handle h = r.Release();
+void Engine::StartSequence(Component& c, Sequence r) {
+    Sequence::Handle h = r.Release();
     if (!h) return;
-    if (!c.gameObject().activeInHierarchy()) {  // as engines do: an inactive object runs no sequence
+    if (!c.object().shownInTree()) {  // as engines do: an inactive object runs no sequence
         h.destroy();
         return;
     }
-    routines_.push_back({&c, h, false, false});
-    Resume(routines_.size() - 1);
+    sequences_.push_back({&c, h, false, false});
+    Resume(sequences_.size() - 1);
 }
 
 void Engine::Resume(std::size_t slot) {
-    const long outer = currentRoutine_;
-    currentRoutine_ = static_cast<long>(slot);
-    routines_[slot].running = true;
-    Routine::Handle h = routines_[slot].handle;
+    const long outer = currentSequence_;
+    currentSequence_ = static_cast<long>(slot);
+    sequences_[slot].running = true;
+    Sequence::Handle h = sequences_[slot].handle;
     h.resume();
-    // `routines_` may have grown during the resume; index again.
-    routines_[slot].running = false;
-    currentRoutine_ = outer;
+    // `sequences_` may have grown during the resume; index again.
+    sequences_[slot].running = false;
+    currentSequence_ = outer;
     if (h.done()) {
         auto error = h.promise().error;
-        routines_[slot].dead = true;
+        sequences_[slot].dead = true;
         if (error) std::rethrow_exception(error);
     }
 }
 
-void Engine::SuspendCurrentRoutine(double wakeTick, long wakeFrame) {
-    if (currentRoutine_ < 0) return;
-    auto& p = routines_[currentRoutine_].handle.promise();
+void Engine::SuspendCurrentSequence(double wakeTick, long wakeFrame) {
+    if (currentSequence_ < 0) return;
+    auto& p = sequences_[currentSequence_].handle.promise();
     p.wakeTick = wakeTick;
     p.wakeFrame = wakeFrame;
 }
 
-void Engine::StopRoutines(const Component* c, const GameObject* obj) {
-    for (auto& s : routines_) {
+void Engine::StopSequencesOf(const Component* c, const SceneObject* obj) {
+    for (auto& s : sequences_) {
         if (s.dead) continue;
-        if ((c && s.owner == c) || (obj && &s.owner->gameObject() == obj)) s.dead = true;
+        if ((c && s.owner == c) || (obj && &s.owner->object() == obj)) s.dead = true;
     }
 }
 
-void Engine::RunRoutines() {
+void Engine::RunSequences() {
     const double now = time_.ticks() + kTickEpsilon;
     const long frame = time_.frameCount();
-    const std::size_t n = routines_.size();
+    const std::size_t n = sequences_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (routines_[i].dead) continue;
-        const auto& p = routines_[i].handle.promise();
+        if (sequences_[i].dead) continue;
+        const auto& p = sequences_[i].handle.promise();
         const bool due = p.wakeFrame >= 0 ? frame >= p.wakeFrame : p.wakeTick <= now;
         if (due) Resume(i);
     }
     // Sweep finished and stopped sequences (none is running here).
-    auto end = std::remove_if(routines_.begin(), routines_.end(), [](RoutineSlot& s) {
+    auto end = std::remove_if(sequences_.begin(), sequences_.end(), [](SequenceSlot& s) {
         if (!s.dead) return false;
         if (s.handle) s.handle.destroy();
         return true;
     });
-    routines_.erase(end, routines_.end());
+    sequences_.erase(end, sequences_.end());
 }
 
-void WaitForSeconds::await_suspend(Routine::Handle) const {
+void Wait::await_suspend(Sequence::Handle) const {
     Engine* e = Engine::Current();
-    e->SuspendCurrentRoutine(e->time().ticks() + SecondsToTicks(seconds), -1);
+    e->SuspendCurrentSequence(e->time().ticks() + SecondsToTicks(seconds), -1);
 }
 
-void NextFrame::await_suspend(Routine::Handle) const {
+void NextFrame::await_suspend(Sequence::Handle) const {
     Engine* e = Engine::Current();
-    e->SuspendCurrentRoutine(0, e->time().frameCount() + 1);
+    e->SuspendCurrentSequence(0, e->time().frameCount() + 1);
 }
 
 // ---- the frame ----
@@ -444,7 +444,7 @@ void Engine::RunStarts() {
         c->startQueued_ = false;
         if (c->started_ || !c->enabledState_) continue;  // queued again when next enabled
         c->started_ = true;
-        c->Start();
+        c->Begin();
     }
     if (pendingStart_.empty()) {
         batch.clear();
@@ -461,11 +461,11 @@ void Engine::RunTriggers() {
         for (int side = 0; side < 2; ++side) {
             Collider* self = side == 0 ? pair.a : pair.b;
             Collider* other = side == 0 ? pair.b : pair.a;
-            GameObject& obj = self->gameObject();
+            SceneObject& obj = self->object();
             for (std::size_t i = 0; i < obj.components_.size(); ++i) {
-                if (!obj.activeInHierarchy() || !other->gameObject().activeInHierarchy()) break;
+                if (!obj.shownInTree() || !other->object().shownInTree()) break;
                 Component* c = obj.components_[i].get();
-                if (c->enabledState_) c->OnTriggerEnter(*other);
+                if (c->enabledState_) c->TriggerEntered(*other);
             }
         }
     }
@@ -474,7 +474,7 @@ void Engine::RunTriggers() {
 void Engine::RunFixedSteps() {
     while (time_.NextFixedStep()) {
         time_.SetInFixedStep(true);
-        ForEachLive(fixedUpdaters_, [](Component* c) { c->FixedUpdate(); });
+        ForEachLive(fixedTickers_, [](Component* c) { c->FixedTick(); });
         RunTriggers();
         time_.SetInFixedStep(false);
         FlushDestroyed();
@@ -483,7 +483,7 @@ void Engine::RunFixedSteps() {
 
 void Engine::RunGui() {
     gui_.BeginPass();
-    ForEachLive(guiDrawers_, [](Component* c) { c->OnGUI(); });
+    ForEachLive(guiDrawers_, [](Component* c) { c->DrawGui(); });
 }
 
 void Engine::Frame() {
@@ -496,11 +496,11 @@ void Engine::Frame() {
         FlushDestroyed();
         time_.BeginFrame();
         RunFixedSteps();
-        ForEachLive(updaters_, [](Component* c) { c->Update(); });
+        ForEachLive(tickers_, [](Component* c) { c->Tick(); });
         FlushDestroyed();
         RunScheduled();
         FlushDestroyed();
-        RunRoutines();
+        RunSequences();
         FlushDestroyed();
         RunGui();
         FlushDestroyed();
@@ -515,7 +515,7 @@ void Engine::Frame() {
     if (async_) {
         if (--asyncFramesLeft_ > 0) {
             async_->progress = 0.9f * static_cast<float>(asyncFrames_ - asyncFramesLeft_) / asyncFrames_;
-        } else if (async_->allowSceneActivation) {
+        } else if (async_->activateWhenReady) {
             auto op = std::move(async_);
             auto it = std::find(buildList_.begin(), buildList_.end(), asyncName_);
             SwitchScene(it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin()), asyncName_);

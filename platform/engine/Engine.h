@@ -9,7 +9,7 @@
 
 #include "platform/engine/Collider.h"
 #include "platform/engine/Object.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/Sequence.h"
 #include "platform/engine/Services.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/TypeRegistry.h"
@@ -28,35 +28,35 @@ public:
     Engine& engine() const { return engine_; }
 
     // A new object (active, under `parent` if given). During a scene build its lifecycle waits for the build's end.
-    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
-    GameObject* Find(std::string_view name) const;  // active objects only
-    GameObject* FindWithTag(std::string_view tag) const;
-    void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    SceneObject* Find(std::string_view name) const;  // active objects only
+    SceneObject* FindTagged(std::string_view tag) const;
+    void FindAllTagged(std::string_view tag, std::vector<SceneObject*>& out) const;
     // Every object with that name, active or not, in creation order (tools, scene checks).
-    const std::vector<GameObject*>* AllNamed(std::string_view name) const;
-    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    const std::vector<SceneObject*>* AllNamed(std::string_view name) const;
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
     std::size_t liveObjectCount() const { return objects_.size() - destroyedCount_; }
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class Engine;
-    void Index(std::unordered_map<std::string, std::vector<GameObject*>>& idx, const std::string& key, GameObject* o);
-    void Unindex(std::unordered_map<std::string, std::vector<GameObject*>>& idx, const std::string& key, GameObject* o);
+    void Index(std::unordered_map<std::string, std::vector<SceneObject*>>& idx, const std::string& key, SceneObject* o);
+    void Unindex(std::unordered_map<std::string, std::vector<SceneObject*>>& idx, const std::string& key, SceneObject* o);
 
     Engine& engine_;
     std::string name_;
     int buildIndex_;
     // Destroyed objects stay allocated until the scene unloads, so a reference to one is never left dangling.
-    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
     std::size_t destroyedCount_ = 0;
-    std::unordered_map<std::string, std::vector<GameObject*>> byName_, byTag_;
+    std::unordered_map<std::string, std::vector<SceneObject*>> byName_, byTag_;
     uint32_t nextId_ = 1;
 };
 
-struct AsyncOperation {
+struct SceneLoad {
     float progress = 0.f;  // 0..1; reaches 1 when the new scene is in place
     bool isDone = false;
-    bool allowSceneActivation = true;
+    bool activateWhenReady = true;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
@@ -78,26 +78,26 @@ public:
     // Outside a frame the scene switches at once; inside one, at the end of that frame.
     void LoadScene(std::string_view name);
     void LoadScene(int buildIndex);
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
     Scene& scene() { return *scene_; }
     const Scene& scene() const { return *scene_; }
     bool hasScene() const { return scene_ != nullptr; }
     // Frames an asynchronous load takes before it switches (progress steps through them).
     void SetAsyncLoadFrames(int n) { asyncFrames_ = n < 1 ? 1 : n; }
-    const AsyncOperation* pendingLoad() const { return async_.get(); }
+    const SceneLoad* pendingLoad() const { return async_.get(); }
     // Called after every scene switch (the driver resets per-scene state, the UI lays out).
     void OnSceneLoaded(std::function<void(Scene&)> f) { sceneLoaded_.push_back(std::move(f)); }
 
     // ---- objects ----
-    GameObject* Find(std::string_view name) const { return scene_ ? scene_->Find(name) : nullptr; }
-    GameObject* FindWithTag(std::string_view tag) const { return scene_ ? scene_->FindWithTag(tag) : nullptr; }
-    void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
-        if (scene_) scene_->FindGameObjectsWithTag(tag, out);
+    SceneObject* Find(std::string_view name) const { return scene_ ? scene_->Find(name) : nullptr; }
+    SceneObject* FindTagged(std::string_view tag) const { return scene_ ? scene_->FindTagged(tag) : nullptr; }
+    void FindAllTagged(std::string_view tag, std::vector<SceneObject*>& out) const {
+        if (scene_) scene_->FindAllTagged(tag, out);
     }
-    GameObject& CreateObject(std::string name, GameObject* parent = nullptr) { return scene_->CreateObject(std::move(name), parent); }
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr) { return scene_->CreateObject(std::move(name), parent); }
     // A copy of `original` and its children, references inside it remapped to the copy; wakes at once.
-    GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
-    void Destroy(GameObject& obj, float delay = 0.f);
+    SceneObject& Copy(const SceneObject& original, SceneObject* parent = nullptr);
+    void Destroy(SceneObject& obj, float delay = 0.f);
 
     // ---- the frame ----
     void Frame();
@@ -112,7 +112,7 @@ public:
     const Log& log() const { return log_; }
     Gui& gui() { return gui_; }
     Screen& screen() { return screen_; }
-    Application& application() { return app_; }
+    Platform& platform() { return app_; }
     void SetScreenSize(int w, int h);
     Store& store();
     void SetStore(Store* s) { store_ = s; }
@@ -126,20 +126,20 @@ public:
     void Schedule(Component& c, const MethodInfo& m, float delay, float interval, bool repeating);
     void CancelScheduled(Component& c, const MethodInfo* m);  // nullptr: all of the component's
     bool IsScheduled(const Component& c, const MethodInfo& m) const;
-    void StartRoutine(Component& c, Routine r);
-    void StopRoutines(const Component* c, const GameObject* obj);
-    void SuspendCurrentRoutine(double wakeTick, long wakeFrame);
+    void StartSequence(Component& c, Sequence r);
+    void StopSequencesOf(const Component* c, const SceneObject* obj);
+    void SuspendCurrentSequence(double wakeTick, long wakeFrame);
 
     // Scratch lists for activation changes, reused so showing and hiding objects does not allocate.
-    std::vector<GameObject*>& AcquireActivationBuffer();
+    std::vector<SceneObject*>& AcquireActivationBuffer();
     void ReleaseActivationBuffer() { --activationDepth_; }
 
     // Counts for benchmarks and tests.
-    std::size_t scheduledCount() const { return invokes_.size(); }
-    std::size_t routineCount() const { return routines_.size(); }
+    std::size_t scheduledCount() const { return calls_.size(); }
+    std::size_t sequenceCount() const { return sequences_.size(); }
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class Component;
     friend class Scene;
 
@@ -152,29 +152,28 @@ private:
         bool cancelled;
         uint64_t order;
     };
-    struct RoutineSlot {
+    struct SequenceSlot {
         Component* owner;
-        Routine::Handle handle;
+        Sequence::Handle handle;
         bool running;
         bool dead;
     };
     struct DelayedDestroy {
-        GameObject* obj;
+        SceneObject* obj;
         double dueTick;
     };
 
     void SwitchScene(int buildIndex, const std::string& name);
     void UnloadScene();
-    void Wake(GameObject& root);  // awake + enable for a subtree that has just gone live
     void ComponentBecameActive(Component& c);
     void ComponentBecameInactive(Component& c);
     void RegisterComponent(Component& c);
-    void DestroyNow(GameObject& obj);
+    void DestroyNow(SceneObject& obj);
     void RunStarts();
     void RunFixedSteps();
     void RunTriggers();
     void RunScheduled();
-    void RunRoutines();
+    void RunSequences();
     void RunGui();
     void FlushDestroyed();
     void Resume(std::size_t slot);
@@ -188,28 +187,28 @@ private:
     bool inFrame_ = false;
     int pendingLoadIndex_ = -2;  // -2: none
     std::string pendingLoadName_;
-    std::shared_ptr<AsyncOperation> async_;
+    std::shared_ptr<SceneLoad> async_;
     std::string asyncName_;
     int asyncFramesLeft_ = 0;
     int asyncFrames_ = 3;
     std::vector<std::function<void(Scene&)>> sceneLoaded_;
     std::vector<std::function<void()>> inputHandlers_;
 
-    std::vector<Component*> updaters_, fixedUpdaters_, guiDrawers_, rectListeners_;
+    std::vector<Component*> tickers_, fixedTickers_, guiDrawers_, rectListeners_;
     std::vector<Component*> pendingStart_;
     std::vector<Collider*> colliders_;
     std::vector<Collider*> liveColliders_;
     std::vector<TriggerWorld::Pair> entered_;
     TriggerWorld triggers_;
-    std::vector<Scheduled> invokes_;
-    std::vector<Scheduled> invokesDue_;
-    uint64_t invokeOrder_ = 0;
-    std::vector<RoutineSlot> routines_;
-    long currentRoutine_ = -1;
+    std::vector<Scheduled> calls_;
+    std::vector<Scheduled> callsDue_;
+    uint64_t callOrder_ = 0;
+    std::vector<SequenceSlot> sequences_;
+    long currentSequence_ = -1;
     std::vector<DelayedDestroy> delayedDestroys_;
-    std::vector<GameObject*> destroyQueue_;
+    std::vector<SceneObject*> destroyQueue_;
     bool listsDirty_ = false;
-    std::deque<std::vector<GameObject*>> activationBuffers_;  // deque: nested activations keep their lists
+    std::deque<std::vector<SceneObject*>> activationBuffers_;  // deque: nested activations keep their lists
     std::size_t activationDepth_ = 0;
 
     Time time_;
@@ -218,7 +217,7 @@ private:
     eng::Log log_;
     Gui gui_;
     Screen screen_;
-    Application app_;
+    Platform app_;
     Store* store_ = nullptr;
     Json settings_ = Json::object();
     std::unique_ptr<Store> ownStore_;

@@ -1,21 +1,21 @@
 #pragma once
 // The one statement of when the engine calls a component, which every dispatch in the engine follows.
 //
-// Awake     once, the first time its object is active in the hierarchy (for a loaded scene: after every object
-//           of the scene exists and has its settings; for a copy or a new object: at once).
-// OnEnable  right after Awake, and on every later change to enabled-and-active-in-hierarchy.
-// Start     once, before the component's first FixedUpdate or Update: at the start of the first frame that
-//           begins with it enabled and active. Toggling the object never runs it again.
-// Frame     poll input -> Start of pending components -> fixed steps due (FixedUpdate of every started,
-//           enabled, active component, then trigger detection and OnTriggerEnter on both sides) -> Update ->
-//           scheduled calls due, then timed sequences due -> OnGUI -> destroyed objects removed, scene switch,
-//           saved keys committed.
+// Wake      once, the first time its object is shown in the tree (for a loaded scene: after every object of
+//           the scene exists and has its settings; for a copy or a new object: at once).
+// Enabled   right after Wake, and on every later change to enabled-and-shown-in-the-tree.
+// Begin     once, before the component's first FixedTick or Tick: at the start of the first frame that
+//           begins with it enabled and shown. Hiding and showing the object never runs it again.
+// Frame     poll input -> Begin of pending components -> fixed steps due (FixedTick of every begun,
+//           enabled, shown component, then trigger detection and TriggerEntered on both sides) -> Tick ->
+//           scheduled calls due, then timed sequences due -> DrawGui -> destroyed objects removed, scene
+//           switch, saved keys committed.
 // Triggers  a pair enters when one trigger and one solid collider overlap after a step and did not before;
 //           both objects' enabled components hear of it. Two triggers, or two solid colliders, never meet.
-// Iteration Objects created or activated during a pass start next frame; a component disabled or destroyed
+// Iteration Objects created or shown during a pass begin next frame; a component disabled or destroyed
 //           during a pass is skipped from that moment; destroyed objects are removed after the pass, so no
 //           neighbour is ever skipped.
-// OnDisable on every change away from enabled-and-active, and before OnDestroy.
-// OnDestroy once, when its object is destroyed or its scene unloads (only for components that woke).
-// Sequences end when their object is deactivated or destroyed; scheduled calls survive deactivation and
-//           end with their component. Both count scaled game time, so they stand still at time scale 0.
+// Disabled  on every change away from enabled-and-shown, and before Destroyed.
+// Destroyed once, when its object is destroyed or its scene unloads (only for components that woke).
+// Sequences end when their object is hidden or destroyed; scheduled calls survive hiding and end with
+//           their component. Both count scaled game time, so they stand still at time scale 0.

@@ -10,13 +10,13 @@ void Animation::EnsureStates() {
     for (const auto& c : clips) states_.push_back({c, 1.f, 0.f, 0.f});
 }
 
-void Animation::Awake() {
+void Animation::Wake() {
     EnsureStates();
     if (playAutomatically && !clip.empty()) Play(clip);
 }
 
-void Animation::Update() {
-    const float dt = engine().time().deltaTime();
+void Animation::Tick() {
+    const float dt = engine().time().frameStep();
     for (auto& s : states_)
         if (s.weight > 0.f) s.time += dt * s.speed;
 }
@@ -43,18 +43,18 @@ void Animation::CrossFade(std::string_view name, float) {
     if (playing_ != name) Play(name);
 }
 
-void Animator::SetBool(std::string_view name, bool v) {
+void Animator::SetFlag(std::string_view name, bool v) {
     auto it = params_.find(std::string(name));
     if (it != params_.end()) it->second = v;
     else params_.emplace(std::string(name), v);
 }
 
-bool Animator::GetBool(std::string_view name) const {
+bool Animator::Flag(std::string_view name) const {
     auto it = params_.find(std::string(name));
     return it != params_.end() && it->second;
 }
 
-void AudioSource::OnEnable() {
+void AudioSource::Enabled() {
     if (playOnAwake && !playing_) Play();
 }
 
@@ -66,8 +66,8 @@ void AudioSource::Play() {
     }
 }
 
-void AudioSource::PlayOneShot(const AudioClip& c) {
-    if (c.empty() || !isActiveAndEnabled()) return;
+void AudioSource::PlayOnce(const AudioClip& c) {
+    if (c.empty() || !enabledAndShown()) return;
     played.push_back(c.name);
     pending.push_back(c.name);
 }

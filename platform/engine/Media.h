@@ -54,8 +54,8 @@ public:
     std::string clip;                // the clip played automatically when it starts
     bool playAutomatically = true;
 
-    void Awake() override;
-    void Update() override;
+    void Wake() override;
+    void Tick() override;
     AnimationClipState* operator[](std::string_view name);  // nullptr if it holds no such clip
     bool Play(std::string_view name);
     void CrossFade(std::string_view name, float fadeLength = 0.3f);
@@ -71,8 +71,8 @@ private:
 // Boolean parameters that a state machine would read; the renderer picks a pose from them.
 class Animator : public Component {
 public:
-    void SetBool(std::string_view name, bool v);
-    bool GetBool(std::string_view name) const;
+    void SetFlag(std::string_view name, bool v);
+    bool Flag(std::string_view name) const;
     const std::unordered_map<std::string, bool>& parameters() const { return params_; }
 
 private:
@@ -86,10 +86,10 @@ public:
     bool loop = false;
     float volume = 1.f;
 
-    void OnEnable() override;
+    void Enabled() override;
     void Play();
     void Stop() { playing_ = false; }
-    void PlayOneShot(const AudioClip& c);
+    void PlayOnce(const AudioClip& c);
     bool isPlaying() const { return playing_; }
     // Every clip it was asked to play, in order (what tests read; the sound output drains `pending`).
     std::vector<std::string> played;

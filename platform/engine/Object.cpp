@@ -36,51 +36,51 @@ void Transform::setRotation(const Quat& world) {
     else localRotation = glm::normalize(world);
 }
 
-Vec3 Transform::lossyScale() const {
-    if (auto* p = parent()) return p->lossyScale() * localScale;
+Vec3 Transform::worldScale() const {
+    if (auto* p = parent()) return p->worldScale() * localScale;
     return localScale;
 }
 
-void Transform::Rotate(const Vec3& axis, float degrees, Space space) {
+void Transform::Rotate(const Vec3& axis, float degrees, Axes axes) {
     const Quat r = AngleAxis(degrees, axis);
-    if (space == Space::Self) localRotation = glm::normalize(localRotation * r);
+    if (axes == Axes::Local) localRotation = glm::normalize(localRotation * r);
     else setRotation(r * rotation());
 }
 
-// ---- GameObject ----
+// ---- SceneObject ----
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) { transform.owner_ = this; }
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) { transform.owner_ = this; }
 
-GameObject::~GameObject() = default;
+SceneObject::~SceneObject() = default;
 
-Engine& GameObject::engine() const { return scene_->engine(); }
+Engine& SceneObject::engine() const { return scene_->engine(); }
 
-void GameObject::setName(std::string n) {
+void SceneObject::setName(std::string n) {
     if (n == name_) return;
     if (!destroyed_) scene_->Unindex(scene_->byName_, name_, this);
     name_ = std::move(n);
     if (!destroyed_) scene_->Index(scene_->byName_, name_, this);
 }
 
-void GameObject::setTag(std::string t) {
+void SceneObject::setTag(std::string t) {
     if (t == tag_) return;
     if (!destroyed_) scene_->Unindex(scene_->byTag_, tag_, this);
     tag_ = std::move(t);
     if (!destroyed_) scene_->Index(scene_->byTag_, tag_, this);
 }
 
-std::string GameObject::Path() const {
+std::string SceneObject::Path() const {
     if (!parent_) return name_;
     return parent_->Path() + "/" + name_;
 }
 
-void GameObject::SetActive(bool active) {
-    if (activeSelf_ == active || destroyed_) return;
-    activeSelf_ = active;
-    if (live_) RefreshHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+void SceneObject::SetShown(bool active) {
+    if (shown_ == active || destroyed_) return;
+    shown_ = active;
+    if (live_) RefreshTree(parent_ ? parent_->shownInTree_ : true);
 }
 
-void GameObject::SetParent(GameObject* p) {
+void SceneObject::SetParent(SceneObject* p) {
     if (p == parent_ || p == this) return;
     if (parent_) {
         auto& s = parent_->children_;
@@ -88,56 +88,56 @@ void GameObject::SetParent(GameObject* p) {
     }
     parent_ = p;
     if (p) p->children_.push_back(this);
-    if (live_ && !destroyed_) RefreshHierarchy(p ? p->activeInHierarchy_ : true);
+    if (live_ && !destroyed_) RefreshTree(p ? p->shownInTree_ : true);
 }
 
-void GameObject::RefreshHierarchy(bool parentActive) {
+void SceneObject::RefreshTree(bool parentActive) {
     // Two phases, as engines do: the whole subtree takes its new state first, then its components hear of it,
-    // so an Awake or OnEnable that looks for a neighbour by name finds every object that is now shown.
+    // so a Wake or Enabled that looks for a neighbour by name finds every object that is now shown.
     Engine& e = engine();
-    std::vector<GameObject*>& changed = e.AcquireActivationBuffer();
-    MarkHierarchy(parentActive, changed);
-    for (std::size_t i = 0; i < changed.size(); ++i) changed[i]->NotifyHierarchyChange();
+    std::vector<SceneObject*>& changed = e.AcquireActivationBuffer();
+    MarkTree(parentActive, changed);
+    for (std::size_t i = 0; i < changed.size(); ++i) changed[i]->NotifyTreeChange();
     e.ReleaseActivationBuffer();
 }
 
-void GameObject::MarkHierarchy(bool parentActive, std::vector<GameObject*>& changed) {
-    const bool now = parentActive && activeSelf_ && !destroyed_;
-    if (now != activeInHierarchy_) {
-        activeInHierarchy_ = now;
+void SceneObject::MarkTree(bool parentActive, std::vector<SceneObject*>& changed) {
+    const bool now = parentActive && shown_ && !destroyed_;
+    if (now != shownInTree_) {
+        shownInTree_ = now;
         changed.push_back(this);
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->MarkHierarchy(activeInHierarchy_, changed);
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->MarkTree(shownInTree_, changed);
 }
 
-void GameObject::NotifyHierarchyChange() {
+void SceneObject::NotifyTreeChange() {
     // A hook may change this object's state again; each call reads the state as it is then.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
-        if (activeInHierarchy_ && !c->awoken_) {
+        if (shownInTree_ && !c->awoken_) {
             c->awoken_ = true;
-            c->Awake();
+            c->Wake();
         }
         c->RefreshEnabledState();
     }
-    if (!activeInHierarchy_) engine().StopRoutines(nullptr, this);
+    if (!shownInTree_) engine().StopSequencesOf(nullptr, this);
 }
 
-Component* GameObject::GetComponentByType(std::string_view typeName) const {
+Component* SceneObject::FindByType(std::string_view typeName) const {
     for (auto& c : components_)
         if (c->type_ && c->type_->name == typeName) return c.get();
     return nullptr;
 }
 
-Component& GameObject::AddComponentOfType(const TypeInfo& type) {
+Component& SceneObject::AttachOfType(const TypeInfo& type) {
     if (!type.create) throw std::runtime_error("component " + type.name + " cannot be made from a scene");
     auto c = type.create();
     Component& ref = *c;
-    AttachComponent(std::move(c), type);
+    Adopt(std::move(c), type);
     return ref;
 }
 
-bool GameObject::SendMessage(std::string_view method) {
+bool SceneObject::CallByName(std::string_view method) {
     bool any = false;
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
@@ -149,7 +149,7 @@ bool GameObject::SendMessage(std::string_view method) {
     return any;
 }
 
-bool GameObject::SendMessage(std::string_view method, const std::string& argument) {
+bool SceneObject::CallByName(std::string_view method, const std::string& argument) {
     bool any = false;
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
@@ -162,22 +162,22 @@ bool GameObject::SendMessage(std::string_view method, const std::string& argumen
     return any;
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeInfo& type) {
+void SceneObject::Adopt(std::unique_ptr<Component> c, const TypeInfo& type) {
     c->owner_ = this;
     c->type_ = &type;
     Component& ref = *c;
     components_.push_back(std::move(c));
     engine().RegisterComponent(ref);
-    if (live_ && activeInHierarchy_) {
+    if (live_ && shownInTree_) {
         ref.awoken_ = true;
-        ref.Awake();
+        ref.Wake();
         ref.RefreshEnabledState();
     }
 }
 
 // ---- Component ----
 
-void Component::DebugLog(std::string line) const { engine().WriteLog(std::move(line)); }
+void Component::Log(std::string line) const { engine().WriteLog(std::move(line)); }
 
 void Component::setEnabled(bool e) {
     if (enabled_ == e) return;
@@ -185,49 +185,49 @@ void Component::setEnabled(bool e) {
     RefreshEnabledState();
 }
 
-bool Component::isActiveAndEnabled() const { return enabledState_; }
+bool Component::enabledAndShown() const { return enabledState_; }
 
 void Component::RefreshEnabledState() {
-    const bool want = enabled_ && awoken_ && owner_->live_ && owner_->activeInHierarchy_ && !owner_->destroyed_;
+    const bool want = enabled_ && awoken_ && owner_->live_ && owner_->shownInTree_ && !owner_->destroyed_;
     if (want == enabledState_) return;
     enabledState_ = want;
     if (want) {
         engine().ComponentBecameActive(*this);
-        OnEnable();
+        Enabled();
     } else {
-        OnDisable();
+        Disabled();
     }
 }
 
 static const MethodInfo& MethodOrThrow(const Component& c, std::string_view name) {
     const MethodInfo* m = c.type().FindMethod(name);
     if (!m)
-        throw std::runtime_error("component " + c.type().name + " on \"" + c.gameObject().Path() +
+        throw std::runtime_error("component " + c.type().name + " on \"" + c.object().Path() +
                                  "\" has no schedulable method \"" + std::string(name) + "\"");
     return *m;
 }
 
-void Component::Invoke(std::string_view method, float delay) {
+void Component::CallLater(std::string_view method, float delay) {
     engine().Schedule(*this, MethodOrThrow(*this, method), delay, 0.f, false);
 }
 
-void Component::InvokeRepeating(std::string_view method, float delay, float interval) {
+void Component::CallEvery(std::string_view method, float delay, float interval) {
     engine().Schedule(*this, MethodOrThrow(*this, method), delay, interval, true);
 }
 
-void Component::CancelInvoke(std::string_view method) {
+void Component::CancelCalls(std::string_view method) {
     if (const MethodInfo* m = type().FindMethod(method)) engine().CancelScheduled(*this, m);
 }
 
-void Component::CancelInvoke() { engine().CancelScheduled(*this, nullptr); }
+void Component::CancelCalls() { engine().CancelScheduled(*this, nullptr); }
 
-bool Component::IsInvoking(std::string_view method) const {
+bool Component::HasCallPending(std::string_view method) const {
     const MethodInfo* m = type().FindMethod(method);
     return m && engine().IsScheduled(*this, *m);
 }
 
-void Component::StartCoroutine(Routine r) { engine().StartRoutine(*this, std::move(r)); }
+void Component::RunSequence(Sequence r) { engine().StartSequence(*this, std::move(r)); }
 
-void Component::StopAllCoroutines() { engine().StopRoutines(this, nullptr); }
+void Component::StopSequences() { engine().StopSequencesOf(this, nullptr); }
 
 }  // namespace eng

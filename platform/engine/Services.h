@@ -21,8 +21,8 @@ struct Input {
     Vec3 acceleration{0.f};     // device acceleration in g
     uint32_t keysUp = 0;        // bit per Key released this frame
 
-    bool GetMouseButtonDown(int button) const { return button == 0 && pointerDown; }
-    bool GetKeyUp(Key k) const { return (keysUp >> static_cast<int>(k)) & 1u; }
+    bool pointerPressed() const { return pointerDown; }
+    bool keyReleased(Key k) const { return (keysUp >> static_cast<int>(k)) & 1u; }
     void ReleaseKey(Key k) { keysUp |= 1u << static_cast<int>(k); }
     void ClearFrame() {
         pointerDown = false;
@@ -100,11 +100,11 @@ struct Screen {
 };
 
 // Requests that the driver carries out after the frame.
-struct Application {
+struct Platform {
     bool quitRequested = false;
-    std::vector<std::string> openedUrls;  // checked by whoever requests; the driver opens them
+    std::vector<std::string> openedLinks;  // checked by whoever requests; the driver opens them
     void Quit() { quitRequested = true; }
-    void OpenURL(std::string url) { openedUrls.push_back(std::move(url)); }
+    void OpenLink(std::string url) { openedLinks.push_back(std::move(url)); }
 };
 
 }  // namespace eng

@@ -7,11 +7,11 @@ static constexpr double kTickEpsilon = 1e-6;
 
 void Time::BeginFrame() {
     ++frame_;
-    deltaTime_ = kFrameSeconds * timeScale_;
+    frameStep_ = kFrameSeconds * timeScale_;
     scaledTicks_ += kFrameTicks * static_cast<double>(timeScale_);
     // A steady frame rate leaves the smoothed step exactly equal to the frame step; a pause makes it decay
     // toward zero, as a smoothed clock does.
-    smoothDeltaTime_ += (deltaTime_ - smoothDeltaTime_) * 0.2f;
+    smoothedFrameStep_ += (frameStep_ - smoothedFrameStep_) * 0.2f;
 }
 
 bool Time::NextFixedStep() {

@@ -13,10 +13,10 @@ public:
     static constexpr float kFrameSeconds = 1.f / 30.f;
     static constexpr float kFixedSeconds = 1.f / 50.f;
 
-    float deltaTime() const { return inFixedStep_ ? kFixedSeconds : deltaTime_; }
-    float unscaledDeltaTime() const { return kFrameSeconds; }
-    float smoothDeltaTime() const { return smoothDeltaTime_; }
-    float fixedDeltaTime() const { return kFixedSeconds; }
+    float frameStep() const { return inFixedStep_ ? kFixedSeconds : frameStep_; }
+    float realFrameStep() const { return kFrameSeconds; }
+    float smoothedFrameStep() const { return smoothedFrameStep_; }
+    float fixedStep() const { return kFixedSeconds; }
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
     double time() const { return scaledTicks_ / kTicksPerSecond; }  // scaled game time in seconds
@@ -33,8 +33,8 @@ public:
 
 private:
     float timeScale_ = 1.f;
-    float deltaTime_ = 0.f;
-    float smoothDeltaTime_ = kFrameSeconds;
+    float frameStep_ = 0.f;
+    float smoothedFrameStep_ = kFrameSeconds;
     double scaledTicks_ = 0;
     double fixedTicks_ = 0;
     long frame_ = 0;

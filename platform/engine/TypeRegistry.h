@@ -31,13 +31,13 @@ struct FieldError : std::runtime_error {
 class RefResolver {
 public:
     virtual ~RefResolver() = default;
-    virtual GameObject* ResolveObject(std::string_view path) const = 0;
+    virtual SceneObject* ResolveObject(std::string_view path) const = 0;
 };
 
 // Maps the objects of a template to the objects of its copy, so references inside a copy point into the copy.
 struct RemapTable {
-    std::unordered_map<const GameObject*, GameObject*> objects;
-    GameObject* Map(GameObject* o) const {
+    std::unordered_map<const SceneObject*, SceneObject*> objects;
+    SceneObject* Map(SceneObject* o) const {
         auto it = objects.find(o);
         return it == objects.end() ? o : it->second;
     }
@@ -65,8 +65,8 @@ struct MethodInfo {
 };
 
 enum HookFlags : uint32_t {
-    kHookUpdate = 1,
-    kHookFixedUpdate = 2,
+    kHookTick = 1,
+    kHookFixedTick = 2,
     kHookGui = 4,
     kHookRectChange = 8,
 };
@@ -87,10 +87,10 @@ struct TypeInfo {
 template <class T>
 constexpr uint32_t HooksOf() {
     uint32_t h = 0;
-    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) h |= kHookUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) h |= kHookFixedUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>) h |= kHookGui;
-    if constexpr (!std::is_same_v<decltype(&T::OnRectTransformDimensionsChange), void (Component::*)()>)
+    if constexpr (!std::is_same_v<decltype(&T::Tick), void (Component::*)()>) h |= kHookTick;
+    if constexpr (!std::is_same_v<decltype(&T::FixedTick), void (Component::*)()>) h |= kHookFixedTick;
+    if constexpr (!std::is_same_v<decltype(&T::DrawGui), void (Component::*)()>) h |= kHookGui;
+    if constexpr (!std::is_same_v<decltype(&T::RectResized), void (Component::*)()>)
         h |= kHookRectChange;
     return h;
 }
@@ -192,21 +192,21 @@ private:
 };
 
 template <class T>
-T& GameObject::AddComponent() {
+T& SceneObject::Attach() {
     static_assert(std::is_base_of_v<Component, T>);
     const TypeInfo& type = TypeRegistry::Global().Of<T>();
     auto c = std::make_unique<T>();
     T& ref = *c;
-    AttachComponent(std::move(c), type);
+    Adopt(std::move(c), type);
     return ref;
 }
 
 template <class T>
-T* GameObject::GetComponentInChildren() const {
-    if (activeInHierarchy_)
-        if (auto* c = GetComponent<T>()) return c;
+T* SceneObject::FindInChildren() const {
+    if (shownInTree_)
+        if (auto* c = Find<T>()) return c;
     for (auto* ch : children_)
-        if (auto* c = ch->GetComponentInChildren<T>()) return c;
+        if (auto* c = ch->FindInChildren<T>()) return c;
     return nullptr;
 }
 
@@ -294,9 +294,9 @@ struct FieldTraits<Vec4> {
 };
 
 template <>
-struct FieldTraits<GameObject*> {
+struct FieldTraits<SceneObject*> {
     static std::string Name() { return "object"; }
-    static void FromJson(const Json& j, GameObject*& v, const RefResolver& r) {
+    static void FromJson(const Json& j, SceneObject*& v, const RefResolver& r) {
         if (j.is_null()) {
             v = nullptr;
             return;
@@ -305,21 +305,21 @@ struct FieldTraits<GameObject*> {
         v = r.ResolveObject(j.get<std::string>());
         if (!v) throw FieldError("no object \"" + j.get<std::string>() + "\"");
     }
-    static Json ToJson(GameObject* v) { return v ? Json(v->Path()) : Json(nullptr); }
-    static void Remap(GameObject*& v, const RemapTable& t) { v = t.Map(v); }
+    static Json ToJson(SceneObject* v) { return v ? Json(v->Path()) : Json(nullptr); }
+    static void Remap(SceneObject*& v, const RemapTable& t) { v = t.Map(v); }
 };
 
 template <>
 struct FieldTraits<Transform*> {
     static std::string Name() { return "transform"; }
     static void FromJson(const Json& j, Transform*& v, const RefResolver& r) {
-        GameObject* o = nullptr;
-        FieldTraits<GameObject*>::FromJson(j, o, r);
+        SceneObject* o = nullptr;
+        FieldTraits<SceneObject*>::FromJson(j, o, r);
         v = o ? &o->transform : nullptr;
     }
-    static Json ToJson(Transform* v) { return v ? Json(v->gameObject()->Path()) : Json(nullptr); }
+    static Json ToJson(Transform* v) { return v ? Json(v->object()->Path()) : Json(nullptr); }
     static void Remap(Transform*& v, const RemapTable& t) {
-        if (v) v = &t.Map(v->gameObject())->transform;
+        if (v) v = &t.Map(v->object())->transform;
     }
 };
 
@@ -328,21 +328,21 @@ template <class T>
 struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static std::string Name() { return std::string("component:") + TypeRegistry::Global().Of<T>().name; }
     static void FromJson(const Json& j, T*& v, const RefResolver& r) {
-        GameObject* o = nullptr;
-        FieldTraits<GameObject*>::FromJson(j, o, r);
+        SceneObject* o = nullptr;
+        FieldTraits<SceneObject*>::FromJson(j, o, r);
         if (!o) {
             v = nullptr;
             return;
         }
-        v = o->GetComponent<T>();
+        v = o->Find<T>();
         if (!v)
             throw FieldError("object \"" + j.get<std::string>() + "\" has no " + TypeRegistry::Global().Of<T>().name);
     }
-    static Json ToJson(T* v) { return v ? Json(v->gameObject().Path()) : Json(nullptr); }
+    static Json ToJson(T* v) { return v ? Json(v->object().Path()) : Json(nullptr); }
     static void Remap(T*& v, const RemapTable& t) {
         if (!v) return;
-        GameObject* o = t.Map(&v->gameObject());
-        if (o != &v->gameObject()) v = o->GetComponent<T>();
+        SceneObject* o = t.Map(&v->object());
+        if (o != &v->object()) v = o->Find<T>();
     }
 };
 

@@ -9,7 +9,7 @@ const Path& SplinePath::path() {
         try {
             path_ = Path(nodes, closed);
         } catch (const std::invalid_argument& e) {
-            throw std::invalid_argument("path on \"" + gameObject().Path() + "\": " + e.what());
+            throw std::invalid_argument("path on \"" + object().Path() + "\": " + e.what());
         }
         built_ = true;
     }

@@ -61,7 +61,7 @@ void OverlayPainter::PaintLabels(eng::Engine& engine, Canvas2D& canvas) {
 }
 
 void OverlayPainter::PaintLoading(eng::Engine& engine, Canvas2D& canvas) {
-    const eng::AsyncOperation* load = engine.pendingLoad();
+    const eng::SceneLoad* load = engine.pendingLoad();
     loadingBar_ = load != nullptr;
     if (!load) return;
     const float w = static_cast<float>(engine.screen().width), h = static_cast<float>(engine.screen().height);

@@ -67,7 +67,7 @@ void StepFlagPose(const eng::Animator& animator, FlagPose& pose, float dt) {
     float lean = 0.f, wheelie = 0.f, slump = 0.f;
     bool hop = false;
     for (const auto& row : kFlags)
-        if (animator.GetBool(row.flag)) {
+        if (animator.Flag(row.flag)) {
             lean += row.lean;
             wheelie += row.wheelie;
             slump = std::max(slump, row.slump);

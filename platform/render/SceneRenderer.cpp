@@ -113,9 +113,9 @@ struct Frustum {
 };
 
 template <class T>
-const T* NearestAbove(const eng::GameObject& o) {
-    for (const eng::GameObject* a = &o; a; a = a->parent())
-        if (auto* c = a->GetComponent<T>(); c && c->isActiveAndEnabled()) return c;
+const T* NearestAbove(const eng::SceneObject& o) {
+    for (const eng::SceneObject* a = &o; a; a = a->parent())
+        if (auto* c = a->Find<T>(); c && c->enabledAndShown()) return c;
     return nullptr;
 }
 
@@ -191,7 +191,7 @@ void SceneRenderer::BeforeLogicFrame(const eng::Engine& engine) {
     previous_.clear();
     if (!engine.hasScene()) return;
     for (const auto& obj : engine.scene().objects())
-        if (!obj->destroyed() && obj->activeInHierarchy())
+        if (!obj->destroyed() && obj->shownInTree())
             previous_[obj.get()] = {obj->transform.localPosition, obj->transform.localRotation};
 }
 
@@ -254,9 +254,9 @@ const SceneRenderer::GpuModel* SceneRenderer::ModelFor(const eng::MeshRenderer& 
     if (r.mesh == "track") {
         auto it = tracks_.find(&r);
         if (it != tracks_.end()) return it->second.get();
-        auto* spline = r.gameObject().GetComponent<eng::SplinePath>();
+        auto* spline = r.object().Find<eng::SplinePath>();
         if (!spline) {
-            const std::string where = r.gameObject().Path();
+            const std::string where = r.object().Path();
             Warn("track:" + where, where + ": mesh \"track\" needs an eng::SplinePath on the same object");
             tracks_[&r] = nullptr;
             return nullptr;
@@ -266,7 +266,7 @@ const SceneRenderer::GpuModel* SceneRenderer::ModelFor(const eng::MeshRenderer& 
             // In the path's own space: world positions, or the object's space for a local path (see Draw).
             BuildTrack(spline->path(), r.size, m);
         } catch (const std::exception& e) {
-            Warn("track:" + r.gameObject().Path(), e.what());
+            Warn("track:" + r.object().Path(), e.what());
             tracks_[&r] = nullptr;
             return nullptr;
         }
@@ -280,7 +280,7 @@ const SceneRenderer::GpuModel* SceneRenderer::ModelFor(const eng::MeshRenderer& 
     if (it != models_.end()) return it->second.get();
     Model m;
     if (!BuildModel(r.mesh, r.size, m)) {
-        Warn("mesh:" + r.mesh, "unknown mesh \"" + r.mesh + "\" on \"" + r.gameObject().Path() + "\" (drawn as a magenta cube)");
+        Warn("mesh:" + r.mesh, "unknown mesh \"" + r.mesh + "\" on \"" + r.object().Path() + "\" (drawn as a magenta cube)");
         BuildModel("cube", Vec3(1.f), m);
     }
     auto& slot = models_[key];
@@ -288,7 +288,7 @@ const SceneRenderer::GpuModel* SceneRenderer::ModelFor(const eng::MeshRenderer& 
     return slot.get();
 }
 
-const Mat4& SceneRenderer::WorldOf(const eng::GameObject& o) {
+const Mat4& SceneRenderer::WorldOf(const eng::SceneObject& o) {
     auto it = worlds_.find(&o);
     if (it != worlds_.end()) return it->second;
     Mat4 parent = o.parent() ? WorldOf(*o.parent()) : Mat4(1.f);
@@ -303,11 +303,11 @@ const Mat4& SceneRenderer::WorldOf(const eng::GameObject& o) {
             rotation = glm::slerp(p->second.rotation, rotation, blend_);
         }
     Mat4 local = glm::translate(Mat4(1.f), position) * glm::mat4_cast(rotation);
-    if (auto* animator = o.GetComponent<eng::Animator>(); animator && animator->isActiveAndEnabled()) {
+    if (auto* animator = o.Find<eng::Animator>(); animator && animator->enabledAndShown()) {
         auto f = flagPoses_.find(animator);
         if (f != flagPoses_.end()) local = local * FlagPoseMatrix(f->second);
     }
-    if (auto* anim = o.GetComponent<eng::Animation>(); anim && anim->isActiveAndEnabled())
+    if (auto* anim = o.Find<eng::Animation>(); anim && anim->enabledAndShown())
         local = local * PoseOfAnimation(*anim).object;
     local = glm::scale(local, t.localScale);
     return worlds_[&o] = parent * local;
@@ -325,9 +325,9 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height, float dt, f
     }
     const eng::Scene& scene = engine.scene();
     for (const auto& obj : scene.objects()) {
-        if (obj->destroyed() || !obj->activeInHierarchy()) continue;
+        if (obj->destroyed() || !obj->shownInTree()) continue;
         for (const auto& c : obj->components()) {
-            if (!c->isActiveAndEnabled()) continue;
+            if (!c->enabledAndShown()) continue;
             if (auto* cam = dynamic_cast<const eng::Camera*>(c.get())) cameras_.push_back(cam);
             else if (auto* animator = dynamic_cast<const eng::Animator*>(c.get()))
                 StepFlagPose(*animator, flagPoses_[animator], dt);
@@ -350,7 +350,7 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height, float dt, f
     if (!cam) return;
 
     // The camera's place as drawn (blended like everything else), without its scale.
-    const Mat4& camWorld = WorldOf(cam->gameObject());
+    const Mat4& camWorld = WorldOf(cam->object());
     const Vec3 camPos(camWorld[3]);
     Mat4 camRot(1.f);
     for (int i = 0; i < 3; ++i) camRot[i] = Vec4(glm::normalize(Vec3(camWorld[i])), 0.f);
@@ -366,15 +366,15 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height, float dt, f
 
 
     for (const auto& obj : scene.objects()) {
-        if (obj->destroyed() || !obj->activeInHierarchy()) continue;
+        if (obj->destroyed() || !obj->shownInTree()) continue;
         for (const auto& c : obj->components()) {
             auto* r = dynamic_cast<const eng::MeshRenderer*>(c.get());
-            if (!r || !r->isActiveAndEnabled() || r->mesh.empty()) continue;
+            if (!r || !r->enabledAndShown() || r->mesh.empty()) continue;
             const GpuModel* model = ModelFor(*r);
             if (!model) continue;
             // A road follows its path where the path is: a path in world positions ignores its object's transform.
             static const Mat4 kIdentity(1.f);
-            const auto* path = r->mesh == "track" ? obj->GetComponent<eng::SplinePath>() : nullptr;
+            const auto* path = r->mesh == "track" ? obj->Find<eng::SplinePath>() : nullptr;
             const Mat4& world = path && !path->local ? kIdentity : WorldOf(*obj);
             const Vec3 center = Vec3(world * Vec4(model->center, 1.f));
             const float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});

@@ -76,7 +76,7 @@ private:
 
     static std::unique_ptr<GpuModel> Upload(Model& model);
     const GpuModel* ModelFor(const eng::MeshRenderer& r);
-    const eng::Mat4& WorldOf(const eng::GameObject& o);
+    const eng::Mat4& WorldOf(const eng::SceneObject& o);
     void Warn(const std::string& key, const std::string& message);
     void DrawItem(const Item& item, bool glowing, float seconds);
 
@@ -93,12 +93,12 @@ private:
     std::unique_ptr<GpuModel> shadow_;
     std::unordered_map<const eng::Animator*, FlagPose> flagPoses_;
     std::unordered_map<const eng::MeshRenderer*, Ride> rides_;
-    std::unordered_map<const eng::GameObject*, eng::Mat4> worlds_;
+    std::unordered_map<const eng::SceneObject*, eng::Mat4> worlds_;
     struct Pose2 {
         eng::Vec3 position;
         eng::Quat rotation;
     };
-    std::unordered_map<const eng::GameObject*, Pose2> previous_;
+    std::unordered_map<const eng::SceneObject*, Pose2> previous_;
     float blend_ = 1.f;
     std::vector<const eng::Camera*> cameras_;
     std::vector<Item> items_;

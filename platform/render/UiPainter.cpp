@@ -95,9 +95,9 @@ void Picture(Canvas2D& canvas, std::string_view name, const Rect& r, Vec4 tint, 
 
 }  // namespace
 
-float CanvasScale(const eng::GameObject& object, const eng::Screen& screen) {
-    for (const eng::GameObject* a = &object; a; a = a->parent())
-        if (auto* c = a->GetComponent<eng::Canvas>()) return c->ScaleFactor(screen);
+float CanvasScale(const eng::SceneObject& object, const eng::Screen& screen) {
+    for (const eng::SceneObject* a = &object; a; a = a->parent())
+        if (auto* c = a->Find<eng::Canvas>()) return c->ScaleFactor(screen);
     return 1.f;
 }
 
@@ -128,7 +128,7 @@ void DrawSprite(Canvas2D& canvas, std::string_view sprite, const Rect& r, Vec4 c
     } else Picture(canvas, sprite, r, color, scale);
 }
 
-const DrawnElement* UiPainter::Find(const eng::GameObject* object) const {
+const DrawnElement* UiPainter::Find(const eng::SceneObject* object) const {
     for (const auto& d : drawn_)
         if (d.object == object) return &d;
     return nullptr;
@@ -138,23 +138,23 @@ void UiPainter::Paint(eng::Engine& engine, const PointerState& pointer, Canvas2D
     drawn_.clear();
     if (!engine.hasScene()) return;
     const eng::Screen& screen = engine.screen();
-    eng::UiSystem::CollectGraphics(engine.scene(), graphics_);
-    for (eng::Graphic* g : graphics_) {
-        const eng::GameObject& obj = g->gameObject();
-        const auto* rt = obj.GetComponent<eng::UIRect>();
+    eng::UiSystem::CollectElements(engine.scene(), graphics_);
+    for (eng::UiElement* g : graphics_) {
+        const eng::SceneObject& obj = g->object();
+        const auto* rt = obj.Find<eng::UIRect>();
         if (!rt) continue;
         const Rect r = rt->ScreenRect();
         const float scale = CanvasScale(obj, screen);
         // The nearest button at or above decides whether this element looks disabled.
         const eng::Button* owner = nullptr;
-        for (const eng::GameObject* a = &obj; a && !owner; a = a->parent()) owner = a->GetComponent<eng::Button>();
+        for (const eng::SceneObject* a = &obj; a && !owner; a = a->parent()) owner = a->Find<eng::Button>();
         const bool disabled = owner && !owner->interactable;
         DrawnElement rec{&obj, r, 0, false};
 
         if (auto* img = dynamic_cast<eng::Image*>(g)) {
             Vec4 c = img->color;
-            const auto* button = obj.GetComponent<eng::Button>();
-            if (button && button->isActiveAndEnabled()) {
+            const auto* button = obj.Find<eng::Button>();
+            if (button && button->enabledAndShown()) {
                 const bool pressed = pointer.pressed == button;
                 const bool hover = r.Contains(pointer.position) && !pointer.held;
                 Rect br = r;

@@ -26,7 +26,7 @@ struct PointerState {
 };
 
 struct DrawnElement {
-    const eng::GameObject* object = nullptr;
+    const eng::SceneObject* object = nullptr;
     eng::Rect rect;
     std::size_t glyphs = 0;  // text glyphs drawn
     bool filled = false;     // an image or panel drawn
@@ -37,15 +37,15 @@ public:
     void Paint(eng::Engine& engine, const PointerState& pointer, Canvas2D& canvas);
     const std::vector<DrawnElement>& drawn() const { return drawn_; }
     // What was drawn for an object in the last frame, or nullptr.
-    const DrawnElement* Find(const eng::GameObject* object) const;
+    const DrawnElement* Find(const eng::SceneObject* object) const;
 
 private:
-    std::vector<eng::Graphic*> graphics_;
+    std::vector<eng::UiElement*> graphics_;
     std::vector<DrawnElement> drawn_;
 };
 
 // The scale a canvas gives the element on `object` (1 outside any canvas).
-float CanvasScale(const eng::GameObject& object, const eng::Screen& screen);
+float CanvasScale(const eng::SceneObject& object, const eng::Screen& screen);
 // A colour that a name always gets (pictures, ad networks).
 eng::Vec4 ColourOfName(std::string_view name);
 // Draws a sprite by name into `r` (see the table above).

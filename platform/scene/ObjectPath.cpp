@@ -18,8 +18,8 @@ std::vector<std::string> SplitObjectPath(std::string_view path) {
 
 // The names before the last must appear, in order, among the ancestors; matching each to its nearest
 // ancestor from the bottom up finds a chain whenever one exists.
-static bool AncestorsMatch(const GameObject& o, const std::vector<std::string>& names) {
-    const GameObject* a = o.parent();
+static bool AncestorsMatch(const SceneObject& o, const std::vector<std::string>& names) {
+    const SceneObject* a = o.parent();
     for (std::size_t i = names.size() - 1; i-- > 0;) {
         while (a && a->name() != names[i]) a = a->parent();
         if (!a) return false;
@@ -28,14 +28,14 @@ static bool AncestorsMatch(const GameObject& o, const std::vector<std::string>& 
     return true;
 }
 
-void MatchObjectPath(const Scene& scene, std::string_view path, bool activeOnly, std::vector<GameObject*>& out) {
+void MatchObjectPath(const Scene& scene, std::string_view path, bool activeOnly, std::vector<SceneObject*>& out) {
     out.clear();
     const std::vector<std::string> names = SplitObjectPath(path);
     if (names.empty()) return;
-    const std::vector<GameObject*>* named = scene.AllNamed(names.back());
+    const std::vector<SceneObject*>* named = scene.AllNamed(names.back());
     if (!named) return;
-    for (GameObject* o : *named) {
-        if (o->destroyed() || (activeOnly && !o->activeInHierarchy())) continue;
+    for (SceneObject* o : *named) {
+        if (o->destroyed() || (activeOnly && !o->shownInTree())) continue;
         if (AncestorsMatch(*o, names)) out.push_back(o);
     }
 }

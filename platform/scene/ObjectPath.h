@@ -13,7 +13,7 @@ namespace eng {
 // Splits a path into its names; empty when the path is empty or holds an empty name ("a//b", "/a").
 std::vector<std::string> SplitObjectPath(std::string_view path);
 
-// Every object the path matches, in creation order; only active ones (in the hierarchy) when `activeOnly`.
-void MatchObjectPath(const Scene& scene, std::string_view path, bool activeOnly, std::vector<GameObject*>& out);
+// Every object the path matches, in creation order; only ones shown in the tree when `activeOnly`.
+void MatchObjectPath(const Scene& scene, std::string_view path, bool activeOnly, std::vector<SceneObject*>& out);
 
 }  // namespace eng

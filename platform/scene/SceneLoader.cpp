@@ -62,7 +62,7 @@ Json ParseJson(const std::filesystem::path& path) {
 class SceneResolver : public RefResolver {
 public:
     explicit SceneResolver(const Scene& s) : scene_(s) {}
-    GameObject* ResolveObject(std::string_view path) const override {
+    SceneObject* ResolveObject(std::string_view path) const override {
         if (SplitObjectPath(path).empty()) throw FieldError("\"" + std::string(path) + "\" is not an object path");
         MatchObjectPath(scene_, path, false, matches_);
         if (matches_.size() > 1) {
@@ -76,7 +76,7 @@ public:
 
 private:
     const Scene& scene_;
-    mutable std::vector<GameObject*> matches_;
+    mutable std::vector<SceneObject*> matches_;
 };
 
 struct PendingSettings {
@@ -112,7 +112,7 @@ private:
         problems_.push_back({file_.path, std::move(object), std::move(message)});
     }
 
-    void CreateList(const Json& list, GameObject* parent, const std::string& parentPath) {
+    void CreateList(const Json& list, SceneObject* parent, const std::string& parentPath) {
         std::vector<std::string> seen;
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Json& o = list[i];
@@ -133,22 +133,22 @@ private:
         }
     }
 
-    void CreateObject(const Json& o, GameObject* parent, const std::string& path) {
-        GameObject& obj = scene_.CreateObject(o["name"].get<std::string>(), parent);
+    void CreateObject(const Json& o, SceneObject* parent, const std::string& path) {
+        SceneObject& obj = scene_.CreateObject(o["name"].get<std::string>(), parent);
         for (auto& [k, v] : o.items()) {
             if (k == "name" || k == "comment") continue;
             if (k == "tag") {
                 if (v.is_string() && !v.get<std::string>().empty()) obj.setTag(v.get<std::string>());
                 else Problem(path, "\"tag\" must be a non-empty string, got " + v.dump());
             } else if (k == "active") {
-                if (v.is_boolean()) obj.SetActive(v.get<bool>());
+                if (v.is_boolean()) obj.SetShown(v.get<bool>());
                 else Problem(path, "\"active\" must be true or false, got " + v.dump());
             } else if (k == "transform") {
                 SetTransform(v, obj, path);
             } else if (k == "components") {
                 if (!v.is_array()) Problem(path, "\"components\" must be a list");
                 else
-                    for (const Json& c : v) AddComponent(c, obj, path);
+                    for (const Json& c : v) Attach(c, obj, path);
             } else if (k == "children") {
                 if (!v.is_array()) Problem(path, "\"children\" must be a list");
             } else {
@@ -158,7 +158,7 @@ private:
         if (o.contains("children") && o["children"].is_array()) CreateList(o["children"], &obj, path);
     }
 
-    void SetTransform(const Json& t, GameObject& obj, const std::string& path) {
+    void SetTransform(const Json& t, SceneObject& obj, const std::string& path) {
         if (!t.is_object()) {
             Problem(path, "\"transform\" must be an object with position, rotation and scale");
             return;
@@ -178,7 +178,7 @@ private:
         }
     }
 
-    void AddComponent(const Json& c, GameObject& obj, const std::string& path) {
+    void Attach(const Json& c, SceneObject& obj, const std::string& path) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
             Problem(path, "a component needs a \"type\" (a string), got " + c.dump());
             return;
@@ -193,7 +193,7 @@ private:
             Problem(path, "component " + type + " cannot be placed by a scene");
             return;
         }
-        Component& comp = obj.AddComponentOfType(*info);
+        Component& comp = obj.AttachOfType(*info);
         for (auto& [k, v] : c.items()) {
             if (k == "type" || k == "comment") continue;
             if (k == "enabled") {
@@ -230,9 +230,9 @@ private:
         }
     }
 
-    static bool ActiveAtStart(const GameObject& o) {
-        for (const GameObject* a = &o; a; a = a->parent())
-            if (!a->activeSelf()) return false;
+    static bool ActiveAtStart(const SceneObject& o) {
+        for (const SceneObject* a = &o; a; a = a->parent())
+            if (!a->shown()) return false;
         return true;
     }
 
@@ -245,7 +245,7 @@ private:
             if (Applies(rule.scenes, file_.name)) CheckObjectRule(rule);
         for (const auto& rule : rules.lists) {
             for (const auto& o : scene_.objects()) {
-                Component* c = o->GetComponentByType(rule.component);
+                Component* c = o->FindByType(rule.component);
                 if (!c) continue;
                 const FieldInfo* f = c->type().FindField(rule.field);
                 if (!f || !f->size) continue;
@@ -258,7 +258,7 @@ private:
         }
         for (const auto& rule : rules.settings) {
             for (const auto& o : scene_.objects()) {
-                Component* c = o->GetComponentByType(rule.component);
+                Component* c = o->FindByType(rule.component);
                 if (!c) continue;
                 const FieldInfo* f = c->type().FindField(rule.field);
                 if (!f) continue;
@@ -290,13 +290,13 @@ private:
             for (const auto& o : scene_.objects()) {
                 if (!rule.tag.empty() && o->tag() != rule.tag) continue;
                 const bool all = std::all_of(rule.components.begin(), rule.components.end(),
-                                             [&](const std::string& t) { return o->GetComponentByType(t); });
+                                             [&](const std::string& t) { return o->FindByType(t); });
                 if (all && (!rule.activeAtStart || ActiveAtStart(*o))) return;
             }
             Problem("", "the scene needs " + Describe(rule) + (rule.activeAtStart ? ", active when it starts" : ""));
             return;
         }
-        const std::vector<GameObject*>* named = scene_.AllNamed(rule.name);
+        const std::vector<SceneObject*>* named = scene_.AllNamed(rule.name);
         if (!named || named->empty()) {
             Problem("", "missing object \"" + rule.name + "\": the scene needs " + Describe(rule));
             return;
@@ -307,11 +307,11 @@ private:
             Problem((*named)[1]->Path(), "duplicate name \"" + rule.name + "\": the game finds it by name, so it must be unique (" +
                                              which + ")");
         }
-        GameObject& o = *(*named)[0];
+        SceneObject& o = *(*named)[0];
         if (!rule.tag.empty() && o.tag() != rule.tag)
             Problem(o.Path(), "must be tagged \"" + rule.tag + "\", is tagged \"" + o.tag() + "\"");
         for (const auto& t : rule.components)
-            if (!o.GetComponentByType(t)) Problem(o.Path(), "needs a component " + t);
+            if (!o.FindByType(t)) Problem(o.Path(), "needs a component " + t);
         if (rule.activeAtStart && !ActiveAtStart(o)) Problem(o.Path(), "must be active when the scene starts");
     }
 

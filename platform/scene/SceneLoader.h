@@ -45,7 +45,7 @@ struct SceneRules {
         std::string name;                     // empty: some object with the tag and components below
         std::string tag;                      // empty: any tag
         std::vector<std::string> components;  // types it must carry
-        bool activeAtStart = true;            // it must be active in the hierarchy when the scene starts
+        bool activeAtStart = true;            // it must be shown in the tree when the scene starts
         bool unique = true;                   // no other object may carry the name
     };
     struct MinLength {

@@ -12,18 +12,18 @@ float Canvas::ScaleFactor(const Screen& s) const {
 }
 
 Rect UIRect::ScreenRect() const {
-    const GameObject* p = gameObject().parent();
+    const SceneObject* p = object().parent();
     const Screen& screen = engine().screen();
     Rect parentRect{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
     float scale = 1.f;
     // Walk up to the canvas for the scale; the parent's rect is the box this one is placed in.
-    for (const GameObject* a = &gameObject(); a; a = a->parent())
-        if (auto* c = a->GetComponent<Canvas>()) {
+    for (const SceneObject* a = &object(); a; a = a->parent())
+        if (auto* c = a->Find<Canvas>()) {
             scale = c->ScaleFactor(screen);
             break;
         }
     if (p)
-        if (auto* pr = p->GetComponent<UIRect>()) parentRect = pr->ScreenRect();
+        if (auto* pr = p->Find<UIRect>()) parentRect = pr->ScreenRect();
     const float x0 = parentRect.x + parentRect.width * anchorMin.x + offsetMin.x * scale;
     const float y0 = parentRect.y + parentRect.height * anchorMin.y + offsetMin.y * scale;
     const float x1 = parentRect.x + parentRect.width * anchorMax.x + offsetMax.x * scale;
@@ -36,14 +36,14 @@ void Button::Click() {
     const auto bindings = onClick;
     for (const auto& b : bindings) {
         if (!b.target || b.target->destroyed()) continue;
-        Component* c = b.target->GetComponentByType(b.component);
+        Component* c = b.target->FindByType(b.component);
         if (!c) {
-            DebugLog("button \"" + gameObject().Path() + "\": no " + b.component + " on \"" + b.target->Path() + "\"");
+            Log("button \"" + object().Path() + "\": no " + b.component + " on \"" + b.target->Path() + "\"");
             continue;
         }
         const MethodInfo* m = c->type().FindMethod(b.method);
         if (!m) {
-            DebugLog("button \"" + gameObject().Path() + "\": " + b.component + " has no method " + b.method);
+            Log("button \"" + object().Path() + "\": " + b.component + " has no method " + b.method);
             continue;
         }
         if (b.argument && m->callWithString) m->callWithString(*c, *b.argument);
@@ -51,23 +51,23 @@ void Button::Click() {
     }
 }
 
-static void Collect(const GameObject& o, std::vector<Graphic*>& out) {
-    if (!o.activeInHierarchy()) return;
+static void Collect(const SceneObject& o, std::vector<UiElement*>& out) {
+    if (!o.shownInTree()) return;
     for (auto& c : o.components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) out.push_back(g);
+        if (auto* g = dynamic_cast<UiElement*>(c.get()); g && g->enabledAndShown()) out.push_back(g);
     for (auto* ch : o.children()) Collect(*ch, out);
 }
 
-void UiSystem::CollectGraphics(const Scene& s, std::vector<Graphic*>& out) {
+void UiSystem::CollectElements(const Scene& s, std::vector<UiElement*>& out) {
     out.clear();
-    std::vector<std::pair<int, const GameObject*>> canvases;
+    std::vector<std::pair<int, const SceneObject*>> canvases;
     for (auto& o : s.objects()) {
-        if (o->destroyed() || !o->activeInHierarchy()) continue;
-        auto* c = o->GetComponent<Canvas>();
+        if (o->destroyed() || !o->shownInTree()) continue;
+        auto* c = o->Find<Canvas>();
         if (!c) continue;
         bool nested = false;  // a canvas inside another draws as part of it
         for (auto* a = o->parent(); a; a = a->parent())
-            if (a->GetComponent<Canvas>()) nested = true;
+            if (a->Find<Canvas>()) nested = true;
         if (!nested) canvases.emplace_back(c->sortOrder, o.get());
     }
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
@@ -75,21 +75,21 @@ void UiSystem::CollectGraphics(const Scene& s, std::vector<Graphic*>& out) {
 }
 
 Button* UiSystem::ButtonAt(const Scene& s, Vec2 p) {
-    std::vector<Graphic*> graphics;
-    CollectGraphics(s, graphics);
+    std::vector<UiElement*> graphics;
+    CollectElements(s, graphics);
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-        Graphic* g = *it;
+        UiElement* g = *it;
         if (!g->raycastTarget) continue;
-        auto* r = g->gameObject().GetComponent<UIRect>();
+        auto* r = g->object().Find<UIRect>();
         if (!r || !r->ScreenRect().Contains(p)) continue;
         bool refused = false;
-        for (auto& c : g->gameObject().components())
-            if (auto* f = dynamic_cast<HitFilter*>(c.get()); f && c->isActiveAndEnabled())
-                if (!f->IsRaycastLocationValid(p, nullptr)) refused = true;
+        for (auto& c : g->object().components())
+            if (auto* f = dynamic_cast<HitFilter*>(c.get()); f && c->enabledAndShown())
+                if (!f->AcceptsHitAt(p, nullptr)) refused = true;
         if (refused) continue;
         // The topmost target takes the press; it reaches the nearest button at or above it.
-        for (GameObject* a = &g->gameObject(); a; a = a->parent())
-            if (auto* b = a->GetComponent<Button>(); b && b->isActiveAndEnabled()) return b;
+        for (SceneObject* a = &g->object(); a; a = a->parent())
+            if (auto* b = a->Find<Button>(); b && b->enabledAndShown()) return b;
         return nullptr;
     }
     return nullptr;
@@ -117,13 +117,13 @@ void FieldTraits<ButtonBinding>::FromJson(const Json& j, ButtonBinding& b, const
             throw FieldError("unknown binding field \"" + k + "\"");
     if (!j.contains("target") || !j.contains("component") || !j.contains("method"))
         throw FieldError("a binding needs target, component and method");
-    FieldTraits<GameObject*>::FromJson(j["target"], b.target, r);
+    FieldTraits<SceneObject*>::FromJson(j["target"], b.target, r);
     b.component = j["component"].get<std::string>();
     b.method = j["method"].get<std::string>();
     const TypeInfo* t = TypeRegistry::Global().Find(b.component);
     if (!t) throw FieldError("unknown component type \"" + b.component + "\"");
     if (!t->FindMethod(b.method)) throw FieldError(b.component + " has no method \"" + b.method + "\"");
-    if (b.target && !b.target->GetComponentByType(b.component))
+    if (b.target && !b.target->FindByType(b.component))
         throw FieldError("object \"" + b.target->Path() + "\" has no " + b.component);
     if (j.contains("argument") && !j["argument"].is_null()) b.argument = j["argument"].get<std::string>();
 }

@@ -31,13 +31,13 @@ public:
 };
 
 // Anything a press may land on. A filter on the same object may refuse the hit at a point.
-class Graphic : public Component {
+class UiElement : public Component {
 public:
     Vec4 color{1.f};
     bool raycastTarget = true;
 };
 
-class Text : public Graphic {
+class Text : public UiElement {
 public:
     std::string text;
     int fontSize = 24;
@@ -45,7 +45,7 @@ public:
     Text() { raycastTarget = false; }
 };
 
-class Image : public Graphic {
+class Image : public UiElement {
 public:
     std::string sprite;  // a procedural picture's name; empty: a plain panel
 };
@@ -54,11 +54,11 @@ public:
 class HitFilter {
 public:
     virtual ~HitFilter() = default;
-    virtual bool IsRaycastLocationValid(Vec2 screenPoint, Camera* eventCamera) = 0;
+    virtual bool AcceptsHitAt(Vec2 screenPoint, Camera* eventCamera) = 0;
 };
 
 struct ButtonBinding {
-    GameObject* target = nullptr;
+    SceneObject* target = nullptr;
     std::string component;  // type name of the component on `target`
     std::string method;
     std::optional<std::string> argument;
@@ -79,7 +79,7 @@ public:
     // Adds the press handling to the engine's input phase.
     static void Install(Engine& e);
     // Every raycast target in drawing order (back to front) that is shown.
-    static void CollectGraphics(const Scene& s, std::vector<Graphic*>& out);
+    static void CollectElements(const Scene& s, std::vector<UiElement*>& out);
     // The button a press at `p` reaches, or nullptr.
     static Button* ButtonAt(const Scene& s, Vec2 p);
     static bool Press(Engine& e, Vec2 p);  // true if a button took it

@@ -57,13 +57,13 @@ protected:
     void Settle() { Frames(5); }
 
     static AddCallManager2019& MakeAddCall(eng::Scene& s) {
-        return s.CreateObject("AddCall").AddComponent<AddCallManager2019>();
+        return s.CreateObject("AddCall").Attach<AddCallManager2019>();
     }
-    AddCallManager2019& Manager() { return *engine.Find("AddCall")->GetComponent<AddCallManager2019>(); }
+    AddCallManager2019& Manager() { return *engine.Find("AddCall")->Find<AddCallManager2019>(); }
     void Send(const char* method) {
         auto* obj = engine.Find("AddCall");
         ASSERT_NE(obj, nullptr);
-        EXPECT_TRUE(obj->SendMessage(method)) << method;
+        EXPECT_TRUE(obj->CallByName(method)) << method;
     }
     std::size_t Mark() const { return sandbox.journal().size(); }
     bool JournaledSince(std::size_t mark, std::string_view entry) const {

@@ -20,14 +20,14 @@ protected:
     }
     static void MakeBannerScene(Scene& s) {
         auto& manager = MakeAddCall(s);
-        manager.gameObject().AddComponent<BannerAddsAll>().addCall = &manager;
+        manager.object().Attach<BannerAddsAll>().addCall = &manager;
     }
     // Long enough for the Velto banner's first repeated question (0.5 s) to find it ready.
     void StartAt(int index) {
         BuildAt(index, MakeBannerScene);
         Seconds(1.0);
     }
-    BannerAddsAll& Banner() { return *engine.Find("AddCall")->GetComponent<BannerAddsAll>(); }
+    BannerAddsAll& Banner() { return *engine.Find("AddCall")->Find<BannerAddsAll>(); }
     std::optional<Rect> StripOf(AdNetwork n) const {
         for (const auto& b : sandbox.Banners())
             if (b.network == n) return b.rect;
@@ -39,7 +39,7 @@ TEST_F(Banners, BothBannersStartInTheFirstScene) {
     Fill(AdNetwork::Velto, AdKind::Banner);
     Fill(AdNetwork::AudienceNetwork, AdKind::Banner);
     StartAt(0);
-    EXPECT_TRUE(sandbox.Journaled("Velto Advertisement.Initialize test mode"));
+    EXPECT_TRUE(sandbox.Journaled("Velto BannerAds.Start test mode"));
     auto velto = StripOf(AdNetwork::Velto);
     auto fb = StripOf(AdNetwork::AudienceNetwork);
     ASSERT_TRUE(velto && fb);
@@ -53,27 +53,27 @@ TEST_F(Banners, BothBannersStartInTheFirstScene) {
 
 TEST_F(Banners, TheVeltoBannerIsAskedForEveryHalfSecondUntilReady) {
     StartAt(0);
-    const int asked = sandbox.JournalCount("Velto Advertisement.IsReady banner");
+    const int asked = sandbox.JournalCount("Velto BannerAds.IsReady banner");
     Seconds(2.0);
-    EXPECT_EQ(sandbox.JournalCount("Velto Advertisement.IsReady banner"), asked + 4);
+    EXPECT_EQ(sandbox.JournalCount("Velto BannerAds.IsReady banner"), asked + 4);
     EXPECT_FALSE(StripOf(AdNetwork::Velto));
     Fill(AdNetwork::Velto, AdKind::Banner);
     Seconds(0.5);
     EXPECT_TRUE(StripOf(AdNetwork::Velto));
-    const int after = sandbox.JournalCount("Velto Advertisement.IsReady banner");
+    const int after = sandbox.JournalCount("Velto BannerAds.IsReady banner");
     Seconds(2.0);
-    EXPECT_EQ(sandbox.JournalCount("Velto Advertisement.IsReady banner"), after);  // the sequence ended
+    EXPECT_EQ(sandbox.JournalCount("Velto BannerAds.IsReady banner"), after);  // the sequence ended
 }
 
 TEST_F(Banners, AnotherSceneStartsNeitherBannerYetShowsAndHidesTheVeltoOne) {
     Fill(AdNetwork::Velto, AdKind::Banner);
     Fill(AdNetwork::AudienceNetwork, AdKind::Banner);
     StartAt(1);
-    EXPECT_FALSE(sandbox.Journaled("Velto Advertisement.Initialize test mode"));
+    EXPECT_FALSE(sandbox.Journaled("Velto BannerAds.Start test mode"));
     EXPECT_FALSE(sandbox.Journaled("AudienceNetwork new AdView"));
     EXPECT_TRUE(sandbox.Banners().empty());
     // The service was started by an earlier scene of the run.
-    velto::Advertisement::Initialize("game", false);
+    velto::BannerAds::Start("game", false);
     Settle();
     Send("ShowVeltoBanner");
     EXPECT_TRUE(StripOf(AdNetwork::Velto));
@@ -173,14 +173,14 @@ protected:
     void BuildHouseAd(std::vector<std::string> sprites, std::vector<std::string> urls, float every = 1.f) {
         Build([&, sprites, urls, every](Scene& s) {
             auto& obj = s.CreateObject("HouseAd");
-            image = &obj.AddComponent<Image>();
-            ad = &obj.AddComponent<AddNativeShowMy>();
+            image = &obj.Attach<Image>();
+            ad = &obj.Attach<AddNativeShowMy>();
             ad->sprites = sprites;
             ad->URLs = urls;
             ad->time = every;
         });
     }
-    void Press() { engine.Find("HouseAd")->SendMessage("AddBtnCall"); }
+    void Press() { engine.Find("HouseAd")->CallByName("AddBtnCall"); }
 };
 
 TEST_F(HouseAds, WithOnePictureEveryChangeShowsItAndAPressOpensItsLink) {
@@ -191,7 +191,7 @@ TEST_F(HouseAds, WithOnePictureEveryChangeShowsItAndAPressOpensItsLink) {
         EXPECT_EQ(ad->rand, 0);
     }
     Press();
-    EXPECT_EQ(engine.application().openedUrls, (std::vector<std::string>{"https://example.com/bmx"}));
+    EXPECT_EQ(engine.platform().openedLinks, (std::vector<std::string>{"https://example.com/bmx"}));
 }
 
 TEST_F(HouseAds, PicturesChangeAtTheIntervalAndAPressOpensTheLinkOfTheOneOnShow) {
@@ -211,8 +211,8 @@ TEST_F(HouseAds, PicturesChangeAtTheIntervalAndAPressOpensTheLinkOfTheOneOnShow)
     EXPECT_EQ(seen.size(), 3u);
     EXPECT_GT(changes, 0);
     Press();
-    ASSERT_EQ(engine.application().openedUrls.size(), 1u);
-    EXPECT_EQ(engine.application().openedUrls[0], ad->URLs[ad->rand]);
+    ASSERT_EQ(engine.platform().openedLinks.size(), 1u);
+    EXPECT_EQ(engine.platform().openedLinks[0], ad->URLs[ad->rand]);
 }
 
 TEST_F(HouseAds, APressWhileAnotherPictureIsOnShowOpensNothing) {
@@ -220,14 +220,14 @@ TEST_F(HouseAds, APressWhileAnotherPictureIsOnShowOpensNothing) {
     Frames(1);
     image->sprite = "something else";
     Press();
-    EXPECT_TRUE(engine.application().openedUrls.empty());
+    EXPECT_TRUE(engine.platform().openedLinks.empty());
 }
 
 TEST_F(HouseAds, LinksComeFromTheSettingsWhenTheSceneGivesNone) {
     BuildHouseAd({"a"}, {});
     Frames(1);
     Press();
-    EXPECT_EQ(engine.application().openedUrls, (std::vector<std::string>{"https://example.com/from-settings"}));
+    EXPECT_EQ(engine.platform().openedLinks, (std::vector<std::string>{"https://example.com/from-settings"}));
 }
 
 TEST_F(HouseAds, OnlyWebLinksAreOpenedAndShortListsOpenNothing) {
@@ -235,14 +235,14 @@ TEST_F(HouseAds, OnlyWebLinksAreOpenedAndShortListsOpenNothing) {
         BuildHouseAd({"a"}, urls);
         Frames(1);
         Press();
-        EXPECT_TRUE(engine.application().openedUrls.empty()) << urls[0];
+        EXPECT_TRUE(engine.platform().openedLinks.empty()) << urls[0];
     }
     BuildHouseAd({"a", "b"}, {"https://example.com/a"});
     Frames(1);
     ad->rand = 1;
     image->sprite = "b";
     Press();
-    EXPECT_TRUE(engine.application().openedUrls.empty());
+    EXPECT_TRUE(engine.platform().openedLinks.empty());
     BuildHouseAd({}, {});
     Frames(3);  // no pictures: nothing to pick
     EXPECT_TRUE(image->sprite.empty());

@@ -21,12 +21,12 @@ protected:
 TEST_F(Mediation, TheFirstSceneStartsChartboostCachingAndTheVeltoService) {
     StartAt(0);
     for (const char* entry : {"Chartboost CreateWithAppId", "Chartboost setAutoCacheAds True",
-                              "Chartboost cacheInterstitial Default", "Velto Monetization.Initialize test mode",
+                              "Chartboost cacheInterstitial Default", "Velto FullScreenAds.Start test mode",
                               "AdColony Configure 1 zones all orientations", "AppLovin SetSdkKey",
                               "AppLovin InitializeSdk", "AppLovin PreloadInterstitial", "AudienceNetwork new InterstitialAd",
                               "AudienceNetwork Register AddCall", "AudienceNetwork LoadAd interstitial"})
         EXPECT_TRUE(sandbox.Journaled(entry)) << entry;
-    EXPECT_TRUE(velto::Monetization::isInitialized());
+    EXPECT_TRUE(velto::FullScreenAds::started());
     EXPECT_TRUE(chartboost::Chartboost::isInitialized());
     // Configuration with the zone leads to the first request.
     EXPECT_TRUE(sandbox.Journaled("AdColony RequestInterstitialAd interstitial"));
@@ -36,7 +36,7 @@ TEST_F(Mediation, AnotherSceneSkipsTheFirstScenesStepsYetTheWaterfallConsultsBot
     StartAt(1);
     EXPECT_FALSE(sandbox.Journaled("Chartboost cacheInterstitial Default"));
     EXPECT_FALSE(sandbox.Journaled("Chartboost setAutoCacheAds True"));
-    EXPECT_FALSE(sandbox.Journaled("Velto Monetization.Initialize test mode"));
+    EXPECT_FALSE(sandbox.Journaled("Velto FullScreenAds.Start test mode"));
     EXPECT_TRUE(sandbox.Journaled("AdColony Configure 1 zones all orientations"));
     EXPECT_TRUE(sandbox.Journaled("AppLovin PreloadInterstitial"));
     const auto mark = Mark();
@@ -284,9 +284,9 @@ TEST_F(Mediation, ChartboostHandlersAreSubscribedWhileEnabled) {
     auto& events = chartboost::Chartboost::events();
     EXPECT_EQ(events.CountOf(&Manager()), 17u);
     auto* manager = &Manager();
-    engine.Find("AddCall")->SetActive(false);
+    engine.Find("AddCall")->SetShown(false);
     EXPECT_EQ(events.CountOf(manager), 0u);
-    manager->gameObject().SetActive(true);
+    manager->object().SetShown(true);
     EXPECT_EQ(events.CountOf(manager), 17u);
     EXPECT_EQ(sandbox.JournalCount("Chartboost CreateWithAppId"), 2);
 }
@@ -300,7 +300,7 @@ TEST_F(Mediation, NothingReadyAnywhereShowsNothing) {
 TEST_F(Mediation, OpenRewardSceneLoadsBuildIndexOne) {
     engine.RegisterScene("GamePlay", [](Scene&) {});
     StartAt(0);
-    Manager().Invoke("OpenRewardScene", 0.f);  // as a button does, inside a frame
+    Manager().CallLater("OpenRewardScene", 0.f);  // as a button does, inside a frame
     Frames(1);
     EXPECT_EQ(engine.scene().buildIndex(), 1);
 }
@@ -308,7 +308,7 @@ TEST_F(Mediation, OpenRewardSceneLoadsBuildIndexOne) {
 TEST_F(Mediation, WithoutABuildIndexOneOpenRewardSceneOnlyLogs) {
     engine.SetBuildList({"Menu"});
     StartAt(0);
-    Manager().Invoke("OpenRewardScene", 0.f);
+    Manager().CallLater("OpenRewardScene", 0.f);
     Frames(1);
     EXPECT_EQ(engine.scene().name(), "Menu");
     EXPECT_TRUE(Logged("AddCallManager2019 on \"AddCall\": no scene at build index 1 to open"));

@@ -29,10 +29,10 @@ protected:
         BuildAt(0, [&, labels, configure](Scene& s) {
             MakeAddCall(s);
             auto& obj = s.CreateObject("Rewarded");
-            velto = &obj.AddComponent<VeltoRewardedVedio2019>();
-            applovin = &obj.AddComponent<AppLovinRewardedVedio2019>();
-            adcolony = &obj.AddComponent<AddColonyRewardVedio2019>();
-            chartboost = &obj.AddComponent<ChartboostRewadedVedio2019>();
+            velto = &obj.Attach<VeltoRewardedVedio2019>();
+            applovin = &obj.Attach<AppLovinRewardedVedio2019>();
+            adcolony = &obj.Attach<AddColonyRewardVedio2019>();
+            chartboost = &obj.Attach<ChartboostRewadedVedio2019>();
             velto->DB_Key = "TotalCoins";
             velto->IsRewardedValueInt = true;
             velto->RewardedValueInt = 25;
@@ -41,16 +41,16 @@ protected:
             adcolony->CBRewardedVedioScriptRef = chartboost;
             if (configure) configure(*velto);
             if (labels)
-                for (const char* name : kLabels) s.CreateObject(name).AddComponent<Text>().text = "-";
+                for (const char* name : kLabels) s.CreateObject(name).Attach<Text>().text = "-";
         });
         Settle();
     }
     void Request() {
         auto* obj = engine.Find("Rewarded");
         ASSERT_NE(obj, nullptr);
-        EXPECT_TRUE(obj->SendMessage("VeltoRewardedVedioOnly"));
+        EXPECT_TRUE(obj->CallByName("VeltoRewardedVedioOnly"));
     }
-    std::string Label(const char* name) { return engine.Find(name)->GetComponent<Text>()->text; }
+    std::string Label(const char* name) { return engine.Find(name)->Find<Text>()->text; }
     int Coins() { return store.GetInt("TotalCoins"); }
 };
 
@@ -134,7 +134,7 @@ TEST_F(Rewarded, AVeltoVideoPaysOnlyWhenFinishedAndOnce) {
         Frames(5);
         EXPECT_EQ(Label("StatusVelto"), c.label);
         EXPECT_EQ(Coins(), c.coins) << c.label;
-        engine.Find("StatusVelto")->GetComponent<Text>()->text = "-";
+        engine.Find("StatusVelto")->Find<Text>()->text = "-";
     }
 }
 
@@ -213,9 +213,9 @@ TEST_F(Rewarded, AppLovinEventTextsActInTheirOrder) {
     BuildChain();
     for (const auto& c : cases) {
         store.SetInt("TotalCoins", 100);
-        engine.Find("StatusApLovin")->GetComponent<Text>()->text = "-";
+        engine.Find("StatusApLovin")->Find<Text>()->text = "-";
         const int loads = sandbox.JournalCount("AppLovin LoadRewardedInterstitial");
-        engine.Find("Rewarded")->SendMessage("onAppLovinEventReceived", c.text);
+        engine.Find("Rewarded")->CallByName("onAppLovinEventReceived", c.text);
         EXPECT_EQ(Label("StatusApLovin"), c.label) << c.text;
         EXPECT_EQ(Coins(), c.coins) << c.text;
         EXPECT_EQ(sandbox.JournalCount("AppLovin LoadRewardedInterstitial"), loads + (c.loads ? 1 : 0)) << c.text;
@@ -300,7 +300,7 @@ TEST_F(Rewarded, ChartboostHandlersWriteTheirTexts) {
         {[](auto& c) { c.didCacheRewardedVideo(CBLocation::Default); }, "-"},
     };
     for (const auto& c : cases) {
-        engine.Find("StatusChartboost")->GetComponent<Text>()->text = "-";
+        engine.Find("StatusChartboost")->Find<Text>()->text = "-";
         c.call(*chartboost);
         EXPECT_EQ(Label("StatusChartboost"), c.text);
     }
@@ -339,8 +339,8 @@ TEST_F(Rewarded, AFailedChartboostCacheShowsOnItsLabel) {
 
 TEST_F(Rewarded, TheAudienceRewardedVideoIsOnlyMade) {
     FbRewardedVedio2019* fb = nullptr;
-    BuildAt(0, [&](Scene& s) { fb = &s.CreateObject("Fb").AddComponent<FbRewardedVedio2019>(); });
-    EXPECT_TRUE(engine.Find("Fb")->SendMessage("LoadAdd"));
+    BuildAt(0, [&](Scene& s) { fb = &s.CreateObject("Fb").Attach<FbRewardedVedio2019>(); });
+    EXPECT_TRUE(engine.Find("Fb")->CallByName("LoadAdd"));
     ASSERT_NE(fb->rewardedVideoAd, nullptr);
     EXPECT_EQ(fb->rewardedVideoAd->placementId(), "YOUR_PLACEMENT_ID");
     Frames(3);

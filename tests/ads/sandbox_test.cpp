@@ -44,8 +44,8 @@ struct CallCase {
 };
 void PrintTo(const CallCase& c, std::ostream* os) { *os << c.name; }
 
-std::shared_ptr<velto::ShowAdPlacementContent> ReadyVeltoVideo() {
-    return std::dynamic_pointer_cast<velto::ShowAdPlacementContent>(velto::Monetization::GetPlacementContent("video"));
+std::shared_ptr<velto::ShowableAd> ReadyVeltoVideo() {
+    return std::dynamic_pointer_cast<velto::ShowableAd>(velto::FullScreenAds::ContentOf("video"));
 }
 
 class NoEventInsideTheCall : public AdsFixture, public ::testing::WithParamInterface<CallCase> {
@@ -54,7 +54,7 @@ protected:
         AdsFixture::SetUp();
         TypeRegistry::Global().Add<Listener>("Listener").Method("onAppLovinEventReceived", &Listener::onAppLovinEventReceived);
         Listener::texts.clear();
-        Build([](Scene& s) { s.CreateObject("Listener").AddComponent<Listener>(); });
+        Build([](Scene& s) { s.CreateObject("Listener").Attach<Listener>(); });
         // Loads that answer as early as the sandbox allows: the very next pump.
         for (int n = 0; n < 5; ++n)
             for (int k = 0; k < 3; ++k) {
@@ -64,8 +64,8 @@ protected:
         Chartboost::CreateWithAppId("app", "signature");
         applovin::AppLovin::SetSdkKey("key");
         applovin::AppLovin::InitializeSdk();
-        applovin::AppLovin::SetUnityAdListener("Listener");
-        velto::Monetization::Initialize("game", false);
+        applovin::AppLovin::SetEventListener("Listener");
+        velto::FullScreenAds::Start("game", false);
         adcolony::Ads::Configure("app", {}, {"zone"});
         Frames(1);
     }
@@ -153,7 +153,7 @@ const CallCase kCallCases[] = {
      [](Probe& p) {
          auto content = ReadyVeltoVideo();
          ASSERT_NE(content, nullptr);
-         content->Show([&p](velto::ShowResult) { p.Hit(); });
+         content->Show([&p](velto::ShowOutcome) { p.Hit(); });
      },
      [] { AdSandbox::Current().Finish(); }},
 };
@@ -238,7 +238,7 @@ TEST_F(Sandbox, BadSettingsAreRefusedByTheirKey) {
     const Bad cases[] = {
         {R"({"sandbox": {"fill": {"velto": {"video": "ad"}}}})", "sandbox.fill.velto.video"},
         {R"({"sandbox": {"fill": {"chartboost": {"interstitial": "not-showable"}}}})", "sandbox.fill.chartboost.interstitial"},
-        {R"({"sandbox": {"fill": {"unity": {"interstitial": "ad"}}}})", "sandbox.fill.unity"},
+        {R"({"sandbox": {"fill": {"acme": {"interstitial": "ad"}}}})", "sandbox.fill.acme"},
         {R"({"sandbox": {"fill": {"applovin": {"rewarded": "plenty"}}}})", "sandbox.fill.applovin.rewarded"},
         {R"({"sandbox": {"loadFrames": -1}})", "sandbox.loadFrames"},
         {R"({"adcolony": {"zones": {"rewarded": 5}}})", "adcolony.zones.rewarded"},

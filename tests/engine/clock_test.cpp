@@ -6,15 +6,15 @@ using namespace eng;
 
 namespace {
 struct StepCounter : Component {
-    int fixed = 0, updates = 0;
+    int fixed = 0, ticks = 0;
     std::vector<float> fixedDt, smooth;
-    void FixedUpdate() override {
+    void FixedTick() override {
         ++fixed;
-        fixedDt.push_back(engine().time().deltaTime());
+        fixedDt.push_back(engine().time().frameStep());
     }
-    void Update() override {
-        ++updates;
-        smooth.push_back(engine().time().smoothDeltaTime());
+    void Tick() override {
+        ++ticks;
+        smooth.push_back(engine().time().smoothedFrameStep());
     }
 };
 
@@ -22,7 +22,7 @@ struct ClockTest : ::testing::Test {
     Engine engine;
     StepCounter* counter = nullptr;
     void SetUp() override {
-        engine.RegisterScene("T", [this](Scene& s) { counter = &s.CreateObject("c").AddComponent<StepCounter>(); });
+        engine.RegisterScene("T", [this](Scene& s) { counter = &s.CreateObject("c").Attach<StepCounter>(); });
         engine.LoadScene("T");
     }
 };
@@ -49,8 +49,8 @@ TEST_F(ClockTest, TimeScaleZeroStopsFixedStepsAndDecaysSmoothedTime) {
     const int fixedBefore = counter->fixed;
     for (int i = 0; i < 30; ++i) engine.Frame();
     EXPECT_EQ(counter->fixed, fixedBefore);
-    EXPECT_EQ(counter->updates, 31);  // frames still run
-    EXPECT_EQ(engine.time().deltaTime(), 0.f);
+    EXPECT_EQ(counter->ticks, 31);  // frames still run
+    EXPECT_EQ(engine.time().frameStep(), 0.f);
     EXPECT_LT(counter->smooth.back(), 0.0001f);
     EXPECT_GT(counter->smooth.back(), 0.f);
     engine.time().setTimeScale(1);

@@ -10,20 +10,20 @@ namespace {
 struct Recorder : Component {
     static inline std::vector<std::string>* journal = nullptr;
     std::string tag;
-    std::function<void(Recorder&)> onUpdate;
+    std::function<void(Recorder&)> onTick;
     void Note(const char* what) const {
         if (journal) journal->push_back(tag + ":" + what);
     }
-    void Awake() override { Note("awake"); }
-    void OnEnable() override { Note("enable"); }
-    void Start() override { Note("start"); }
-    void Update() override {
-        Note("update");
-        if (onUpdate) onUpdate(*this);
+    void Wake() override { Note("wake"); }
+    void Enabled() override { Note("enable"); }
+    void Begin() override { Note("begin"); }
+    void Tick() override {
+        Note("tick");
+        if (onTick) onTick(*this);
     }
-    void FixedUpdate() override { Note("fixed"); }
-    void OnDisable() override { Note("disable"); }
-    void OnDestroy() override { Note("destroy"); }
+    void FixedTick() override { Note("fixed"); }
+    void Disabled() override { Note("disable"); }
+    void Destroyed() override { Note("destroy"); }
     void Ping() { Note("ping"); }
 };
 
@@ -35,9 +35,9 @@ struct Fixture : ::testing::Test {
         TypeRegistry::Global().Add<Recorder>("Recorder").Method("Ping", &Recorder::Ping);
     }
     void TearDown() override { Recorder::journal = nullptr; }
-    Recorder& Make(Scene& s, const char* name, GameObject* parent = nullptr) {
+    Recorder& Make(Scene& s, const char* name, SceneObject* parent = nullptr) {
         auto& o = s.CreateObject(name, parent);
-        auto& r = o.AddComponent<Recorder>();
+        auto& r = o.Attach<Recorder>();
         r.tag = name;
         return r;
     }
@@ -52,37 +52,37 @@ struct Fixture : ::testing::Test {
 
 TEST_F(Fixture, HooksRunInTheStatedOrder) {
     Load([&](Scene& s) { Make(s, "a"); });
-    EXPECT_EQ(journal, (std::vector<std::string>{"a:awake", "a:enable"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:wake", "a:enable"}));
     engine.Frame();
     // Frame 1 holds one fixed step (ticks 0..5), frames 2 and 3 two each.
-    EXPECT_EQ(journal, (std::vector<std::string>{"a:awake", "a:enable", "a:start", "a:fixed", "a:update"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:wake", "a:enable", "a:begin", "a:fixed", "a:tick"}));
     engine.Frame();
     engine.Frame();
     EXPECT_EQ(Count("a:fixed"), 5);
-    EXPECT_EQ(Count("a:update"), 3);
+    EXPECT_EQ(Count("a:tick"), 3);
 }
 
-TEST_F(Fixture, ActivatedDuringUpdateStartsNextFrameAndNoNeighbourIsSkipped) {
+TEST_F(Fixture, ActivatedDuringTickStartsNextFrameAndNoNeighbourIsSkipped) {
     Recorder* b = nullptr;
     Recorder* c = nullptr;
     Load([&](Scene& s) {
         auto& a = Make(s, "a");
         b = &Make(s, "b");
         c = &Make(s, "c");
-        a.onUpdate = [&](Recorder&) {
+        a.onTick = [&](Recorder&) {
             if (engine.time().frameCount() == 2) {
-                b->gameObject().SetActive(false);  // b is skipped from now on
-                engine.Destroy(b->gameObject());
+                b->object().SetShown(false);  // b is skipped from now on
+                engine.Destroy(b->object());
             }
         };
     });
     engine.Frame();
     journal.clear();
     engine.Frame();
-    EXPECT_EQ(Count("b:update"), 0);
-    EXPECT_EQ(Count("c:update"), 1);
+    EXPECT_EQ(Count("b:tick"), 0);
+    EXPECT_EQ(Count("c:tick"), 1);
     EXPECT_EQ(Count("b:destroy"), 1);
-    EXPECT_TRUE(b->gameObject().destroyed());
+    EXPECT_TRUE(b->object().destroyed());
     EXPECT_EQ(engine.Find("b"), nullptr);
 }
 
@@ -90,21 +90,21 @@ TEST_F(Fixture, StartRunsOnceWhenToggled) {
     Recorder* a = nullptr;
     Load([&](Scene& s) { a = &Make(s, "a"); });
     engine.Frame();
-    a->gameObject().SetActive(false);
-    a->gameObject().SetActive(true);
+    a->object().SetShown(false);
+    a->object().SetShown(true);
     a->setEnabled(false);
     a->setEnabled(true);
     engine.Frame();
-    EXPECT_EQ(Count("a:start"), 1);
-    EXPECT_EQ(Count("a:awake"), 1);
+    EXPECT_EQ(Count("a:begin"), 1);
+    EXPECT_EQ(Count("a:wake"), 1);
     EXPECT_EQ(Count("a:enable"), 3);
 }
 
-TEST_F(Fixture, InvokeStandsStillAtTimeScaleZero) {
+TEST_F(Fixture, CallLaterStandsStillAtTimeScaleZero) {
     Recorder* a = nullptr;
     Load([&](Scene& s) { a = &Make(s, "a"); });
     engine.Frame();
-    a->Invoke("Ping", 0.5f);
+    a->CallLater("Ping", 0.5f);
     engine.time().setTimeScale(0);
     for (int i = 0; i < 100; ++i) engine.Frame();
     EXPECT_EQ(Count("a:ping"), 0);
@@ -118,9 +118,9 @@ TEST_F(Fixture, InvokeStandsStillAtTimeScaleZero) {
 namespace {
 struct Seq : Component {
     int steps = 0;
-    Routine Run() {
+    Sequence Run() {
         ++steps;
-        co_await WaitForSeconds{1.f};
+        co_await Wait{1.f};
         ++steps;
         co_await NextFrame{};
         ++steps;
@@ -132,13 +132,13 @@ TEST_F(Fixture, SequenceWaitsAndEndsWithItsObject) {
     Seq* s1 = nullptr;
     Seq* s2 = nullptr;
     Load([&](Scene& s) {
-        s1 = &s.CreateObject("s1").AddComponent<Seq>();
-        s2 = &s.CreateObject("s2").AddComponent<Seq>();
+        s1 = &s.CreateObject("s1").Attach<Seq>();
+        s2 = &s.CreateObject("s2").Attach<Seq>();
     });
-    s1->StartCoroutine(s1->Run());
-    s2->StartCoroutine(s2->Run());
+    s1->RunSequence(s1->Run());
+    s2->RunSequence(s2->Run());
     EXPECT_EQ(s1->steps, 1);
-    s2->gameObject().SetActive(false);
+    s2->object().SetShown(false);
     for (int i = 0; i < 29; ++i) engine.Frame();
     EXPECT_EQ(s1->steps, 1);
     engine.Frame();
@@ -146,24 +146,24 @@ TEST_F(Fixture, SequenceWaitsAndEndsWithItsObject) {
     engine.Frame();
     EXPECT_EQ(s1->steps, 3);
     EXPECT_EQ(s2->steps, 1);
-    EXPECT_EQ(engine.routineCount(), 0u);
+    EXPECT_EQ(engine.sequenceCount(), 0u);
 }
 
-TEST_F(Fixture, TriggerEnterOncePerNewOverlapOnBothSides) {
+TEST_F(Fixture, TriggerEnteredOncePerNewOverlapOnBothSides) {
     Recorder* mover = nullptr;
     struct Hits : Component {
         std::vector<std::string> seen;
-        void OnTriggerEnter(Collider& o) override { seen.push_back(o.gameObject().name()); }
+        void TriggerEntered(Collider& o) override { seen.push_back(o.object().name()); }
     };
     Hits* gateHits = nullptr;
     Hits* moverHits = nullptr;
     Load([&](Scene& s) {
         auto& gate = s.CreateObject("gate");
-        gate.AddComponent<BoxCollider>().isTrigger = true;
-        gateHits = &gate.AddComponent<Hits>();
+        gate.Attach<BoxCollider>().isTrigger = true;
+        gateHits = &gate.Attach<Hits>();
         mover = &Make(s, "mover");
-        mover->gameObject().AddComponent<SphereCollider>().radius = 0.25f;
-        moverHits = &mover->gameObject().AddComponent<Hits>();
+        mover->object().Attach<SphereCollider>().radius = 0.25f;
+        moverHits = &mover->object().Attach<Hits>();
         mover->transform().localPosition = {0, 0, -5};
     });
     for (int z : {-5, 0, 0, 0, 5, 0}) {
@@ -172,7 +172,7 @@ TEST_F(Fixture, TriggerEnterOncePerNewOverlapOnBothSides) {
     }
     EXPECT_EQ(gateHits->seen, (std::vector<std::string>{"mover", "mover"}));
     // Another trigger passing through the gate is no rider.
-    mover->gameObject().GetComponent<SphereCollider>()->isTrigger = true;
+    mover->object().Find<SphereCollider>()->isTrigger = true;
     mover->transform().localPosition = {0, 0, 5};
     engine.Frame();
     mover->transform().localPosition = {0, 0, 0};
@@ -181,24 +181,24 @@ TEST_F(Fixture, TriggerEnterOncePerNewOverlapOnBothSides) {
     EXPECT_EQ(moverHits->seen, (std::vector<std::string>{"gate", "gate"}));
 }
 
-TEST_F(Fixture, EnabledDuringAnotherUpdateStartsAtTheNextFrame) {
+TEST_F(Fixture, EnabledDuringAnotherTickStartsAtTheNextFrame) {
     Recorder* late = nullptr;
     Load([&](Scene& s) {
         auto& first = Make(s, "first");
         late = &Make(s, "late");
-        late->gameObject().SetActive(false);
-        first.onUpdate = [&](Recorder&) {
-            if (engine.time().frameCount() == 2) late->gameObject().SetActive(true);
+        late->object().SetShown(false);
+        first.onTick = [&](Recorder&) {
+            if (engine.time().frameCount() == 2) late->object().SetShown(true);
         };
     });
     engine.Frame();
     engine.Frame();
     EXPECT_EQ(Count("late:enable"), 1);
-    EXPECT_EQ(Count("late:update"), 0);  // woke mid-pass: its Start comes first, next frame
-    EXPECT_EQ(Count("late:start"), 0);
+    EXPECT_EQ(Count("late:tick"), 0);  // woke mid-pass: its Begin comes first, next frame
+    EXPECT_EQ(Count("late:begin"), 0);
     engine.Frame();
-    EXPECT_EQ(Count("late:start"), 1);
-    EXPECT_EQ(Count("late:update"), 1);
+    EXPECT_EQ(Count("late:begin"), 1);
+    EXPECT_EQ(Count("late:tick"), 1);
 }
 
 TEST_F(Fixture, AsyncLoadReportsProgressThenSwitchesAndStaticsSurvive) {
@@ -232,7 +232,7 @@ namespace {
 struct Seeker : Component {
     std::string wanted;
     bool found = false;
-    void Awake() override { found = engine().Find(wanted) != nullptr; }
+    void Wake() override { found = engine().Find(wanted) != nullptr; }
 };
 }  // namespace
 
@@ -240,17 +240,17 @@ TEST_F(Fixture, AwakeFindsChildrenAndLaterObjectsThatAreShownWithIt) {
     Seeker* onLoad = nullptr;
     Seeker* onShow = nullptr;
     Load([&](Scene& s) {
-        onLoad = &s.CreateObject("first").AddComponent<Seeker>();
+        onLoad = &s.CreateObject("first").Attach<Seeker>();
         onLoad->wanted = "later";
         s.CreateObject("later");
         auto& screen = s.CreateObject("screen");
-        screen.SetActive(false);
-        onShow = &screen.AddComponent<Seeker>();
+        screen.SetShown(false);
+        onShow = &screen.Attach<Seeker>();
         onShow->wanted = "button";
         s.CreateObject("button", &screen);
     });
     EXPECT_TRUE(onLoad->found);
-    engine.Find("first")->SetActive(true);
-    engine.scene().AllNamed("screen")->front()->SetActive(true);
+    engine.Find("first")->SetShown(true);
+    engine.scene().AllNamed("screen")->front()->SetShown(true);
     EXPECT_TRUE(onShow->found);
 }

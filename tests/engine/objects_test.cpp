@@ -9,8 +9,8 @@ using namespace eng;
 
 namespace {
 struct Holder : Component {
-    GameObject* target = nullptr;
-    std::vector<GameObject*> list;
+    SceneObject* target = nullptr;
+    std::vector<SceneObject*> list;
     Holder* peer = nullptr;
     float speed = 1.f;
     std::string label;
@@ -22,7 +22,7 @@ struct Holder : Component {
 
 struct RefsToName : RefResolver {
     Scene* scene;
-    GameObject* ResolveObject(std::string_view p) const override { return scene->Find(p); }
+    SceneObject* ResolveObject(std::string_view p) const override { return scene->Find(p); }
 };
 
 struct ObjectsTest : ::testing::Test {
@@ -51,43 +51,43 @@ TEST_F(ObjectsTest, FindSeesOnlyActiveObjects) {
         auto& p = s.CreateObject("Panel");
         p.setTag("UI");
         s.CreateObject("Child", &p).setTag("UI");
-        s.CreateObject("Panel").SetActive(false);
+        s.CreateObject("Panel").SetShown(false);
     });
     ASSERT_NE(engine.Find("Panel"), nullptr);
-    engine.Find("Panel")->SetActive(false);
+    engine.Find("Panel")->SetShown(false);
     EXPECT_EQ(engine.Find("Panel"), nullptr);  // the second one is inactive too
     EXPECT_EQ(engine.Find("Child"), nullptr);  // inactive through its parent
-    std::vector<GameObject*> ui;
-    engine.FindGameObjectsWithTag("UI", ui);
+    std::vector<SceneObject*> ui;
+    engine.FindAllTagged("UI", ui);
     EXPECT_TRUE(ui.empty());
     EXPECT_EQ(engine.scene().AllNamed("Panel")->size(), 2u);
 }
 
 TEST_F(ObjectsTest, CopyRemapsReferencesInsideItAndKeepsOutsideOnes) {
     Holder* outsideRef = nullptr;
-    GameObject* outside = nullptr;
-    GameObject* tmpl = nullptr;
+    SceneObject* outside = nullptr;
+    SceneObject* tmpl = nullptr;
     Load([&](Scene& s) {
         outside = &s.CreateObject("Outside");
         tmpl = &s.CreateObject("Template");
         auto& child = s.CreateObject("Inner", tmpl);
-        auto& h = tmpl->AddComponent<Holder>();
-        auto& inner = child.AddComponent<Holder>();
+        auto& h = tmpl->Attach<Holder>();
+        auto& inner = child.Attach<Holder>();
         h.target = &child;
         h.list = {&child, outside};
         h.peer = &inner;
         h.speed = 3.f;
         outsideRef = &h;
     });
-    GameObject& copy = engine.Instantiate(*tmpl);
-    auto* h = copy.GetComponent<Holder>();
+    SceneObject& copy = engine.Copy(*tmpl);
+    auto* h = copy.Find<Holder>();
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(copy.name(), "Template(Clone)");
     ASSERT_EQ(copy.children().size(), 1u);
     EXPECT_EQ(h->target, copy.children()[0]);
     EXPECT_EQ(h->list[0], copy.children()[0]);
     EXPECT_EQ(h->list[1], outside);
-    EXPECT_EQ(h->peer, copy.children()[0]->GetComponent<Holder>());
+    EXPECT_EQ(h->peer, copy.children()[0]->Find<Holder>());
     EXPECT_EQ(h->speed, 3.f);
     EXPECT_NE(h, outsideRef);
 }
@@ -96,7 +96,7 @@ TEST_F(ObjectsTest, FieldsReadAndWriteJsonAndNameWhatIsWrong) {
     Holder* h = nullptr;
     Load([&](Scene& s) {
         s.CreateObject("A");
-        h = &s.CreateObject("B").AddComponent<Holder>();
+        h = &s.CreateObject("B").Attach<Holder>();
     });
     RefsToName r;
     r.scene = &engine.scene();
@@ -134,23 +134,23 @@ TEST_F(ObjectsTest, SharedValuesByNameAreTyped) {
 
 namespace {
 struct Refuser : Component, HitFilter {
-    bool IsRaycastLocationValid(Vec2, Camera*) override { return false; }
+    bool AcceptsHitAt(Vec2, Camera*) override { return false; }
 };
 }  // namespace
 
 TEST_F(ObjectsTest, PressReachesTheTopmostButtonThatNoFilterRefuses) {
     Holder* target = nullptr;
-    GameObject* front = nullptr;
+    SceneObject* front = nullptr;
     Load([&](Scene& s) {
         auto& canvas = s.CreateObject("Canvas");
-        canvas.AddComponent<Canvas>();
-        target = &s.CreateObject("Handler").AddComponent<Holder>();
-        auto make = [&](const char* name, const char* method, std::optional<std::string> arg) -> GameObject& {
+        canvas.Attach<Canvas>();
+        target = &s.CreateObject("Handler").Attach<Holder>();
+        auto make = [&](const char* name, const char* method, std::optional<std::string> arg) -> SceneObject& {
             auto& b = s.CreateObject(name, &canvas);
-            auto& r = b.AddComponent<UIRect>();
+            auto& r = b.Attach<UIRect>();
             r.anchorMin = r.anchorMax = {0.5f, 0.5f};
-            b.AddComponent<Image>();
-            b.AddComponent<Button>().onClick.push_back({&target->gameObject(), "Holder", method, arg});
+            b.Attach<Image>();
+            b.Attach<Button>().onClick.push_back({&target->object(), "Holder", method, arg});
             return b;
         };
         make("Back", "Press", std::nullopt);
@@ -160,20 +160,20 @@ TEST_F(ObjectsTest, PressReachesTheTopmostButtonThatNoFilterRefuses) {
     EXPECT_EQ(UiSystem::ButtonAt(engine.scene(), centre)->name(), "Front");
     EXPECT_TRUE(UiSystem::Press(engine, centre));
     EXPECT_EQ(target->lastArg, "Front");
-    front->AddComponent<Refuser>();
+    front->Attach<Refuser>();
     EXPECT_TRUE(UiSystem::Press(engine, centre));
     EXPECT_EQ(target->presses, 1);
-    engine.Find("Back")->GetComponent<Button>()->interactable = false;
+    engine.Find("Back")->Find<Button>()->interactable = false;
     EXPECT_FALSE(UiSystem::Press(engine, centre));
     EXPECT_FALSE(UiSystem::Press(engine, {5, 5}));
 }
 
 TEST_F(ObjectsTest, SendMessageReachesEveryComponentThatListsTheMethod) {
     Holder* a = nullptr;
-    Load([&](Scene& s) { a = &s.CreateObject("AddCall").AddComponent<Holder>(); });
-    EXPECT_TRUE(engine.Find("AddCall")->SendMessage("Press"));
-    EXPECT_TRUE(engine.Find("AddCall")->SendMessage("Named", "x"));
-    EXPECT_FALSE(engine.Find("AddCall")->SendMessage("Unknown"));
+    Load([&](Scene& s) { a = &s.CreateObject("AddCall").Attach<Holder>(); });
+    EXPECT_TRUE(engine.Find("AddCall")->CallByName("Press"));
+    EXPECT_TRUE(engine.Find("AddCall")->CallByName("Named", "x"));
+    EXPECT_FALSE(engine.Find("AddCall")->CallByName("Unknown"));
     EXPECT_EQ(a->presses, 1);
     EXPECT_EQ(a->lastArg, "x");
 }

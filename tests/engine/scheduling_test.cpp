@@ -8,23 +8,23 @@ namespace {
 struct Clockwork : Component {
     std::vector<std::pair<std::string, long>> calls;
     void Note(const char* n) { calls.emplace_back(n, engine().time().frameCount()); }
-    void Tick() { Note("Tick"); }
+    void Chime() { Note("Chime"); }
     void Once() { Note("Once"); }
-    void CancelTicks() {
-        Note("CancelTicks");
-        CancelInvoke("Tick");
+    void CancelChimes() {
+        Note("CancelChimes");
+        CancelCalls("Chime");
     }
     int Count(const std::string& n) const {
         return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](auto& c) { return c.first == n; }));
     }
-    Routine Steps(std::vector<std::string>* out) {
+    Sequence Steps(std::vector<std::string>* out) {
         out->push_back("begin");
-        co_await WaitForSeconds{0.5f};
+        co_await Wait{0.5f};
         out->push_back("half");
-        co_await WaitForSeconds{1.f};
+        co_await Wait{1.f};
         out->push_back("end");
     }
-    Routine Forever(int* n) {
+    Sequence Forever(int* n) {
         for (;;) {
             ++*n;
             co_await NextFrame{};
@@ -38,10 +38,10 @@ struct SchedulingTest : ::testing::Test {
     void SetUp() override {
         TypeRegistry::Global()
             .Add<Clockwork>("Clockwork")
-            .Method("Tick", &Clockwork::Tick)
+            .Method("Chime", &Clockwork::Chime)
             .Method("Once", &Clockwork::Once)
-            .Method("CancelTicks", &Clockwork::CancelTicks);
-        engine.RegisterScene("T", [this](Scene& s) { cw = &s.CreateObject("cw").AddComponent<Clockwork>(); });
+            .Method("CancelChimes", &Clockwork::CancelChimes);
+        engine.RegisterScene("T", [this](Scene& s) { cw = &s.CreateObject("cw").Attach<Clockwork>(); });
         engine.RegisterScene("Other", [](Scene& s) { s.CreateObject("x"); });
         engine.LoadScene("T");
     }
@@ -52,29 +52,29 @@ struct SchedulingTest : ::testing::Test {
 }  // namespace
 
 TEST_F(SchedulingTest, RepeatingCallsKeepTheirIntervalOnGameTime) {
-    cw->InvokeRepeating("Tick", 1.f, 0.5f);
+    cw->CallEvery("Chime", 1.f, 0.5f);
     Frames(90);  // 3 s: calls at 1.0, 1.5, 2.0, 2.5, 3.0
-    EXPECT_EQ(cw->Count("Tick"), 5);
+    EXPECT_EQ(cw->Count("Chime"), 5);
     EXPECT_EQ(cw->calls.front().second, 30);
-    EXPECT_TRUE(cw->IsInvoking("Tick"));
-    cw->CancelInvoke("Tick");
+    EXPECT_TRUE(cw->HasCallPending("Chime"));
+    cw->CancelCalls("Chime");
     Frames(60);
-    EXPECT_EQ(cw->Count("Tick"), 5);
+    EXPECT_EQ(cw->Count("Chime"), 5);
 }
 
 TEST_F(SchedulingTest, ACallMayCancelOthersDueInTheSamePass) {
-    cw->Invoke("CancelTicks", 1.f);
-    cw->Invoke("Tick", 1.f);  // same due time, scheduled later: cancelled before it runs
-    cw->Invoke("Once", 1.f);
+    cw->CallLater("CancelChimes", 1.f);
+    cw->CallLater("Chime", 1.f);  // same due time, scheduled later: cancelled before it runs
+    cw->CallLater("Once", 1.f);
     Frames(31);
-    EXPECT_EQ(cw->Count("CancelTicks"), 1);
-    EXPECT_EQ(cw->Count("Tick"), 0);
+    EXPECT_EQ(cw->Count("CancelChimes"), 1);
+    EXPECT_EQ(cw->Count("Chime"), 0);
     EXPECT_EQ(cw->Count("Once"), 1);
 }
 
 TEST_F(SchedulingTest, UnknownMethodNamesTheComponentAndObject) {
     try {
-        cw->Invoke("Nope", 1.f);
+        cw->CallLater("Nope", 1.f);
         FAIL();
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("\"cw\""), std::string::npos);
@@ -84,7 +84,7 @@ TEST_F(SchedulingTest, UnknownMethodNamesTheComponentAndObject) {
 
 TEST_F(SchedulingTest, SequenceStandsStillWhilePausedAndResumesOnGameTime) {
     std::vector<std::string> seen;
-    cw->StartCoroutine(cw->Steps(&seen));
+    cw->RunSequence(cw->Steps(&seen));
     EXPECT_EQ(seen, (std::vector<std::string>{"begin"}));
     Frames(10);
     engine.time().setTimeScale(0);
@@ -99,26 +99,26 @@ TEST_F(SchedulingTest, SequenceStandsStillWhilePausedAndResumesOnGameTime) {
 
 TEST_F(SchedulingTest, SceneLoadEndsCallsAndSequencesButKeepsNothingDangling) {
     int n = 0;
-    cw->StartCoroutine(cw->Forever(&n));
-    cw->InvokeRepeating("Tick", 0.f, 0.1f);
+    cw->RunSequence(cw->Forever(&n));
+    cw->CallEvery("Chime", 0.f, 0.1f);
     Frames(3);
     EXPECT_EQ(n, 4);
     engine.LoadScene("Other");
-    EXPECT_EQ(engine.routineCount(), 0u);
+    EXPECT_EQ(engine.sequenceCount(), 0u);
     EXPECT_EQ(engine.scheduledCount(), 0u);
     Frames(3);
     EXPECT_EQ(n, 4);
 }
 
-TEST_F(SchedulingTest, DisabledComponentKeepsItsCallsButNotItsUpdates) {
-    cw->Invoke("Once", 0.2f);
+TEST_F(SchedulingTest, DisabledComponentKeepsItsCallsButNotItsTicks) {
+    cw->CallLater("Once", 0.2f);
     cw->setEnabled(false);
     Frames(10);
     EXPECT_EQ(cw->Count("Once"), 1);
 }
 
 TEST_F(SchedulingTest, DelayedDestroyWaitsForGameTime) {
-    GameObject& obj = cw->gameObject();
+    SceneObject& obj = cw->object();
     engine.Destroy(obj, 1.f);
     Frames(29);
     EXPECT_FALSE(obj.destroyed());

@@ -30,18 +30,18 @@ protected:
         AdCallRecorder::interstitials = 0;
     }
 
-    static eng::GameObject& Obj(eng::Scene& s, const std::string& name, bool active = true,
-                                eng::GameObject* parent = nullptr) {
+    static eng::SceneObject& Obj(eng::Scene& s, const std::string& name, bool active = true,
+                                eng::SceneObject* parent = nullptr) {
         auto& o = s.CreateObject(name, parent);
-        o.SetActive(active);
+        o.SetShown(active);
         return o;
     }
     static eng::Text& TextObj(eng::Scene& s, const std::string& name, const std::string& text = "") {
-        auto& t = Obj(s, name).AddComponent<eng::Text>();
+        auto& t = Obj(s, name).Attach<eng::Text>();
         t.text = text;
         return t;
     }
-    static void AddCall(eng::Scene& s) { Obj(s, "AddCall").AddComponent<AdCallRecorder>(); }
+    static void AddCall(eng::Scene& s) { Obj(s, "AddCall").Attach<AdCallRecorder>(); }
 
     // Runs `press` in the input phase of the next frame, then runs that frame.
     void PressDuringFrame(std::function<void()> press) {
@@ -51,11 +51,11 @@ protected:
         });
         engine.Frame();
     }
-    void Press(eng::GameObject& target, const std::string& method) {
-        PressDuringFrame([&target, method] { target.SendMessage(method); });
+    void Press(eng::SceneObject& target, const std::string& method) {
+        PressDuringFrame([&target, method] { target.CallByName(method); });
     }
-    void Press(eng::GameObject& target, const std::string& method, const std::string& name) {
-        PressDuringFrame([&target, method, name] { target.SendMessage(method, name); });
+    void Press(eng::SceneObject& target, const std::string& method, const std::string& name) {
+        PressDuringFrame([&target, method, name] { target.CallByName(method, name); });
     }
 };
 

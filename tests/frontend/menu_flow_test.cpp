@@ -26,19 +26,19 @@ protected:
         }, "Menu");
         Frames(1);
     }
-    eng::GameObject& At(const std::string& path) {
-        std::vector<eng::GameObject*> found;
+    eng::SceneObject& At(const std::string& path) {
+        std::vector<eng::SceneObject*> found;
         eng::MatchObjectPath(engine.scene(), path, false, found);
         EXPECT_EQ(found.size(), 1u) << path;
         return *found.at(0);
     }
-    bool Shown(const std::string& path) { return At(path).activeInHierarchy(); }
-    std::string TextOf(const std::string& path) { return At(path).GetComponent<eng::Text>()->text; }
+    bool Shown(const std::string& path) { return At(path).shownInTree(); }
+    std::string TextOf(const std::string& path) { return At(path).Find<eng::Text>()->text; }
     // A press on the button at `path`, as the UI delivers it; a button that is not pressable takes none.
     void Click(const std::string& path) {
-        auto* button = At(path).GetComponent<eng::Button>();
+        auto* button = At(path).Find<eng::Button>();
         ASSERT_NE(button, nullptr) << path;
-        ASSERT_TRUE(At(path).activeInHierarchy()) << path << " is not shown";
+        ASSERT_TRUE(At(path).shownInTree()) << path << " is not shown";
         PressDuringFrame([button] {
             if (button->interactable) button->Click();
         });
@@ -109,9 +109,9 @@ TEST_F(MenuFlow, SmallComponentsActThroughTheirButtons) {
     Click("Pictures/Swap");
     EXPECT_EQ(At("Pictures/Reduced").transform.localScale, eng::Vec3(1.f));
     EXPECT_EQ(At("Pictures/Original").transform.localScale, eng::Vec3(0.75f));
-    EXPECT_TRUE(At("Pictures").GetComponent<eng::Animator>()->GetBool("SecondAnim"));
+    EXPECT_TRUE(At("Pictures").Find<eng::Animator>()->Flag("SecondAnim"));
 
-    At("SceneButtons").SetActive(true);
+    At("SceneButtons").SetShown(true);
     Click("SceneButtons/Scen2");
     EXPECT_EQ(LevelSelection_Script::loadedLevelName, std::optional<std::string>("GamePlay1"));
     EXPECT_TRUE(Shown("Loading"));

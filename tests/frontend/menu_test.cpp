@@ -23,13 +23,13 @@ struct LoadingCase {
 
 class LoadingScreen : public FrontendFixture {
 protected:
-    eng::GameObject* loading = nullptr;
+    eng::SceneObject* loading = nullptr;
     void BuildMenu(bool withAddCall) {
         engine.RegisterScene("GamePlay", [](eng::Scene& s) { s.CreateObject("Track"); });
         Build([this, withAddCall](eng::Scene& s) {
             if (withAddCall) AddCall(s);
             loading = &Obj(s, "Loading", false);
-            loading->AddComponent<Loading>();
+            loading->Attach<Loading>();
         }, "Menu");
     }
     // Frames from showing the loading object until the load is asked for; -1 if it never is.
@@ -49,7 +49,7 @@ TEST_P(LoadingScreenAds, AsksForAnInterstitialAndLoadsTheChosenSceneTwoSecondsLa
     LevelSelection_Script::loadedLevelName = "GamePlay";
     Frames(10);  // nothing happens while the loading object is hidden
     EXPECT_EQ(engine.pendingLoad(), nullptr);
-    loading->SetActive(true);
+    loading->SetShown(true);
     // It starts at the top of the next frame; 60 frames are 2 s of game time.
     EXPECT_EQ(FramesUntilLoadRequested(120), 60);
     EXPECT_EQ(AdCallRecorder::interstitials, GetParam().interstitials);
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutAdManager, LoadingScreenAds,
 TEST_F(LoadingScreen, WaitsInGameTimeSoAPausedGameDoesNotLeave) {
     BuildMenu(true);
     LevelSelection_Script::loadedLevelName = "GamePlay";
-    loading->SetActive(true);
+    loading->SetShown(true);
     engine.time().setTimeScale(0.f);
     Frames(200);
     EXPECT_EQ(engine.pendingLoad(), nullptr);
@@ -75,14 +75,14 @@ TEST_F(LoadingScreen, WaitsInGameTimeSoAPausedGameDoesNotLeave) {
 
 TEST_F(LoadingScreen, WithoutAChosenSceneOrWithAnUnknownOneItStaysAndSaysWhy) {
     BuildMenu(true);
-    loading->SetActive(true);
+    loading->SetShown(true);
     Seconds(3);
     EXPECT_EQ(engine.scene().name(), "Menu");
     EXPECT_TRUE(Logged("Loading on \"Loading\": no scene chosen to load"));
 
     LevelSelection_Script::loadedLevelName = "GamePlay7";
     engine.LoadScene("Menu");
-    loading->SetActive(true);
+    loading->SetShown(true);
     Seconds(3);
     EXPECT_EQ(engine.scene().name(), "Menu");
     EXPECT_TRUE(Logged("Loading on \"Loading\": no scene named \"GamePlay7\""));
@@ -92,7 +92,7 @@ TEST_F(LoadingScreen, WithoutAChosenSceneOrWithAnUnknownOneItStaysAndSaysWhy) {
 
 class MainMenu : public FrontendFixture {
 protected:
-    eng::GameObject *menu = nullptr, *panel = nullptr, *shop = nullptr, *showcase = nullptr;
+    eng::SceneObject *menu = nullptr, *panel = nullptr, *shop = nullptr, *showcase = nullptr;
     eng::Text* coins = nullptr;
     MainMenu_Script* script = nullptr;
     void SetUp() override {
@@ -104,7 +104,7 @@ protected:
             showcase = &Obj(s, "Showcase", false);
             coins = &TextObj(s, "Coins", "-");
             menu = &Obj(s, "MainMenu");
-            script = &menu->AddComponent<MainMenu_Script>();
+            script = &menu->Attach<MainMenu_Script>();
             script->Bi_CycleSelection = shop;
             script->Menu = panel;
             script->selectionbikes = showcase;
@@ -134,22 +134,22 @@ TEST_F(MainMenu, BalanceIsShownEveryFrameAndLeftUnchangedAtStart) {
 
 TEST_F(MainMenu, ReleasingTheBackKeyQuits) {
     Frames(2);
-    EXPECT_FALSE(engine.application().quitRequested);
+    EXPECT_FALSE(engine.platform().quitRequested);
     engine.input().ReleaseKey(eng::Key::Escape);
     Frames(1);
-    EXPECT_TRUE(engine.application().quitRequested);
+    EXPECT_TRUE(engine.platform().quitRequested);
 }
 
 TEST_F(MainMenu, PlayOpensTheShopOnTheNextPassOfScheduledCallsNotDuringThePress) {
     Frames(1);
-    menu->SendMessage("BtnController", "Play");
-    EXPECT_FALSE(shop->activeSelf());
-    EXPECT_TRUE(panel->activeSelf());
+    menu->CallByName("BtnController", "Play");
+    EXPECT_FALSE(shop->shown());
+    EXPECT_TRUE(panel->shown());
     Frames(1);
-    EXPECT_TRUE(shop->activeSelf());
-    EXPECT_TRUE(showcase->activeSelf());
-    EXPECT_FALSE(panel->activeSelf());
-    EXPECT_FALSE(menu->activeSelf());
+    EXPECT_TRUE(shop->shown());
+    EXPECT_TRUE(showcase->shown());
+    EXPECT_FALSE(panel->shown());
+    EXPECT_FALSE(menu->shown());
 }
 
 TEST_F(MainMenu, UnknownOrMissingButtonNamesDoNothing) {
@@ -157,12 +157,12 @@ TEST_F(MainMenu, UnknownOrMissingButtonNamesDoNothing) {
     for (const char* name : {"", "play", "PLAY", "Quit", "Play "}) {
         Press(*menu, "BtnController", name);
         Frames(1);
-        EXPECT_FALSE(shop->activeSelf()) << name;
-        EXPECT_TRUE(menu->activeSelf()) << name;
+        EXPECT_FALSE(shop->shown()) << name;
+        EXPECT_TRUE(menu->shown()) << name;
     }
     Press(*menu, "BtnController");  // no argument at all
     EXPECT_EQ(engine.scene().name(), "Menu");
-    EXPECT_TRUE(engine.application().openedUrls.empty());
+    EXPECT_TRUE(engine.platform().openedLinks.empty());
 }
 
 TEST_F(MainMenu, BackReloadsTheCurrentScene) {
@@ -183,7 +183,7 @@ TEST_F(MainMenu, RateAndMoreOpenTheTwoStorePagesFromTheSettings) {
     Frames(1);
     Press(*menu, "BtnController", "Rate");
     Press(*menu, "BtnController", "More");
-    EXPECT_EQ(engine.application().openedUrls,
+    EXPECT_EQ(engine.platform().openedLinks,
               (std::vector<std::string>{"https://play.example.com/store/apps/details?id=cadence",
                                         "https://play.example.com/store/apps/dev?id=42"}));
 }
@@ -192,12 +192,12 @@ TEST_F(MainMenu, RateAndMoreOpenTheTwoStorePagesFromTheSettings) {
 
 class RatingPrompt : public FrontendFixture {
 protected:
-    eng::GameObject *host = nullptr, *prompt = nullptr;
+    eng::SceneObject *host = nullptr, *prompt = nullptr;
     void BuildScene() {
         Build([&](eng::Scene& s) {
             prompt = &Obj(s, "RateUsPanel");
             host = &Obj(s, "RateUs", false);
-            host->AddComponent<RateUs_Script>().gos_RateUs = prompt;
+            host->Attach<RateUs_Script>().gos_RateUs = prompt;
         });
     }
     void SetUp() override {
@@ -206,9 +206,9 @@ protected:
     }
     // Shows the prompt's object once more; true if the prompt panel came up.
     bool Enable() {
-        host->SetActive(false);
-        host->SetActive(true);
-        return prompt->activeSelf();
+        host->SetShown(false);
+        host->SetShown(true);
+        return prompt->shown();
     }
 };
 
@@ -229,38 +229,38 @@ TEST_F(RatingPrompt, CountsAcrossSceneLoadsWithinOneRun) {
 TEST_F(RatingPrompt, RateMeOpensTheSamePageAsTheMenusRateAndLaterOnlyHides) {
     engine.SetSettings({{"links", {{"game", "https://play.example.com/cadence"}}}});
     for (int i = 0; i < 4; ++i) Enable();
-    ASSERT_TRUE(prompt->activeSelf());
+    ASSERT_TRUE(prompt->shown());
     Press(*host, "Later");
-    EXPECT_FALSE(prompt->activeSelf());
-    EXPECT_TRUE(engine.application().openedUrls.empty());
-    prompt->SetActive(true);
+    EXPECT_FALSE(prompt->shown());
+    EXPECT_TRUE(engine.platform().openedLinks.empty());
+    prompt->SetShown(true);
     Press(*host, "RateMe");
-    EXPECT_FALSE(prompt->activeSelf());
-    EXPECT_EQ(engine.application().openedUrls, std::vector<std::string>{"https://play.example.com/cadence"});
+    EXPECT_FALSE(prompt->shown());
+    EXPECT_EQ(engine.platform().openedLinks, std::vector<std::string>{"https://play.example.com/cadence"});
 }
 
 // ---- fade overlay and swapping pictures ----
 
 TEST_F(FrontendFixture, FadeOverlayIsShownWhenItsComponentStarts) {
-    eng::GameObject* fade = nullptr;
+    eng::SceneObject* fade = nullptr;
     Build([&](eng::Scene& s) {
         fade = &Obj(s, "Fade", false);
-        Obj(s, "Panel").AddComponent<PanelFadeOut>().fade = fade;
+        Obj(s, "Panel").Attach<PanelFadeOut>().fade = fade;
     });
-    EXPECT_FALSE(fade->activeSelf());
+    EXPECT_FALSE(fade->shown());
     Frames(1);
-    EXPECT_TRUE(fade->activeSelf());
+    EXPECT_TRUE(fade->shown());
 }
 
 TEST_F(FrontendFixture, SwapingTogglesPictureSizesAndAnimatorFlags) {
-    eng::GameObject *first = nullptr, *second = nullptr, *host = nullptr;
+    eng::SceneObject *first = nullptr, *second = nullptr, *host = nullptr;
     eng::Animator* animator = nullptr;
     Build([&](eng::Scene& s) {
         first = &Obj(s, "Original");
         second = &Obj(s, "Reduced");
-        animator = &Obj(s, "United").AddComponent<eng::Animator>();
+        animator = &Obj(s, "United").Attach<eng::Animator>();
         host = &Obj(s, "Pictures");
-        auto& pic = host->AddComponent<ChangeSizePic>();
+        auto& pic = host->Attach<ChangeSizePic>();
         pic.OrignalSize = first;
         pic.ReducedSize = second;
         pic.anim_uNited = animator;
@@ -273,11 +273,11 @@ TEST_F(FrontendFixture, SwapingTogglesPictureSizesAndAnimatorFlags) {
     const State start{1.f, 0.75f, true, false}, swapped{0.75f, 1.f, false, true};
     const State expected[] = {start, swapped, start, swapped};
     for (int i = 0; i < 4; ++i) {
-        if (i > 0) host->SendMessage("Swaping");
+        if (i > 0) host->CallByName("Swaping");
         EXPECT_EQ(first->transform.localScale, eng::Vec3(expected[i].first)) << "after " << i << " swaps";
         EXPECT_EQ(second->transform.localScale, eng::Vec3(expected[i].second)) << "after " << i << " swaps";
-        EXPECT_EQ(animator->GetBool("FirstAnim"), expected[i].firstAnim) << "after " << i << " swaps";
-        EXPECT_EQ(animator->GetBool("SecondAnim"), expected[i].secondAnim) << "after " << i << " swaps";
+        EXPECT_EQ(animator->Flag("FirstAnim"), expected[i].firstAnim) << "after " << i << " swaps";
+        EXPECT_EQ(animator->Flag("SecondAnim"), expected[i].secondAnim) << "after " << i << " swaps";
     }
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 class ModeScreen : public FrontendFixture {
 protected:
-    eng::GameObject *screen = nullptr, *loading = nullptr, *rounds = nullptr, *shop = nullptr, *modes = nullptr,
+    eng::SceneObject *screen = nullptr, *loading = nullptr, *rounds = nullptr, *shop = nullptr, *modes = nullptr,
                     *showcase = nullptr;
     void SetUp() override {
         FrontendFixture::SetUp();
@@ -27,7 +27,7 @@ protected:
             showcase = &Obj(s, "Showcase", false);
             screen = &Obj(s, "ModeScreen");
             modes = &Obj(s, "SelectMode", true, screen);
-            auto& mode = screen->AddComponent<LevelSelection_Script>();
+            auto& mode = screen->Attach<LevelSelection_Script>();
             mode.loading = loading;
             mode.Tourni = rounds;
             mode.DogSelection = shop;
@@ -41,9 +41,9 @@ TEST_F(ModeScreen, QuickRaceShowsTheLoadingScreenAtOnceAndLeavesTheRoundAlone) {
     Press(*screen, "QuickRace");
     EXPECT_EQ(LevelSelection_Script::modeSelection, std::optional<std::string>("QuickRace"));
     EXPECT_EQ(LevelSelection_Script::loadedLevelName, std::optional<std::string>("GamePlay"));
-    EXPECT_TRUE(loading->activeSelf());
-    EXPECT_FALSE(modes->activeSelf());
-    EXPECT_FALSE(rounds->activeSelf());
+    EXPECT_TRUE(loading->shown());
+    EXPECT_FALSE(modes->shown());
+    EXPECT_FALSE(rounds->shown());
     EXPECT_FALSE(store.HasKey("round"));
 }
 
@@ -51,16 +51,16 @@ TEST_F(ModeScreen, TournamentOpensTheRoundScreen) {
     Press(*screen, "Tournament");
     EXPECT_EQ(LevelSelection_Script::modeSelection, std::optional<std::string>("Tournament"));
     EXPECT_EQ(LevelSelection_Script::loadedLevelName, std::optional<std::string>("GamePlay"));
-    EXPECT_TRUE(rounds->activeSelf());
-    EXPECT_FALSE(loading->activeSelf());
-    EXPECT_FALSE(modes->activeSelf());
+    EXPECT_TRUE(rounds->shown());
+    EXPECT_FALSE(loading->shown());
+    EXPECT_FALSE(modes->shown());
 }
 
 TEST_F(ModeScreen, BackReturnsToTheShopAndItsShowcase) {
     Press(*screen, "Back");
-    EXPECT_TRUE(shop->activeSelf());
-    EXPECT_TRUE(showcase->activeSelf());
-    EXPECT_FALSE(screen->activeSelf());
+    EXPECT_TRUE(shop->shown());
+    EXPECT_TRUE(showcase->shown());
+    EXPECT_FALSE(screen->shown());
 }
 
 TEST_F(ModeScreen, WritesTheGoKeyOfTheChosenRiderEveryFrame) {
@@ -87,7 +87,7 @@ TEST_F(ModeScreen, RiderThreeLogsEadeOnEveryFrameTheScreenIsShown) {
     Frames(4);
     EXPECT_EQ(eades(), 4);
     EXPECT_EQ(store.GetInt("GO3"), 1);
-    screen->SetActive(false);
+    screen->SetShown(false);
     Frames(3);
     EXPECT_EQ(eades(), 4);
 }
@@ -95,17 +95,17 @@ TEST_F(ModeScreen, RiderThreeLogsEadeOnEveryFrameTheScreenIsShown) {
 // ---- scene buttons and mode label ----
 
 TEST_F(FrontendFixture, SceneButtonsPickTheRaceSceneAndLeaveTheModeAsItWas) {
-    eng::GameObject *buttons = nullptr, *loading = nullptr;
+    eng::SceneObject *buttons = nullptr, *loading = nullptr;
     Build([&](eng::Scene& s) {
         loading = &Obj(s, "Loading", false);
         buttons = &Obj(s, "SceneButtons");
-        buttons->AddComponent<SelectSceneMyNew>().loading = loading;
+        buttons->Attach<SelectSceneMyNew>().loading = loading;
     });
     LevelSelection_Script::modeSelection = "Tournament";
     Press(*buttons, "Scen2");
     EXPECT_EQ(LevelSelection_Script::loadedLevelName, std::optional<std::string>("GamePlay1"));
     EXPECT_EQ(LevelSelection_Script::modeSelection, std::optional<std::string>("Tournament"));
-    EXPECT_TRUE(loading->activeSelf());
+    EXPECT_TRUE(loading->shown());
     Press(*buttons, "Scen1");
     EXPECT_EQ(LevelSelection_Script::loadedLevelName, std::optional<std::string>("GamePlay"));
     LevelSelection_Script::modeSelection.reset();
@@ -128,7 +128,7 @@ TEST_F(FrontendFixture, ModeLabelNamesTheModeOrKeepsTheScenesText) {
         LevelSelection_Script::modeSelection = c.mode;
         Build([&](eng::Scene& s) {
             text = &TextObj(s, "ModeLabel", "Mode");
-            text->gameObject().AddComponent<showLevelName>();
+            text->object().Attach<showLevelName>();
         });
         Frames(1);
         EXPECT_EQ(text->text, c.label) << c.mode.value_or("(none)");
@@ -141,17 +141,17 @@ constexpr const char* kRoundNames[] = {"Round1", "Round2", "Quater Final", "Semi
 
 class RoundScreen : public FrontendFixture {
 protected:
-    eng::GameObject *screen = nullptr, *loading = nullptr;
+    eng::SceneObject *screen = nullptr, *loading = nullptr;
     void BuildScene(const std::vector<std::string>& missing = {}) {
         Build([&, missing](eng::Scene& s) {
             loading = &Obj(s, "Loading", false);
             screen = &Obj(s, "Tourni", false);
-            screen->AddComponent<Tournament_Rounds>().loading = loading;
+            screen->Attach<Tournament_Rounds>().loading = loading;
             for (const char* name : kRoundNames) {
                 if (std::find(missing.begin(), missing.end(), name) != missing.end()) continue;
                 auto& button = Obj(s, name, true, screen);
-                button.AddComponent<eng::Button>();
-                button.AddComponent<eng::Animator>();
+                button.Attach<eng::Button>();
+                button.Attach<eng::Animator>();
             }
         }, "Menu");
     }
@@ -161,15 +161,15 @@ protected:
         for (const char* name : kRoundNames) {
             const auto* all = engine.scene().AllNamed(name);
             if (!all) continue;
-            eng::GameObject* o = all->front();
-            const bool pressable = o->GetComponent<eng::Button>()->interactable;
-            EXPECT_EQ(pressable, o->GetComponent<eng::Animator>()->enabled()) << name;
+            eng::SceneObject* o = all->front();
+            const bool pressable = o->Find<eng::Button>()->interactable;
+            EXPECT_EQ(pressable, o->Find<eng::Animator>()->enabled()) << name;
             if (pressable) open.push_back(name);
         }
         return open;
     }
     void Show() {
-        screen->SetActive(true);
+        screen->SetShown(true);
         Frames(1);
     }
 };
@@ -204,7 +204,7 @@ TEST_F(RoundScreen, PressingTheOpenRoundWritesItAndShowsTheLoadingScreen) {
     Show();
     Press(*screen, "QuarerFinal");
     EXPECT_EQ(store.GetInt("round"), 3);
-    EXPECT_TRUE(loading->activeSelf());
+    EXPECT_TRUE(loading->shown());
 }
 
 TEST_F(RoundScreen, EachRoundHandlerWritesItsOwnNumber) {
@@ -212,10 +212,10 @@ TEST_F(RoundScreen, EachRoundHandlerWritesItsOwnNumber) {
     Show();
     const char* handlers[] = {"Round1", "Round2", "QuarerFinal", "SemiFinal", "Final"};
     for (int round = 1; round <= 5; ++round) {
-        loading->SetActive(false);
+        loading->SetShown(false);
         Press(*screen, handlers[round - 1]);
         EXPECT_EQ(store.GetInt("round"), round) << handlers[round - 1];
-        EXPECT_TRUE(loading->activeSelf()) << handlers[round - 1];
+        EXPECT_TRUE(loading->shown()) << handlers[round - 1];
     }
 }
 
@@ -223,7 +223,7 @@ TEST_F(RoundScreen, SetUpRunsOncePerSceneAndAgainInTheNextOne) {
     store.SetInt("round", 3);
     BuildScene();
     Show();
-    screen->SetActive(false);
+    screen->SetShown(false);
     store.SetInt("round", 0);  // the tournament ended meanwhile
     Show();
     EXPECT_EQ(store.GetInt("round"), 0);  // not turned into 1 a second time

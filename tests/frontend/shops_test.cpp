@@ -47,10 +47,10 @@ std::string Key(const char* prefix, int index) { return prefix + std::to_string(
 // One shop screen with its showcase, labels, buttons and both pop-ups.
 class ShopScene : public FrontendFixture {
 protected:
-    eng::GameObject *shop = nullptr, *play = nullptr, *buy = nullptr, *success = nullptr, *failed = nullptr,
+    eng::SceneObject *shop = nullptr, *play = nullptr, *buy = nullptr, *success = nullptr, *failed = nullptr,
                     *modeScreen = nullptr, *showcase = nullptr, *menu = nullptr, *riderShop = nullptr,
                     *bikeShop = nullptr;
-    std::vector<eng::GameObject*> models;
+    std::vector<eng::SceneObject*> models;
     eng::Text *price = nullptr, *heading = nullptr, *score = nullptr, *info = nullptr;
     ShopScreen* script = nullptr;
 
@@ -70,11 +70,11 @@ protected:
             info = &TextObj(s, "Info");
             failed = &Obj(s, "Failed", false);
             success = &Obj(s, "Success", false);
-            auto& popUp = success->AddComponent<buyPopUP>();
+            auto& popUp = success->Attach<buyPopUP>();
             shop = &Obj(s, "Shop");
             play = &Obj(s, "Play", playShown, shop);
             buy = &Obj(s, "Buy", buyShown, shop);
-            auto& shopScript = shop->AddComponent<Script>();
+            auto& shopScript = shop->Attach<Script>();
             script = &shopScript;
             shopScript.buyButton = buy;
             shopScript.playButton = play;
@@ -99,7 +99,7 @@ protected:
     int ShownModel() const {
         int shown = -1;
         for (std::size_t i = 0; i < models.size(); ++i)
-            if (models[i]->activeSelf()) {
+            if (models[i]->shown()) {
                 if (shown != -1) return -2;  // more than one
                 shown = static_cast<int>(i);
             }
@@ -137,7 +137,7 @@ TYPED_TEST(BothShops, OpeningShowsTheShowcaseClearsTheGoKeysAndRunsAtFullSpeed) 
     this->engine.time().setTimeScale(0.f);
     this->template BuildShop<typename TypeParam::Script>();
     this->Frames(1);
-    EXPECT_TRUE(this->showcase->activeSelf());
+    EXPECT_TRUE(this->showcase->shown());
     EXPECT_EQ(this->engine.time().timeScale(), 1.f);
     for (const char* k : {"GO1", "GO2", "GO3", "GO4", "GO5"}) {
         EXPECT_TRUE(this->store.HasKey(k)) << k;
@@ -172,21 +172,21 @@ TYPED_TEST(BothShops, BrowsingWrapsAroundAndShowsEachEntrysLabelsAndModel) {
 TYPED_TEST(BothShops, FirstBrowsingStepOnTheFreeEntryShowsPlayAndHidesBuy) {
     this->Button("Next");
     this->Button("Previous");
-    EXPECT_TRUE(this->play->activeSelf());
-    EXPECT_FALSE(this->buy->activeSelf());
+    EXPECT_TRUE(this->play->shown());
+    EXPECT_FALSE(this->buy->shown());
 }
 
 TYPED_TEST(BothShops, PlayOrBuyFollowsTheSavedPurchaseEveryFrame) {
     this->BrowseTo(2);
-    EXPECT_TRUE(this->buy->activeSelf());
-    EXPECT_FALSE(this->play->activeSelf());
+    EXPECT_TRUE(this->buy->shown());
+    EXPECT_FALSE(this->play->shown());
     this->store.SetInt(Key(TypeParam::kKeyPrefix, 2), 1);
     this->Frames(1);
-    EXPECT_TRUE(this->play->activeSelf());
-    EXPECT_FALSE(this->buy->activeSelf());
+    EXPECT_TRUE(this->play->shown());
+    EXPECT_FALSE(this->buy->shown());
     this->store.SetInt(Key(TypeParam::kKeyPrefix, 2), 0);
     this->Frames(1);
-    EXPECT_FALSE(this->play->activeSelf());
+    EXPECT_FALSE(this->play->shown());
 }
 
 TYPED_TEST(BothShops, BalanceLabelFollowsTheSavedCoins) {
@@ -199,17 +199,17 @@ TYPED_TEST(BothShops, TooFewCoinsShowTheFailurePopUpAndBuyBackReturns) {
     this->store.SetInt("TotalCoins", 999);
     this->BrowseTo(1);
     this->Button("Buy");
-    EXPECT_TRUE(this->failed->activeSelf());
-    EXPECT_FALSE(this->success->activeSelf());
-    EXPECT_FALSE(this->shop->activeSelf());
-    EXPECT_FALSE(this->showcase->activeSelf());
+    EXPECT_TRUE(this->failed->shown());
+    EXPECT_FALSE(this->success->shown());
+    EXPECT_FALSE(this->shop->shown());
+    EXPECT_FALSE(this->showcase->shown());
     EXPECT_EQ(this->store.GetInt("TotalCoins"), 999);
     EXPECT_FALSE(this->store.HasKey(Key(TypeParam::kKeyPrefix, 1)));
 
     this->Button("buyBack");
-    EXPECT_FALSE(this->failed->activeSelf());
-    EXPECT_TRUE(this->shop->activeSelf());
-    EXPECT_TRUE(this->showcase->activeSelf());
+    EXPECT_FALSE(this->failed->shown());
+    EXPECT_TRUE(this->shop->shown());
+    EXPECT_TRUE(this->showcase->shown());
 }
 
 TYPED_TEST(BothShops, ExactlyThePriceBuysTheEntryAndPlayIsShownFromTheNextFrame) {
@@ -221,20 +221,20 @@ TYPED_TEST(BothShops, ExactlyThePriceBuysTheEntryAndPlayIsShownFromTheNextFrame)
         this->store.SetInt("TotalCoins", c.price);
         this->BrowseTo(c.index);
         this->Button("Buy");
-        ASSERT_TRUE(this->success->activeSelf()) << c.index;
-        EXPECT_FALSE(this->failed->activeSelf());
+        ASSERT_TRUE(this->success->shown()) << c.index;
+        EXPECT_FALSE(this->failed->shown());
         EXPECT_EQ(buyPopUP::BIKECost, c.price);
         EXPECT_EQ(this->store.GetInt("TotalCoins"), c.price);  // taken only on confirmation
 
         this->PopUp(TypeParam::kConfirm);
         EXPECT_EQ(this->store.GetInt(Key(TypeParam::kKeyPrefix, c.index)), 1);
         EXPECT_EQ(this->store.GetInt("TotalCoins"), 0);
-        EXPECT_FALSE(this->success->activeSelf());
-        EXPECT_TRUE(this->shop->activeSelf());
-        EXPECT_TRUE(this->showcase->activeSelf());
+        EXPECT_FALSE(this->success->shown());
+        EXPECT_TRUE(this->shop->shown());
+        EXPECT_TRUE(this->showcase->shown());
         this->Frames(1);
-        EXPECT_TRUE(this->play->activeSelf()) << c.index;
-        EXPECT_FALSE(this->buy->activeSelf()) << c.index;
+        EXPECT_TRUE(this->play->shown()) << c.index;
+        EXPECT_FALSE(this->buy->shown()) << c.index;
     }
 }
 
@@ -243,9 +243,9 @@ TYPED_TEST(BothShops, NoClosesThePopUpAndShowsTheShopAgainWithoutBuying) {
     this->BrowseTo(1);
     this->Button("Buy");
     this->PopUp("No");
-    EXPECT_FALSE(this->success->activeSelf());
-    EXPECT_TRUE(this->shop->activeSelf());
-    EXPECT_TRUE(this->showcase->activeSelf());
+    EXPECT_FALSE(this->success->shown());
+    EXPECT_TRUE(this->shop->shown());
+    EXPECT_TRUE(this->showcase->shown());
     EXPECT_EQ(this->store.GetInt("TotalCoins"), 5000);
     EXPECT_FALSE(this->store.HasKey(Key(TypeParam::kKeyPrefix, 1)));
 }
@@ -253,28 +253,28 @@ TYPED_TEST(BothShops, NoClosesThePopUpAndShowsTheShopAgainWithoutBuying) {
 TYPED_TEST(BothShops, BuyOnTheFreeEntryOnlyHidesTheShowcase) {
     this->store.SetInt("TotalCoins", 5000);
     this->Button("Buy");
-    EXPECT_FALSE(this->showcase->activeSelf());
-    EXPECT_TRUE(this->shop->activeSelf());
-    EXPECT_FALSE(this->success->activeSelf());
-    EXPECT_FALSE(this->failed->activeSelf());
+    EXPECT_FALSE(this->showcase->shown());
+    EXPECT_TRUE(this->shop->shown());
+    EXPECT_FALSE(this->success->shown());
+    EXPECT_FALSE(this->failed->shown());
 }
 
 TYPED_TEST(BothShops, PlayOpensTheModeScreenOneSecondAfterThePress) {
     this->Button("Play");
     this->Frames(28);  // 29 frames since the press: just under a second
-    EXPECT_FALSE(this->modeScreen->activeSelf());
-    EXPECT_TRUE(this->shop->activeSelf());
+    EXPECT_FALSE(this->modeScreen->shown());
+    EXPECT_TRUE(this->shop->shown());
     this->Frames(1);
-    EXPECT_TRUE(this->modeScreen->activeSelf());
-    EXPECT_FALSE(this->shop->activeSelf());
-    EXPECT_FALSE(this->showcase->activeSelf());
+    EXPECT_TRUE(this->modeScreen->shown());
+    EXPECT_FALSE(this->shop->shown());
+    EXPECT_FALSE(this->showcase->shown());
 }
 
 TYPED_TEST(BothShops, BackReturnsToTheMainMenu) {
     this->Button("Back");
-    EXPECT_TRUE(this->menu->activeSelf());
-    EXPECT_FALSE(this->shop->activeSelf());
-    EXPECT_FALSE(this->showcase->activeSelf());
+    EXPECT_TRUE(this->menu->shown());
+    EXPECT_FALSE(this->shop->shown());
+    EXPECT_FALSE(this->showcase->shown());
 }
 
 TYPED_TEST(BothShops, NamesOutsideItsTableDoNothing) {
@@ -284,11 +284,11 @@ TYPED_TEST(BothShops, NamesOutsideItsTableDoNothing) {
         this->Button(n);
         this->Frames(31);
         EXPECT_EQ(this->index(), 0) << n;
-        EXPECT_TRUE(this->shop->activeSelf()) << n;
-        EXPECT_TRUE(this->showcase->activeSelf()) << n;
-        EXPECT_FALSE(this->bikeShop->activeSelf()) << n;
-        EXPECT_FALSE(this->riderShop->activeSelf()) << n;
-        EXPECT_FALSE(this->modeScreen->activeSelf()) << n;
+        EXPECT_TRUE(this->shop->shown()) << n;
+        EXPECT_TRUE(this->showcase->shown()) << n;
+        EXPECT_FALSE(this->bikeShop->shown()) << n;
+        EXPECT_FALSE(this->riderShop->shown()) << n;
+        EXPECT_FALSE(this->modeScreen->shown()) << n;
     }
     this->PopUp("Maybe");
     EXPECT_FALSE(this->store.HasKey(Key(TypeParam::kKeyPrefix, 0)));
@@ -298,11 +298,11 @@ TYPED_TEST(BothShops, TheChosenEntrySurvivesLeavingAndReopeningTheShop) {
     this->store.SetInt(Key(TypeParam::kKeyPrefix, 3), 1);
     this->BrowseTo(3);
     this->Button("Back");
-    this->shop->SetActive(true);
+    this->shop->SetShown(true);
     this->Frames(1);
     EXPECT_EQ(this->index(), 3);
     EXPECT_EQ(this->ShownModel(), 3);
-    EXPECT_TRUE(this->play->activeSelf());
+    EXPECT_TRUE(this->play->shown());
 }
 
 // ---- a fifth model: priced, but without labels ----
@@ -323,11 +323,11 @@ TYPED_TEST(FiveModelShop, TheFifthEntryKeepsTheLabelsBeforeItAndCostsTenThousand
     EXPECT_EQ(this->heading->text, TypeParam::kLabels[3].heading);
     this->store.SetInt("TotalCoins", 9999);
     this->Button("Buy");
-    EXPECT_TRUE(this->failed->activeSelf());
+    EXPECT_TRUE(this->failed->shown());
     this->Button("buyBack");
     this->store.SetInt("TotalCoins", 10000);
     this->Button("Buy");
-    ASSERT_TRUE(this->success->activeSelf());
+    ASSERT_TRUE(this->success->shown());
     this->PopUp(TypeParam::kConfirm);
     EXPECT_EQ(this->store.GetInt(Key(TypeParam::kKeyPrefix, 4)), 1);
     EXPECT_EQ(this->store.GetInt("TotalCoins"), 0);
@@ -353,8 +353,8 @@ TEST_F(ShopScene, TooFewModelsAreReportedAndBrowsingStaysSafe) {
 TEST_F(ShopScene, BikeShopOnAFreshInstallLeavesTheButtonsAsTheSceneSetThem) {
     BuildShop<BikeSelectionScript>(4, /*playShown=*/false, /*buyShown=*/true);
     Frames(3);
-    EXPECT_FALSE(play->activeSelf());
-    EXPECT_TRUE(buy->activeSelf());
+    EXPECT_FALSE(play->shown());
+    EXPECT_TRUE(buy->shown());
     EXPECT_EQ(ShownModel(), 0);
 }
 
@@ -367,12 +367,12 @@ TEST_F(ShopScene, BikeShopLogsThePurchaseIndexAndGoesBackToTheRiderShop) {
     Button("buyBack");
 
     Button("BackBike");
-    EXPECT_TRUE(riderShop->activeSelf());
-    EXPECT_FALSE(bikeShop->activeSelf());
-    EXPECT_FALSE(showcase->activeSelf());
+    EXPECT_TRUE(riderShop->shown());
+    EXPECT_FALSE(bikeShop->shown());
+    EXPECT_FALSE(showcase->shown());
     Button("PlayToBike");
-    EXPECT_TRUE(bikeShop->activeSelf());
-    EXPECT_FALSE(riderShop->activeSelf());
+    EXPECT_TRUE(bikeShop->shown());
+    EXPECT_FALSE(riderShop->shown());
 }
 
 // ---- what only the rider shop does ----
@@ -381,23 +381,23 @@ TEST_F(ShopScene, RiderShopOnRiderZeroHidesPlayAndShowsItAgainOnTheScheduledCall
     for (const bool playBefore : {true, false}) {
         PlayerSelection_Script::BIKEIndex = 0;
         BuildShop<PlayerSelection_Script>(4, playBefore, /*buyShown=*/true);
-        EXPECT_FALSE(play->activeSelf()) << playBefore;
+        EXPECT_FALSE(play->shown()) << playBefore;
         Frames(1);
-        EXPECT_TRUE(play->activeSelf()) << playBefore;
-        EXPECT_TRUE(buy->activeSelf()) << playBefore;  // untouched
+        EXPECT_TRUE(play->shown()) << playBefore;
+        EXPECT_TRUE(buy->shown()) << playBefore;  // untouched
     }
 }
 
 TEST_F(ShopScene, RiderShopOnAnUnownedRiderShowsBuyAndUndoesTheScheduledPlay) {
     PlayerSelection_Script::BIKEIndex = 2;
     BuildShop<PlayerSelection_Script>(4, true, false);
-    EXPECT_TRUE(buy->activeSelf());
-    EXPECT_FALSE(play->activeSelf());
+    EXPECT_TRUE(buy->shown());
+    EXPECT_FALSE(play->shown());
     Frames(1);  // the scheduled show runs after the frame's own step...
-    EXPECT_TRUE(play->activeSelf());
+    EXPECT_TRUE(play->shown());
     Frames(1);  // ...and the next frame hides it again
-    EXPECT_FALSE(play->activeSelf());
-    EXPECT_TRUE(buy->activeSelf());
+    EXPECT_FALSE(play->shown());
+    EXPECT_TRUE(buy->shown());
 }
 
 TEST_F(ShopScene, RiderBoughtWithExactlyFiveThousandIsLoggedWithItsIndex) {
@@ -429,13 +429,13 @@ TEST_F(ShopScene, RiderConfirmationTakesTheRidersPriceNotTheBikes) {
 }
 
 TEST_F(FrontendFixture, RiderShopsPlayToBikeHidesItsShowcaseAndTheBikeShopShowsItAgain) {
-    eng::GameObject *riders = nullptr, *bikes = nullptr, *showcase = nullptr;
+    eng::SceneObject *riders = nullptr, *bikes = nullptr, *showcase = nullptr;
     Build([&](eng::Scene& s) {
         showcase = &Obj(s, "Showcase");
         riders = &Obj(s, "RiderShop");
         bikes = &Obj(s, "BikeShop", false);
-        auto& r = riders->AddComponent<PlayerSelection_Script>();
-        auto& b = bikes->AddComponent<BikeSelectionScript>();
+        auto& r = riders->Attach<PlayerSelection_Script>();
+        auto& b = bikes->Attach<BikeSelectionScript>();
         for (ShopScreen* shop : {static_cast<ShopScreen*>(&r), static_cast<ShopScreen*>(&b)}) {
             shop->selectionbikes = showcase;
             shop->PlayerSelection = riders;
@@ -444,17 +444,17 @@ TEST_F(FrontendFixture, RiderShopsPlayToBikeHidesItsShowcaseAndTheBikeShopShowsI
     });
     Frames(1);
     Press(*riders, "BtnController", "PlayToBike");
-    EXPECT_TRUE(bikes->activeSelf());
-    EXPECT_FALSE(riders->activeSelf());
-    EXPECT_TRUE(showcase->activeSelf());  // hidden by the rider shop, shown again as the bike shop opens
+    EXPECT_TRUE(bikes->shown());
+    EXPECT_FALSE(riders->shown());
+    EXPECT_TRUE(showcase->shown());  // hidden by the rider shop, shown again as the bike shop opens
 
     // Without a bike shop component on the way, the showcase stays hidden.
-    bikes->SetActive(false);
-    bikes->GetComponent<BikeSelectionScript>()->setEnabled(false);
-    riders->SetActive(true);
+    bikes->SetShown(false);
+    bikes->Find<BikeSelectionScript>()->setEnabled(false);
+    riders->SetShown(true);
     Press(*riders, "BtnController", "PlayToBike");
-    EXPECT_TRUE(bikes->activeSelf());
-    EXPECT_FALSE(showcase->activeSelf());
+    EXPECT_TRUE(bikes->shown());
+    EXPECT_FALSE(showcase->shown());
 }
 
 }  // namespace

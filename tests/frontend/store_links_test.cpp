@@ -34,12 +34,12 @@ TEST(StoreLinkAddress, OnlyHttpAndHttpsAddressesAreWebAddresses) {
 
 class StoreLinks : public FrontendFixture {
 protected:
-    eng::GameObject* menu = nullptr;
+    eng::SceneObject* menu = nullptr;
     void SetUp() override {
         FrontendFixture::SetUp();
         Build([&](eng::Scene& s) {
             menu = &Obj(s, "MainMenu");
-            menu->AddComponent<MainMenu_Script>();
+            menu->Attach<MainMenu_Script>();
         });
         Frames(1);
     }
@@ -49,7 +49,7 @@ TEST_F(StoreLinks, AnAddressWithAnotherSchemeIsRefusedAndLogged) {
     for (const char* url : {"file:///data/data/cadence/prefs", "javascript:alert(document.cookie)"}) {
         engine.SetSettings({{"links", {{"game", url}}}});
         Press(*menu, "BtnController", "Rate");
-        EXPECT_TRUE(engine.application().openedUrls.empty()) << url;
+        EXPECT_TRUE(engine.platform().openedLinks.empty()) << url;
         EXPECT_TRUE(Logged(std::string("MainMenu_Script on \"MainMenu\": refused store link \"links.game\" (") + url +
                            "): only http and https addresses are opened"))
             << url;
@@ -62,7 +62,7 @@ TEST_F(StoreLinks, AMissingOrMalformedLinkOpensNothingAndIsLogged) {
         engine.log().Clear();
         engine.SetSettings(s);
         Press(*menu, "BtnController", "More");
-        EXPECT_TRUE(engine.application().openedUrls.empty()) << s.dump();
+        EXPECT_TRUE(engine.platform().openedLinks.empty()) << s.dump();
         EXPECT_TRUE(Logged("MainMenu_Script on \"MainMenu\": no store link \"links.developer\" in the settings"))
             << s.dump();
     }

@@ -29,7 +29,7 @@ struct RaceField {
     eng::Text* lapCounter = nullptr;
     Start_timer* countdown = nullptr;
     Knockout_Cycle* knockout = nullptr;
-    std::vector<eng::GameObject*> segments;
+    std::vector<eng::SceneObject*> segments;
 };
 
 inline constexpr float kLaneRadius = 40.f;
@@ -46,17 +46,17 @@ inline eng::Vec3 OnCircle(float radius, float fraction) {
 }
 
 inline eng::SplinePath& Lane(eng::Scene& s, int lane) {
-    auto& path = s.CreateObject("Lane " + std::to_string(lane)).AddComponent<eng::SplinePath>();
+    auto& path = s.CreateObject("Lane " + std::to_string(lane)).Attach<eng::SplinePath>();
     path.closed = true;
     const float radius = kLaneRadius + kLaneSpacing * static_cast<float>(lane);
     for (int i = 0; i < 24; ++i) path.nodes.push_back({OnCircle(radius, static_cast<float>(i) / 24.f), 0.f});
     return path;
 }
 
-inline eng::GameObject& TriggerBox(eng::Scene& s, const std::string& name, eng::Vec3 at, eng::Vec3 size) {
+inline eng::SceneObject& TriggerBox(eng::Scene& s, const std::string& name, eng::Vec3 at, eng::Vec3 size) {
     auto& o = s.CreateObject(name);
     o.transform.localPosition = at;
-    auto& box = o.AddComponent<eng::BoxCollider>();
+    auto& box = o.Attach<eng::BoxCollider>();
     box.isTrigger = true;
     box.size = size;
     return o;
@@ -70,8 +70,8 @@ inline void BuildRaceField(eng::Scene& s, RaceField& f) {
         auto& o = s.CreateObject(names[i]);
         o.setTag("AICycle");
         o.transform.localPosition = path.PositionAt(kGrid);
-        o.AddComponent<eng::SphereCollider>();
-        auto& a = o.AddComponent<AIAnimator>();
+        o.Attach<eng::SphereCollider>();
+        auto& a = o.Attach<AIAnimator>();
         a.spline = &path;
         a.wrapMode = eng::kWrapLoop;
         a.passedTime = kGrid;
@@ -83,8 +83,8 @@ inline void BuildRaceField(eng::Scene& s, RaceField& f) {
     auto& rider = s.CreateObject("Player Cycle");
     rider.setTag("bodies");
     rider.transform.localPosition = playerLane.PositionAt(kGrid);
-    rider.AddComponent<eng::SphereCollider>();
-    f.player = &rider.AddComponent<PlayerAnimator1>();
+    rider.Attach<eng::SphereCollider>();
+    f.player = &rider.Attach<PlayerAnimator1>();
     f.player->spline = &playerLane;
     f.player->wrapMode = eng::kWrapLoop;
     f.player->passedTime = kGrid;
@@ -95,49 +95,49 @@ inline void BuildRaceField(eng::Scene& s, RaceField& f) {
     for (int i = 0; i < 3; ++i) {
         auto& crowd = s.CreateObject("Crowd " + std::to_string(i));
         crowd.setTag("AudioCheer");
-        crowd.AddComponent<eng::AudioSource>().loop = true;
+        crowd.Attach<eng::AudioSource>().loop = true;
     }
 
     // Across every lane at the start of the circle, thin along the direction of travel (+Z there).
     const float middle = kLaneRadius + kLaneSpacing * 2.5f;
     auto& line = TriggerBox(s, "Finish", {middle, 0.f, 0.f}, {kLaneSpacing * 7.f, 4.f, 0.6f});
-    f.finish = &line.AddComponent<LapSystem>();
-    f.lapCounter = &s.CreateObject("Lap counter").AddComponent<eng::Text>();
+    f.finish = &line.Attach<LapSystem>();
+    f.lapCounter = &s.CreateObject("Lap counter").Attach<eng::Text>();
     f.finish->Lapcounter = f.lapCounter;
     TriggerBox(s, "Lap marker", OnCircle(kLaneRadius, 0.97f), {kLaneSpacing, 4.f, kLaneSpacing})
-        .AddComponent<detect_collision>();
+        .Attach<detect_collision>();
 
-    f.knockout = &rider.AddComponent<Knockout_Cycle>();
-    f.knockout->Dalmatian = &f.opponents[0]->gameObject();
-    f.knockout->Chart = &f.opponents[1]->gameObject();
-    f.knockout->dog1 = &f.opponents[2]->gameObject();
-    f.knockout->Dobermann = &f.opponents[3]->gameObject();
-    eng::GameObject** effects[] = {&f.knockout->P_One, &f.knockout->P_two, &f.knockout->P_three};
+    f.knockout = &rider.Attach<Knockout_Cycle>();
+    f.knockout->Dalmatian = &f.opponents[0]->object();
+    f.knockout->Chart = &f.opponents[1]->object();
+    f.knockout->dog1 = &f.opponents[2]->object();
+    f.knockout->Dobermann = &f.opponents[3]->object();
+    eng::SceneObject** effects[] = {&f.knockout->P_One, &f.knockout->P_two, &f.knockout->P_three};
     const char* const pads[] = {"Boost", "Boosttwo", "Boostthree"};
     for (int i = 0; i < 3; ++i) {
         TriggerBox(s, pads[i], OnCircle(kLaneRadius, 0.25f * static_cast<float>(i + 1)), {2.f, 4.f, 2.f});
         *effects[i] = &s.CreateObject(std::string("Flash ") + pads[i]);
-        (*effects[i])->SetActive(false);
+        (*effects[i])->SetShown(false);
     }
 
     for (int i = 0; i < 12; ++i) {
         auto& coin = s.CreateObject("Coin " + std::to_string(i));
         coin.transform.localPosition = OnCircle(kLaneRadius - 8.f, static_cast<float>(i) / 12.f);
-        coin.AddComponent<eng::SphereCollider>();
-        auto& spin = coin.AddComponent<coinRotate>();
+        coin.Attach<eng::SphereCollider>();
+        auto& spin = coin.Attach<coinRotate>();
         spin.isRotateY = true;
         spin.isRotateZ = i % 2 == 0;
     }
 
     auto& control = s.CreateObject("Race control");
-    f.countdown = &control.AddComponent<Start_timer>();
+    f.countdown = &control.Attach<Start_timer>();
     f.countdown->btntexture = &s.CreateObject("Tap to start");
-    control.AddComponent<KnockOutSpeedTornament>();
+    control.Attach<KnockOutSpeedTornament>();
     auto& limit = s.CreateObject("Time limit");
-    auto& timer = limit.AddComponent<BombDisposeTimer>();
-    limit.AddComponent<eng::AudioSource>();
-    timer.countdownTotalText = &s.CreateObject("Time left").AddComponent<eng::Text>();
-    limit.AddComponent<RaceTimeLimit>().secondsByLevel = {600.f};
+    auto& timer = limit.Attach<BombDisposeTimer>();
+    limit.Attach<eng::AudioSource>();
+    timer.countdownTotalText = &s.CreateObject("Time left").Attach<eng::Text>();
+    limit.Attach<RaceTimeLimit>().secondsByLevel = {600.f};
 }
 
 }  // namespace race_test

@@ -27,30 +27,30 @@ protected:
     // A straight open path along +Z from 0 to `length`, nodes every 10 units, each node's custom value given.
     static eng::SplinePath& StraightPath(eng::Scene& s, const std::string& name, float length = 30.f,
                                          float custom = 0.f) {
-        auto& path = s.CreateObject(name).AddComponent<eng::SplinePath>();
+        auto& path = s.CreateObject(name).Attach<eng::SplinePath>();
         path.closed = false;
         for (float z = 0.f; z <= length + 0.001f; z += 10.f) path.nodes.push_back({{0.f, 0.f, z}, custom});
         return path;
     }
 
-    static eng::GameObject& Body(eng::Scene& s, const std::string& name, const std::string& tag = "Untagged",
+    static eng::SceneObject& Body(eng::Scene& s, const std::string& name, const std::string& tag = "Untagged",
                                  eng::Vec3 at = {100.f, 0.f, 0.f}) {
         auto& o = s.CreateObject(name);
         o.setTag(tag);
         o.transform.localPosition = at;
-        o.AddComponent<eng::SphereCollider>();
+        o.Attach<eng::SphereCollider>();
         return o;
     }
 
-    static eng::GameObject& Trigger(eng::Scene& s, const std::string& name, eng::Vec3 at = {0.f, 0.f, 0.f}) {
+    static eng::SceneObject& Trigger(eng::Scene& s, const std::string& name, eng::Vec3 at = {0.f, 0.f, 0.f}) {
         auto& o = s.CreateObject(name);
         o.transform.localPosition = at;
-        o.AddComponent<eng::BoxCollider>().isTrigger = true;
+        o.Attach<eng::BoxCollider>().isTrigger = true;
         return o;
     }
 
     // Moves `body` into `trigger` for one frame and out again for the next, so the next entry is new.
-    void PassThrough(eng::GameObject& body, const eng::GameObject& trigger) {
+    void PassThrough(eng::SceneObject& body, const eng::SceneObject& trigger) {
         const eng::Vec3 away = body.transform.position();
         body.transform.setPosition(trigger.transform.position());
         Frames(1);

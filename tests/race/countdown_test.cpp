@@ -11,23 +11,23 @@ const char* const kCycles[] = {"Cycle 2", "Cycle 3", "Cycle 4", "Cycle 5", "Cycl
 class CountdownTest : public RaceFixture {
 protected:
     Start_timer* timer = nullptr;
-    eng::GameObject* button = nullptr;
-    eng::GameObject* playerCycle = nullptr;
+    eng::SceneObject* button = nullptr;
+    eng::SceneObject* playerCycle = nullptr;
     std::vector<AIAnimator*> field;  // in the order of kCycles
 
     void BuildCountdown() {
         Build([&](eng::Scene& s) {
             auto& track = StraightPath(s, "Track");
             for (const char* name : kCycles) {
-                auto& a = s.CreateObject(name).AddComponent<AIAnimator>();
+                auto& a = s.CreateObject(name).Attach<AIAnimator>();
                 a.spline = &track;
                 field.push_back(&a);
             }
             playerCycle = &s.CreateObject("Cycle 1");
             playerCycle->setTag("bodies");
             button = &s.CreateObject("Tap here");
-            button->SetActive(false);
-            timer = &s.CreateObject("Timer").AddComponent<Start_timer>();
+            button->SetShown(false);
+            timer = &s.CreateObject("Timer").Attach<Start_timer>();
             timer->btntexture = button;
         });
         engine.SetScreenSize(1024, 768);
@@ -65,7 +65,7 @@ TEST_F(CountdownTest, NothingForASecondThenThreeTwoOneAndGo) {
         SCOPED_TRACE(testing::Message() << "frame " << m.frame);
         EXPECT_EQ(Label(), m.label);
         EXPECT_EQ(Start_timer::padle_anim, m.pedalling);
-        EXPECT_EQ(button->activeSelf(), !m.pedalling);
+        EXPECT_EQ(button->shown(), !m.pedalling);
         EXPECT_EQ(Moving(), m.pedalling ? "+++++" : "-----");
         EXPECT_EQ(timer->hidetimer, m.frame >= 137);
     }
@@ -161,7 +161,7 @@ TEST_F(CountdownTest, FieldHeldAndReleasedByModeAndRound) {
 TEST_F(CountdownTest, MissingOpponentIsReportedAndTheRestAreHeld) {
     Mode("QuickRace");
     BuildCountdown();
-    field[2]->gameObject().SetActive(false);  // "Cycle 4" is not shown
+    field[2]->object().SetShown(false);  // "Cycle 4" is not shown
     engine.log().Clear();
     Frames(1);
     EXPECT_TRUE(Logged("Start_timer: no shown \"Cycle 4\" with an AIAnimator to hold"));

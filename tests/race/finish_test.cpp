@@ -11,18 +11,18 @@ class FinishTest : public RaceFixture {
 protected:
     LapSystem* finish = nullptr;
     eng::Text* counterText = nullptr;
-    eng::GameObject* finishLine = nullptr;
-    eng::GameObject* player = nullptr;
-    eng::GameObject* marshal = nullptr;  // neither an opponent nor the player
-    std::vector<eng::GameObject*> opponents;
+    eng::SceneObject* finishLine = nullptr;
+    eng::SceneObject* player = nullptr;
+    eng::SceneObject* marshal = nullptr;  // neither an opponent nor the player
+    std::vector<eng::SceneObject*> opponents;
 
     // `laps`: the number of laps the quick race draws (1 or 2); ignored in other modes.
     void BuildFinish(int laps = 1) {
         engine.random().Seed(SeedDrawing(1, 3, laps));
         Build([&](eng::Scene& s) {
             finishLine = &Trigger(s, "Finish");
-            finish = &finishLine->AddComponent<LapSystem>();
-            counterText = &s.CreateObject("Laps").AddComponent<eng::Text>();
+            finish = &finishLine->Attach<LapSystem>();
+            counterText = &s.CreateObject("Laps").Attach<eng::Text>();
             finish->Lapcounter = counterText;
             for (int i = 2; i <= 6; ++i)
                 opponents.push_back(&Body(s, "Cycle " + std::to_string(i), "AICycle", {100.f + 10.f * i, 0.f, 0.f}));
@@ -31,7 +31,7 @@ protected:
         });
         Frames(1);
     }
-    void Cross(eng::GameObject& rider) { PassThrough(rider, *finishLine); }
+    void Cross(eng::SceneObject& rider) { PassThrough(rider, *finishLine); }
     void OpponentsCross(int n) {
         for (int i = 0; i < n; ++i) Cross(*opponents[static_cast<std::size_t>(i) % opponents.size()]);
     }
@@ -150,7 +150,7 @@ TEST_F(FinishTest, EntriesAfterAResultChangeNothing) {
     BuildFinish();
     OpponentsCross(1);  // the final's single opponent first: out at once
     EXPECT_EQ(Result(), "lost");
-    EXPECT_FALSE(finishLine->GetComponent<eng::Collider>()->enabled());
+    EXPECT_FALSE(finishLine->Find<eng::Collider>()->enabled());
     engine.log().Clear();
     Cross(*player);
     OpponentsCross(2);
@@ -194,12 +194,12 @@ TEST_F(FinishTest, APlayerTaggedAsAnOpponentIsCountedAndStillWins) {
 
 class LapMarkerTest : public FinishTest {
 protected:
-    eng::GameObject* marker = nullptr;
+    eng::SceneObject* marker = nullptr;
     void BuildMarker() {
         Mode("QuickRace");
         BuildFinish(2);
         marker = &Trigger(engine.scene(), "Marker", {0.f, 0.f, 20.f});
-        marker->AddComponent<detect_collision>();
+        marker->Attach<detect_collision>();
         Frames(1);
     }
 };

@@ -76,10 +76,10 @@ TEST_F(FullRaceTest, TournamentFinalRacesOnlyTheLastRiderAtItsSpeed) {
     StartRace("Tournament");
     Frames(1);
     EXPECT_FLOAT_EQ(field.opponents[4]->speed, 0.0077f);
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_FALSE(field.opponents[i]->gameObject().activeSelf());
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_FALSE(field.opponents[i]->object().shown());
     EXPECT_FALSE(field.opponents[4]->enabled());  // held until "GO"
-    std::vector<eng::GameObject*> shown;
-    engine.FindGameObjectsWithTag("AICycle", shown);
+    std::vector<eng::SceneObject*> shown;
+    engine.FindAllTagged("AICycle", shown);
     EXPECT_EQ(shown.size(), 1u);
     RaceUntilResult(true, 200.0);
     EXPECT_TRUE(GuiController::missionComplete);

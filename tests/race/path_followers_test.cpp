@@ -18,7 +18,7 @@ void ExpectNear(eng::Vec3 got, eng::Vec3 want, float eps = 1e-3f) {
 
 // A closed circle of radius 10 in the ground plane: orientation changes along it.
 eng::SplinePath& Circle(eng::Scene& s, float custom = 0.f) {
-    auto& path = s.CreateObject("Circle").AddComponent<eng::SplinePath>();
+    auto& path = s.CreateObject("Circle").Attach<eng::SplinePath>();
     path.closed = true;
     for (int i = 0; i < 12; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / 12.f;
@@ -35,7 +35,7 @@ protected:
     void BuildOn(bool circle, float custom = 0.f) {
         Build([&](eng::Scene& s) {
             path = circle ? &Circle(s, custom) : &StraightPath(s, "Track", 30.f, custom);
-            rider = &s.CreateObject("Cycle 2").AddComponent<AIAnimator>();
+            rider = &s.CreateObject("Cycle 2").Attach<AIAnimator>();
             rider->spline = path;
         });
     }
@@ -155,10 +155,10 @@ class CarAnimatorTest : public RaceFixture {};
 
 TEST_F(CarAnimatorTest, FollowsOnFrameTimeAndStopsForGoodWhenAnythingEntersItsTrigger) {
     CarAnimator* car = nullptr;
-    eng::GameObject* crate = nullptr;
+    eng::SceneObject* crate = nullptr;
     Build([&](eng::Scene& s) {
-        car = &s.CreateObject("Car").AddComponent<CarAnimator>();
-        car->gameObject().AddComponent<eng::BoxCollider>().isTrigger = true;
+        car = &s.CreateObject("Car").Attach<CarAnimator>();
+        car->object().Attach<eng::BoxCollider>().isTrigger = true;
         car->spline = &StraightPath(s, "Road");
         car->speed = 0.1f;
         crate = &Body(s, "Crate", "Untagged", {50.f, 0.f, 0.f});  // not a rider: anything stops it
@@ -197,13 +197,13 @@ TEST_F(SpeedControllerTest, FirstShownRiderSetsTheBikeLimit) {
         SCOPED_TRACE(testing::Message() << c.active[0] << c.active[1] << c.active[2] << c.active[3]);
         eng::BikeController* bike = nullptr;
         Build([&](eng::Scene& s) {
-            auto& ctl = s.CreateObject("Speed").AddComponent<SpeedController>();
-            bike = &s.CreateObject("Bike").AddComponent<eng::BikeController>();
+            auto& ctl = s.CreateObject("Speed").Attach<SpeedController>();
+            bike = &s.CreateObject("Bike").Attach<eng::BikeController>();
             ctl.bikeControl = bike;
-            eng::GameObject** slots[] = {&ctl.player1, &ctl.player2, &ctl.player3, &ctl.player4};
+            eng::SceneObject** slots[] = {&ctl.player1, &ctl.player2, &ctl.player3, &ctl.player4};
             for (int i = 0; i < 4; ++i) {
                 auto& rider = s.CreateObject("Rider" + std::to_string(i + 1));
-                rider.SetActive(c.active[i]);
+                rider.SetShown(c.active[i]);
                 *slots[i] = &rider;
             }
         });
@@ -218,11 +218,11 @@ TEST_F(SpeedControllerTest, FirstShownRiderSetsTheBikeLimit) {
 TEST_F(SpeedControllerTest, ARiderHiddenThroughItsParentDoesNotCount) {
     eng::BikeController* bike = nullptr;
     Build([&](eng::Scene& s) {
-        auto& ctl = s.CreateObject("Speed").AddComponent<SpeedController>();
-        bike = &s.CreateObject("Bike").AddComponent<eng::BikeController>();
+        auto& ctl = s.CreateObject("Speed").Attach<SpeedController>();
+        bike = &s.CreateObject("Bike").Attach<eng::BikeController>();
         ctl.bikeControl = bike;
         auto& shelf = s.CreateObject("Shelf");
-        shelf.SetActive(false);
+        shelf.SetShown(false);
         ctl.player1 = &s.CreateObject("Rider1", &shelf);
         ctl.player2 = &s.CreateObject("Rider2");
     });

@@ -13,15 +13,15 @@ class PedalTest : public RaceFixture {
 protected:
     PlayerAnimator1* rider = nullptr;
     PlayerAnimator* bar = nullptr;
-    std::vector<eng::GameObject*> riderSegments, barSegments;
+    std::vector<eng::SceneObject*> riderSegments, barSegments;
     std::vector<eng::AudioSource*> cheers;
 
     void BuildPedals(int cheerSources = 0) {
         Build([&](eng::Scene& s) {
             auto& o = s.CreateObject("Player");
-            rider = &o.AddComponent<PlayerAnimator1>();
+            rider = &o.Attach<PlayerAnimator1>();
             rider->spline = &StraightPath(s, "Track");
-            bar = &s.CreateObject("Bar").AddComponent<PlayerAnimator>();
+            bar = &s.CreateObject("Bar").Attach<PlayerAnimator>();
             for (int i = 0; i < 5; ++i) riderSegments.push_back(&s.CreateObject("seg" + std::to_string(i)));
             for (int i = 0; i < 11; ++i) barSegments.push_back(&s.CreateObject("bar" + std::to_string(i)));
             rider->buttonArray = riderSegments;
@@ -29,14 +29,14 @@ protected:
             for (int i = 0; i < cheerSources; ++i) {
                 auto& crowd = s.CreateObject("Crowd" + std::to_string(i));
                 crowd.setTag("AudioCheer");
-                cheers.push_back(&crowd.AddComponent<eng::AudioSource>());
+                cheers.push_back(&crowd.Attach<eng::AudioSource>());
             }
         });
     }
 
-    static std::string Shown(const std::vector<eng::GameObject*>& segments) {
+    static std::string Shown(const std::vector<eng::SceneObject*>& segments) {
         std::string out;
-        for (auto* s : segments) out += s->activeSelf() ? '#' : '.';
+        for (auto* s : segments) out += s->shown() ? '#' : '.';
         return out;
     }
 
@@ -105,8 +105,8 @@ TEST_F(PedalTest, IndicatorsFollowTheMeterAfterGo) {
     engine.time().setTimeScale(0.f);  // frame steps of 0: the meter holds the level set here exactly
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level);
-        for (auto* s : barSegments) s->SetActive(false);
-        barSegments[7]->SetActive(true);  // a pattern no level gives, to see that it is left alone
+        for (auto* s : barSegments) s->SetShown(false);
+        barSegments[7]->SetShown(true);  // a pattern no level gives, to see that it is left alone
         const std::string before = Shown(barSegments);
         rider->counter = c.level;
         bar->counter = c.level;
@@ -118,7 +118,7 @@ TEST_F(PedalTest, IndicatorsFollowTheMeterAfterGo) {
 
 TEST_F(PedalTest, BeforeGoTheMeterCountsButTheIndicatorIsLeftAsTheSceneSetIt) {
     BuildPedals();
-    for (auto* s : riderSegments) s->SetActive(true);
+    for (auto* s : riderSegments) s->SetShown(true);
     Frames(1);
     for (int i = 0; i < 10; ++i) Tap();
     EXPECT_GT(rider->counter, 3.f);

@@ -14,16 +14,16 @@ protected:
 
     void BuildTimer(const std::vector<float>& secondsByLevel = {}) {
         Build([&](eng::Scene& s) {
-            label = &s.CreateObject("Countdown").AddComponent<eng::Text>();
+            label = &s.CreateObject("Countdown").Attach<eng::Text>();
             auto& o = s.CreateObject("Time limit");
-            timer = &o.AddComponent<BombDisposeTimer>();
-            speaker = &o.AddComponent<eng::AudioSource>();
+            timer = &o.Attach<BombDisposeTimer>();
+            speaker = &o.Attach<eng::AudioSource>();
             timer->countdownTotalText = label;
             timer->sound = {"tick"};
             timer->hurryUpSound = {"hurry"};
             timer->timeUpSound = {"timeup"};
             if (!secondsByLevel.empty())
-                s.CreateObject("Limit").AddComponent<RaceTimeLimit>().secondsByLevel = secondsByLevel;
+                s.CreateObject("Limit").Attach<RaceTimeLimit>().secondsByLevel = secondsByLevel;
         });
     }
     int Played(const std::string& clip) const {
@@ -132,7 +132,7 @@ TEST_F(TimeLimitTest, TheRaceLimitComesFromTheLevelTableBeforeTheFirstFrame) {
 }
 
 TEST_F(TimeLimitTest, AnEmptyLevelTableIsReported) {
-    Build([](eng::Scene& s) { s.CreateObject("Limit").AddComponent<RaceTimeLimit>(); });
+    Build([](eng::Scene& s) { s.CreateObject("Limit").Attach<RaceTimeLimit>(); });
     EXPECT_TRUE(Logged("RaceTimeLimit on \"Limit\": secondsByLevel is empty, the time limit is not set"));
 }
 

@@ -13,8 +13,8 @@ class TournamentTest : public RaceFixture {
 protected:
     std::vector<AIAnimator*> field;  // in the order of kCycles
     Knockout_Cycle* knockout = nullptr;
-    eng::GameObject* rider = nullptr;  // carries Knockout_Cycle through the pads
-    std::vector<eng::GameObject*> pads, effects;
+    eng::SceneObject* rider = nullptr;  // carries Knockout_Cycle through the pads
+    std::vector<eng::SceneObject*> pads, effects;
 
     void BuildTournament() {
         field.clear();
@@ -22,26 +22,26 @@ protected:
         effects.clear();
         Build([&](eng::Scene& s) {
             for (const char* name : kCycles) {
-                auto& a = s.CreateObject(name).AddComponent<AIAnimator>();
+                auto& a = s.CreateObject(name).Attach<AIAnimator>();
                 a.spline = &StraightPath(s, std::string(name) + " lane");
                 a.speed = kSceneSpeed;
                 a.setEnabled(false);  // only the tuning is under test here
-                a.gameObject().setTag("AICycle");
+                a.object().setTag("AICycle");
                 field.push_back(&a);
             }
-            s.CreateObject("Tuning").AddComponent<KnockOutSpeedTornament>();
+            s.CreateObject("Tuning").Attach<KnockOutSpeedTornament>();
             rider = &Body(s, "PlayerCycle", "bodies", {0.f, 0.f, -40.f});
-            knockout = &rider->AddComponent<Knockout_Cycle>();
-            knockout->Dalmatian = &field[0]->gameObject();
-            knockout->Chart = &field[1]->gameObject();
-            knockout->dog1 = &field[2]->gameObject();
-            knockout->Dobermann = &field[3]->gameObject();
+            knockout = &rider->Attach<Knockout_Cycle>();
+            knockout->Dalmatian = &field[0]->object();
+            knockout->Chart = &field[1]->object();
+            knockout->dog1 = &field[2]->object();
+            knockout->Dobermann = &field[3]->object();
             const char* padNames[] = {"Boost", "Boosttwo", "Boostthree", "boost"};
             for (int i = 0; i < 4; ++i) {
                 pads.push_back(&Trigger(s, padNames[i], {0.f, 0.f, 10.f * static_cast<float>(i)}));
                 if (i < 3) {
                     effects.push_back(&s.CreateObject(std::string("Effect ") + padNames[i]));
-                    effects.back()->SetActive(false);
+                    effects.back()->SetShown(false);
                 }
             }
             knockout->P_One = effects[0];
@@ -65,14 +65,14 @@ protected:
         }
         return out;
     }
-    std::string Shown(const std::vector<eng::GameObject*>& objs) const {
+    std::string Shown(const std::vector<eng::SceneObject*>& objs) const {
         std::string out;
-        for (auto* o : objs) out += o->activeSelf() ? '#' : '.';
+        for (auto* o : objs) out += o->shown() ? '#' : '.';
         return out;
     }
-    std::vector<eng::GameObject*> Riders() const {
-        std::vector<eng::GameObject*> out;
-        for (auto* a : field) out.push_back(&a->gameObject());
+    std::vector<eng::SceneObject*> Riders() const {
+        std::vector<eng::SceneObject*> out;
+        for (auto* a : field) out.push_back(&a->object());
         return out;
     }
 };
@@ -143,9 +143,9 @@ TEST_F(TournamentTest, KnockedOutRiderStaysHiddenAndTheCounterStartsAtZero) {
     BuildTournament();
     Frames(1);
     EXPECT_EQ(Knockout_Cycle::Counter, 0);
-    field[0]->gameObject().SetActive(true);  // something shows it again
+    field[0]->object().SetShown(true);  // something shows it again
     Frames(1);
-    EXPECT_FALSE(field[0]->gameObject().activeSelf());
+    EXPECT_FALSE(field[0]->object().shown());
 }
 
 TEST_F(TournamentTest, ABoostPadShowsItsEffectForTwoSeconds) {
@@ -169,7 +169,7 @@ TEST_F(TournamentTest, EveryOffHidesAllEffectsWhicheverPadScheduledIt) {
     Frames(3);  // the first pad's off: the second effect goes after about half a second
     EXPECT_EQ(Shown(effects), "...");
     Frames(50);  // past the second pad's off, which finds them hidden
-    EXPECT_FALSE(knockout->IsInvoking("off"));
+    EXPECT_FALSE(knockout->HasCallPending("off"));
     EXPECT_EQ(Shown(effects), "...");
 }
 
@@ -188,7 +188,7 @@ TEST_F(TournamentTest, APadNamedOtherwiseEvenInLetterCaseDoesNothing) {
     StartRace("Tournament");
     PassThrough(*rider, *pads[3]);  // "boost"
     EXPECT_EQ(Shown(effects), "...");
-    EXPECT_FALSE(knockout->IsInvoking("off"));
+    EXPECT_FALSE(knockout->HasCallPending("off"));
 }
 
 }  // namespace

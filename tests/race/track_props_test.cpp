@@ -15,8 +15,8 @@ protected:
     void BuildCoin(bool x, bool y, bool z) {
         Build([&](eng::Scene& s) {
             auto& o = s.CreateObject("Coin");
-            collider = &o.AddComponent<eng::SphereCollider>();
-            coin = &o.AddComponent<coinRotate>();
+            collider = &o.Attach<eng::SphereCollider>();
+            coin = &o.Attach<coinRotate>();
             coin->isRotateX = x;
             coin->isRotateY = y;
             coin->isRotateZ = z;
@@ -36,7 +36,7 @@ TEST_F(TrackPropsTest, ACoinStartingDuringAPauseEndsItAndBecomesATrigger) {
 
 TEST_F(TrackPropsTest, ACoinTurnsInTheNegativeSenseAboutItsChosenAxes) {
     BuildCoin(false, true, false);
-    Frames(1);  // Start, then the first turn in the same frame
+    Frames(1);  // Begin, then the first turn in the same frame
     Frames(14);
     // 15 frames at 180 degrees a second: -90 degrees about y.
     const eng::Vec3 forward = coin->transform().forward();
@@ -64,7 +64,7 @@ TEST_F(TrackPropsTest, APauseStopsTheCoin) {
 }
 
 TEST_F(TrackPropsTest, AShortLivedObjectIsGoneOneSecondAfterItStarts) {
-    Build([](eng::Scene& s) { s.CreateObject("Score").AddComponent<DestroyCoin>(); });
+    Build([](eng::Scene& s) { s.CreateObject("Score").Attach<DestroyCoin>(); });
     Frames(29);
     EXPECT_NE(engine.Find("Score"), nullptr);
     Frames(2);

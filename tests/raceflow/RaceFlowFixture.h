@@ -67,43 +67,43 @@ protected:
 struct RaceScene {
     GuiController* gui = nullptr;
     AdRecorder* ads = nullptr;
-    eng::GameObject* tilt = nullptr;
-    eng::GameObject* swap = nullptr;
-    eng::GameObject* gamePlay = nullptr;
-    eng::GameObject* pausePanel = nullptr;
-    eng::GameObject* gameOver = nullptr;
-    eng::GameObject* won = nullptr;
-    eng::GameObject* loading = nullptr;
-    eng::GameObject* fad = nullptr;
-    eng::GameObject* winText = nullptr;
-    std::vector<eng::GameObject*> hints;
+    eng::SceneObject* tilt = nullptr;
+    eng::SceneObject* swap = nullptr;
+    eng::SceneObject* gamePlay = nullptr;
+    eng::SceneObject* pausePanel = nullptr;
+    eng::SceneObject* gameOver = nullptr;
+    eng::SceneObject* won = nullptr;
+    eng::SceneObject* loading = nullptr;
+    eng::SceneObject* fad = nullptr;
+    eng::SceneObject* winText = nullptr;
+    std::vector<eng::SceneObject*> hints;
     eng::Text* bonusText = nullptr;
     eng::Text* coinsText = nullptr;
     eng::Text* reasonText = nullptr;
 
     // `opponents` riders tagged "AICycle" are shown; the knocked-out rest of five are hidden.
     void Build(eng::Scene& s, int opponents = 5) {
-        ads = &s.CreateObject("AddCall").AddComponent<AdRecorder>();
+        ads = &s.CreateObject("AddCall").Attach<AdRecorder>();
         tilt = &s.CreateObject("Tilt");
         swap = &s.CreateObject("Swap");
         gamePlay = &s.CreateObject("GamePlayPanel");
         pausePanel = Hidden(s, "PausePanel");
         gameOver = Hidden(s, "GameOverPanel");
         won = Hidden(s, "MissionCompletePanel");
-        won->AddComponent<MissionComplete>();
+        won->Attach<MissionComplete>();
         loading = Hidden(s, "Loading");
         fad = &s.CreateObject("fad");
         winText = Hidden(s, "Winner");
         for (const char* name : {"GO_Left", "GO_Right", "GO_Up"}) hints.push_back(Hidden(s, name));
-        bonusText = &s.CreateObject("BonusText").AddComponent<eng::Text>();
-        coinsText = &s.CreateObject("CoinsText").AddComponent<eng::Text>();
-        reasonText = &s.CreateObject("ReasonText").AddComponent<eng::Text>();
+        bonusText = &s.CreateObject("BonusText").Attach<eng::Text>();
+        coinsText = &s.CreateObject("CoinsText").Attach<eng::Text>();
+        reasonText = &s.CreateObject("ReasonText").Attach<eng::Text>();
         for (int i = 0; i < 5; ++i) {
             auto& rider = s.CreateObject("Cycle " + std::to_string(i + 2));
             rider.setTag("AICycle");
-            rider.SetActive(i < opponents);
+            rider.SetShown(i < opponents);
         }
-        gui = &s.CreateObject("GameController").AddComponent<GuiController>();
+        gui = &s.CreateObject("GameController").Attach<GuiController>();
         gui->Tilt = tilt;
         gui->Swap = swap;
         gui->GamePlayPanel = gamePlay;
@@ -120,9 +120,9 @@ struct RaceScene {
         gui->gameOverReasonText = reasonText;
     }
 
-    static eng::GameObject* Hidden(eng::Scene& s, const std::string& name) {
+    static eng::SceneObject* Hidden(eng::Scene& s, const std::string& name) {
         auto* o = &s.CreateObject(name);
-        o->SetActive(false);
+        o->SetShown(false);
         return o;
     }
 };

@@ -9,23 +9,23 @@ class ControlsTest : public raceflow_test::RaceFlowFixture {};
 
 TEST_F(ControlsTest, ChooserSavesTheSchemeAndClosesItsPanel) {
     ControllSelection* chooser = nullptr;
-    eng::GameObject* panel = nullptr;
+    eng::SceneObject* panel = nullptr;
     Build([&](eng::Scene& s) {
         panel = raceflow_test::RaceScene::Hidden(s, "ControlPanel");
-        chooser = &s.CreateObject("Chooser").AddComponent<ControllSelection>();
+        chooser = &s.CreateObject("Chooser").Attach<ControllSelection>();
         chooser->ControlPanel = panel;
     });
     EXPECT_EQ(store.GetInt("tilt"), 0);  // fresh install: tilt control
     chooser->ControlOpen();
-    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_TRUE(panel->shown());
     chooser->swap();
     EXPECT_EQ(store.GetInt("tilt"), 1);
-    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(panel->shown());
     chooser->ControlOpen();
     chooser->tilt();
     EXPECT_EQ(store.GetInt("tilt"), 0);
     EXPECT_TRUE(store.HasKey("tilt"));
-    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(panel->shown());
 }
 
 TEST_F(ControlsTest, ChooserButtonsReachItByName) {
@@ -42,33 +42,33 @@ TEST_F(ControlsTest, TapPassesThroughAnElementThatIgnoresHits) {
         void Count() { ++*clicks; }
     };
     eng::TypeRegistry::Global().Add<Counter>("ClickCounter").Method("Count", &Counter::Count);
-    eng::GameObject* cover = nullptr;
+    eng::SceneObject* cover = nullptr;
     Build([&](eng::Scene& s) {
         auto& canvas = s.CreateObject("Canvas");
-        canvas.AddComponent<eng::Canvas>();
+        canvas.Attach<eng::Canvas>();
         auto& target = s.CreateObject("CounterObject");
-        target.AddComponent<Counter>().clicks = &clicks;
+        target.Attach<Counter>().clicks = &clicks;
         auto& button = s.CreateObject("PlayButton", &canvas);
-        button.AddComponent<eng::UIRect>();
-        button.AddComponent<eng::Image>();
-        button.AddComponent<eng::Button>().onClick = {{&target, "ClickCounter", "Count", std::nullopt}};
+        button.Attach<eng::UIRect>();
+        button.Attach<eng::Image>();
+        button.Attach<eng::Button>().onClick = {{&target, "ClickCounter", "Count", std::nullopt}};
         cover = &s.CreateObject("Overlay", &canvas);
-        cover->AddComponent<eng::UIRect>();
-        cover->AddComponent<eng::Image>();
+        cover->Attach<eng::UIRect>();
+        cover->Attach<eng::Image>();
     });
     engine.SetScreenSize(1280, 720);
     const eng::Vec2 centre{640.f, 360.f};
     EXPECT_FALSE(eng::UiSystem::Press(engine, centre));  // the plain overlay takes the tap
     EXPECT_EQ(clicks, 0);
-    cover->AddComponent<GraphicIgnoreRaycast>();
+    cover->Attach<GraphicIgnoreRaycast>();
     EXPECT_TRUE(eng::UiSystem::Press(engine, centre));
     Frames(1);
     EXPECT_EQ(clicks, 1);
-    EXPECT_NE(cover->GetComponent<eng::Image>(), nullptr);  // still drawn
+    EXPECT_NE(cover->Find<eng::Image>(), nullptr);  // still drawn
 }
 
 TEST_F(ControlsTest, DragExampleIsPlaceableAndDoesNothing) {
-    Build([&](eng::Scene& s) { s.CreateObject("Menu").AddComponent<DragExample>(); });
+    Build([&](eng::Scene& s) { s.CreateObject("Menu").Attach<DragExample>(); });
     Frames(3);
     EXPECT_NE(eng::TypeRegistry::Global().Find("DragExample"), nullptr);
     EXPECT_TRUE(engine.log().lines().empty());

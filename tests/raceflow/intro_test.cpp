@@ -18,12 +18,12 @@ protected:
 };
 
 TEST_F(IntroTest, IntroCamerasCutThenTheMainCameraTakesOver) {
-    std::vector<eng::GameObject*> cams;
-    eng::GameObject* mainCam = nullptr;
+    std::vector<eng::SceneObject*> cams;
+    eng::SceneObject* mainCam = nullptr;
     Build([&](eng::Scene& s) {
         for (const char* n : {"Cam1", "Cam2", "Cam3"}) cams.push_back(raceflow_test::RaceScene::Hidden(s, n));
         mainCam = raceflow_test::RaceScene::Hidden(s, "MainCamera");
-        auto& sw = s.CreateObject("Intro").AddComponent<Switch_Cam>();
+        auto& sw = s.CreateObject("Intro").Attach<Switch_Cam>();
         sw.Cams = cams;
         sw.cameraMain = mainCam;
     });
@@ -36,46 +36,46 @@ TEST_F(IntroTest, IntroCamerasCutThenTheMainCameraTakesOver) {
     for (const auto& m : timeline) {
         To(m.at);
         std::string state;
-        for (auto* c : cams) state += c->activeSelf() ? '1' : '0';
-        state += mainCam->activeSelf() ? 'M' : '-';
+        for (auto* c : cams) state += c->shown() ? '1' : '0';
+        state += mainCam->shown() ? 'M' : '-';
         EXPECT_EQ(state, m.shown) << "at " << m.at << " s";
     }
 }
 
 TEST_F(IntroTest, CameraCutsStartAgainWhenReEnabled) {
-    std::vector<eng::GameObject*> cams;
+    std::vector<eng::SceneObject*> cams;
     Switch_Cam* sw = nullptr;
     Build([&](eng::Scene& s) {
         for (const char* n : {"Cam1", "Cam2", "Cam3"}) cams.push_back(raceflow_test::RaceScene::Hidden(s, n));
-        sw = &s.CreateObject("Intro").AddComponent<Switch_Cam>();
+        sw = &s.CreateObject("Intro").Attach<Switch_Cam>();
         sw->Cams = cams;
     });
     To(5.5);
     sw->setEnabled(false);
     sw->setEnabled(true);
-    EXPECT_TRUE(cams[0]->activeSelf());
+    EXPECT_TRUE(cams[0]->shown());
 }
 
 TEST_F(IntroTest, FewerThanThreeIntroCamerasIsReported) {
     Build([&](eng::Scene& s) {
-        auto& sw = s.CreateObject("Intro").AddComponent<Switch_Cam>();
+        auto& sw = s.CreateObject("Intro").Attach<Switch_Cam>();
         sw.Cams = {raceflow_test::RaceScene::Hidden(s, "Cam1"), raceflow_test::RaceScene::Hidden(s, "Cam2")};
     });
     EXPECT_TRUE(Logged("Switch_Cam on \"Intro\": needs 3 intro cameras in Cams, has 2"));
     To(6);
-    EXPECT_FALSE(engine.scene().AllNamed("Cam1")->front()->activeSelf());
+    EXPECT_FALSE(engine.scene().AllNamed("Cam1")->front()->shown());
 }
 
 TEST_F(IntroTest, SoundAtThreeSecondsAndDepthChangeFromFifteenToSeventeen) {
     eng::AudioSource* sound = nullptr;
     eng::Camera* extra = nullptr;
     Build([&](eng::Scene& s) {
-        extra = &s.CreateObject("ExtraCamera").AddComponent<eng::Camera>();
+        extra = &s.CreateObject("ExtraCamera").Attach<eng::Camera>();
         extra->depth = 3.f;
         auto& o = s.CreateObject("Announcer");
-        sound = &o.AddComponent<eng::AudioSource>();
+        sound = &o.Attach<eng::AudioSource>();
         sound->clip.name = "crowd";
-        o.AddComponent<Cam_Pos>().Initialcamera = extra;
+        o.Attach<Cam_Pos>().Initialcamera = extra;
     });
     struct Moment {
         double at;
@@ -94,10 +94,10 @@ TEST_F(IntroTest, SoundAtThreeSecondsAndDepthChangeFromFifteenToSeventeen) {
 class RevealTest : public IntroTest {
 protected:
     ActiveObjects* intro = nullptr;
-    eng::GameObject* player = nullptr;
-    eng::GameObject* camera = nullptr;
-    eng::GameObject* gamePlay = nullptr;
-    eng::GameObject* startScene = nullptr;
+    eng::SceneObject* player = nullptr;
+    eng::SceneObject* camera = nullptr;
+    eng::SceneObject* gamePlay = nullptr;
+    eng::SceneObject* startScene = nullptr;
 
     void BuildIntro(float delay, bool withCountdown = false) {
         Build([&, delay, withCountdown](eng::Scene& s) {
@@ -106,7 +106,7 @@ protected:
             camera = raceflow_test::RaceScene::Hidden(s, "IntroCamera");
             gamePlay = raceflow_test::RaceScene::Hidden(s, "GamePlay");
             startScene = &s.CreateObject("StartScene");
-            intro = &s.CreateObject("Intro").AddComponent<ActiveObjects>();
+            intro = &s.CreateObject("Intro").Attach<ActiveObjects>();
             intro->delayTime = delay;
             intro->player = player;
             intro->initialCamera = camera;
@@ -122,8 +122,8 @@ protected:
                 intro->initCamPos.push_back(&c);
             }
             if (withCountdown) {
-                s.CreateObject("Countdown").AddComponent<Start_timer>();
-                s.CreateObject("IntroEnd").AddComponent<IntroEndAtGo>();
+                s.CreateObject("Countdown").Attach<Start_timer>();
+                s.CreateObject("IntroEnd").Attach<IntroEndAtGo>();
             }
         });
         Frames(1);
@@ -131,10 +131,10 @@ protected:
     // 'P' player shown, 'C' intro camera shown, 'G' in-race objects shown, 'S' the intro scenery shown.
     std::string Shown() {
         std::string s;
-        if (player->activeSelf()) s += 'P';
-        if (camera->activeSelf()) s += 'C';
-        if (gamePlay->activeSelf()) s += 'G';
-        if (startScene->activeSelf()) s += 'S';
+        if (player->shown()) s += 'P';
+        if (camera->shown()) s += 'C';
+        if (gamePlay->shown()) s += 'G';
+        if (startScene->shown()) s += 'S';
         return s;
     }
 };
@@ -181,7 +181,7 @@ TEST_F(RevealTest, RevealComesTheDelayAfterTheFlag) {
         Frames(1);
         EXPECT_EQ(Shown(), "PG");
         ActiveObjects::activewait = false;
-        camera->SetActive(true);
+        camera->SetShown(true);
         ActiveObjects::activewait = true;
         Frames(40);
         EXPECT_EQ(Shown(), "PCG");  // revealed once per scene
@@ -207,17 +207,17 @@ TEST_F(RevealTest, CountdownsGoEndsTheIntro) {
 
 class GateTest : public raceflow_test::RaceFlowFixture {
 protected:
-    eng::GameObject* door = nullptr;
+    eng::SceneObject* door = nullptr;
     void BuildGate() {
         Build([&](eng::Scene& s) {
             s.CreateObject("Start_Gate");
             door = &s.CreateObject("Door");
-            door->AddComponent<eng::BoxCollider>().isTrigger = true;
-            door->AddComponent<DoorEnter>();
+            door->Attach<eng::BoxCollider>().isTrigger = true;
+            door->Attach<DoorEnter>();
             for (const char* name : {"Rider", "Opponent"}) {
                 auto& o = s.CreateObject(name);
                 o.transform.localPosition = {50.f, 0.f, 0.f};
-                o.AddComponent<eng::SphereCollider>();
+                o.Attach<eng::SphereCollider>();
             }
         });
         engine.Find("Rider")->setTag("Player");

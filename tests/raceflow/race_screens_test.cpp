@@ -27,7 +27,7 @@ protected:
     void WinAndShowScreen() {
         GuiController::missionComplete = true;
         Seconds(0.6);
-        ASSERT_TRUE(race.won->activeSelf());
+        ASSERT_TRUE(race.won->shown());
     }
     float TimeScale() { return engine.time().timeScale(); }
 };
@@ -43,8 +43,8 @@ TEST_F(RaceScreensTest, ControlObjectsFollowTheSavedScheme) {
         SCOPED_TRACE(testing::Message() << "tilt " << (c.tilt ? std::to_string(*c.tilt) : "absent"));
         if (c.tilt) store.SetInt("tilt", *c.tilt);
         StartRace();
-        EXPECT_EQ(race.tilt->activeSelf(), c.tiltShown);
-        EXPECT_EQ(race.swap->activeSelf(), c.swapShown);
+        EXPECT_EQ(race.tilt->shown(), c.tiltShown);
+        EXPECT_EQ(race.swap->shown(), c.swapShown);
     }
 }
 
@@ -71,8 +71,8 @@ TEST_F(RaceScreensTest, RaceStartClearsTheLastRaceAndClampsTheLevel) {
         EXPECT_TRUE(GuiController::gestureLeft);  // once set, it lasts for the run
         EXPECT_EQ(race.reasonText->text, "You must tap  'Quickly'  to win the Race !!!");
         EXPECT_EQ(TimeScale(), 1.f);
-        EXPECT_TRUE(race.gamePlay->activeSelf());
-        EXPECT_FALSE(race.gameOver->activeSelf());
+        EXPECT_TRUE(race.gamePlay->shown());
+        EXPECT_FALSE(race.gameOver->shown());
     }
 }
 
@@ -108,12 +108,12 @@ TEST_F(RaceScreensTest, HintsShowOnlyWhenTitleIsOne) {
         store.SetInt("title", title);
         GuiController::gestureLeft = false;
         StartRace();
-        race.hints[1]->SetActive(true);
+        race.hints[1]->SetShown(true);
         Seconds(8.2);
         EXPECT_TRUE(GuiController::gestureLeft);
-        EXPECT_EQ(race.hints[0]->activeSelf(), title == 1);
-        EXPECT_EQ(race.hints[1]->activeSelf(), title != 1);
-        EXPECT_FALSE(race.hints[2]->activeSelf());
+        EXPECT_EQ(race.hints[0]->shown(), title == 1);
+        EXPECT_EQ(race.hints[1]->shown(), title != 1);
+        EXPECT_FALSE(race.hints[2]->shown());
     }
 }
 
@@ -123,12 +123,12 @@ TEST_F(RaceScreensTest, UpHintShowsAndIsTakenDownAfterFiveSeconds) {
     StartRace();
     GuiController::gestureUp = true;
     race.gui->GestureRecognation();
-    EXPECT_TRUE(race.hints[2]->activeSelf());
-    EXPECT_FALSE(race.hints[0]->activeSelf() || race.hints[1]->activeSelf());
+    EXPECT_TRUE(race.hints[2]->shown());
+    EXPECT_FALSE(race.hints[0]->shown() || race.hints[1]->shown());
     Seconds(4.9);
-    EXPECT_TRUE(race.hints[2]->activeSelf());
+    EXPECT_TRUE(race.hints[2]->shown());
     Seconds(0.2);
-    EXPECT_FALSE(race.hints[2]->activeSelf());
+    EXPECT_FALSE(race.hints[2]->shown());
     EXPECT_FALSE(GuiController::gestureUp);
 }
 
@@ -137,23 +137,23 @@ TEST_F(RaceScreensTest, PauseAsksForAnAdEveryTimeAndResumeHidesTheBanner) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(testing::Message() << "pause " << round + 1);
         race.ads->calls.clear();
-        race.fad->SetActive(true);
+        race.fad->SetShown(true);
         race.gui->BtnController("Pause");
         EXPECT_TRUE(GuiController::pause);
         EXPECT_TRUE(GuiController::isPauseOpen);
         EXPECT_EQ(TimeScale(), 0.f);
-        EXPECT_FALSE(race.gamePlay->activeSelf());
-        EXPECT_TRUE(race.pausePanel->activeSelf());
+        EXPECT_FALSE(race.gamePlay->shown());
+        EXPECT_TRUE(race.pausePanel->shown());
         EXPECT_EQ(race.ads->calls, (Calls{kInterstitial, kShowBanner}));
         Frames(10);
-        EXPECT_TRUE(race.pausePanel->activeSelf());
+        EXPECT_TRUE(race.pausePanel->shown());
 
         race.gui->BtnController("Resume");
         EXPECT_FALSE(GuiController::pause);
         EXPECT_EQ(TimeScale(), 1.f);
-        EXPECT_TRUE(race.gamePlay->activeSelf());
-        EXPECT_FALSE(race.pausePanel->activeSelf());
-        EXPECT_FALSE(race.fad->activeSelf());
+        EXPECT_TRUE(race.gamePlay->shown());
+        EXPECT_FALSE(race.pausePanel->shown());
+        EXPECT_FALSE(race.fad->shown());
         EXPECT_EQ(race.ads->calls, (Calls{kInterstitial, kShowBanner, kHideBanner}));
     }
 }
@@ -176,8 +176,8 @@ TEST_F(RaceScreensTest, UnknownOrWrongCaseButtonsDoNothing) {
         SCOPED_TRACE(name);
         race.gui->BtnController(name);
         EXPECT_FALSE(GuiController::pause);
-        EXPECT_TRUE(race.gamePlay->activeSelf());
-        EXPECT_FALSE(race.loading->activeSelf());
+        EXPECT_TRUE(race.gamePlay->shown());
+        EXPECT_FALSE(race.loading->shown());
         EXPECT_TRUE(race.ads->calls.empty());
         EXPECT_FALSE(LevelSelection_Script::loadedLevelName.has_value());
     }
@@ -188,8 +188,8 @@ TEST_F(RaceScreensTest, LostRaceShowsGameOverWithOneAdAndTheReason) {
     GuiController::gameOver = true;
     GuiController::strGameOverReason = "Time Over!";
     Frames(30);
-    EXPECT_TRUE(race.gameOver->activeSelf());
-    EXPECT_FALSE(race.gamePlay->activeSelf());
+    EXPECT_TRUE(race.gameOver->shown());
+    EXPECT_FALSE(race.gamePlay->shown());
     EXPECT_EQ(race.reasonText->text, "Time Over!");
     EXPECT_EQ(race.ads->calls, (Calls{kInterstitial, kShowBanner}));
     race.gui->BtnController("Pause");  // the gameplay panel, and its button, are gone
@@ -201,8 +201,8 @@ TEST_F(RaceScreensTest, LostAndWonInTheSameFrameLoses) {
     GuiController::gameOver = true;
     GuiController::missionComplete = true;
     Seconds(2);
-    EXPECT_TRUE(race.gameOver->activeSelf());
-    EXPECT_FALSE(race.won->activeSelf());
+    EXPECT_TRUE(race.gameOver->shown());
+    EXPECT_FALSE(race.won->shown());
     EXPECT_EQ(race.ads->calls, (Calls{kInterstitial, kShowBanner}));
 }
 
@@ -226,18 +226,18 @@ TEST_F(RaceScreensTest, WonScreenComesHalfASecondOfGameTimeAfterTheWin) {
         engine.log().Clear();
         GuiController::missionComplete = true;
         Frames(1);
-        EXPECT_FALSE(race.gamePlay->activeSelf());
+        EXPECT_FALSE(race.gamePlay->shown());
         race.gui->BtnController("Pause");
         EXPECT_FALSE(GuiController::pause);
         Frames(13);
-        EXPECT_FALSE(race.won->activeSelf());
+        EXPECT_FALSE(race.won->shown());
         Frames(2);
-        EXPECT_TRUE(race.won->activeSelf());
+        EXPECT_TRUE(race.won->shown());
         EXPECT_EQ(store.GetInt("round"), c.roundAfter);
         EXPECT_EQ(Logged("Complete Round :" + std::to_string(c.roundAfter)), std::string(c.mode) == "Tournament");
         Frames(30);
         EXPECT_EQ(race.ads->calls, c.ads);
-        EXPECT_FALSE(race.winText->activeSelf());  // five riders still in the race
+        EXPECT_FALSE(race.winText->shown());  // five riders still in the race
     }
 }
 
@@ -261,7 +261,7 @@ TEST_F(RaceScreensTest, NextInAQuickRaceReloadsThisSceneWithoutAnAd) {
     engine.time().setTimeScale(0.5f);
     race.gui->BtnController("Next");
     EXPECT_EQ(LevelSelection_Script::loadedLevelName, std::optional<std::string>("GamePlay1"));
-    EXPECT_TRUE(race.loading->activeSelf());
+    EXPECT_TRUE(race.loading->shown());
     EXPECT_EQ(TimeScale(), 1.f);
     EXPECT_TRUE(race.ads->calls.empty());
     for (const char* key : {"Cycle 1", "Cycle 2", "Cycle 3", "Cycle 4", "Cycle 5"}) EXPECT_FALSE(store.HasKey(key));
@@ -282,10 +282,10 @@ TEST_F(RaceScreensTest, NextAfterATournamentRoundRecordsTheKnockedOutRider) {
         store.SetInt("round", c.roundBefore);
         StartRace("GamePlay", c.opponents);
         WinAndShowScreen();
-        EXPECT_FALSE(race.winText->activeSelf());
+        EXPECT_FALSE(race.winText->shown());
         race.gui->BtnController("Next");
         EXPECT_EQ(LevelSelection_Script::loadedLevelName, std::optional<std::string>("GamePlay"));
-        EXPECT_TRUE(race.loading->activeSelf());
+        EXPECT_TRUE(race.loading->shown());
         EXPECT_EQ(store.GetInt("round"), c.roundBefore + 1);
         for (const char* key : {"Cycle 1", "Cycle 2", "Cycle 3", "Cycle 4", "Cycle 5"})
             EXPECT_EQ(store.GetInt(key), std::string(key) == c.knockedOut ? 1 : 0) << key;
@@ -305,7 +305,7 @@ TEST_F(RaceScreensTest, NextAfterTheFinalEndsTheTournamentInTheFirstScene) {
         StartRace("GamePlay", 1);
         WinAndShowScreen();
         EXPECT_EQ(store.GetInt("round"), 5);
-        EXPECT_TRUE(race.winText->activeSelf());
+        EXPECT_TRUE(race.winText->shown());
         if (inFrame) {
             pressNow = true;
             Frames(1);
@@ -346,7 +346,7 @@ TEST_F(RaceScreensTest, LeavingAfterALossOrFromPause) {
         race.ads->calls.clear();
         race.gui->BtnController(c.button);
         EXPECT_EQ(LevelSelection_Script::loadedLevelName, std::optional<std::string>(c.scene));
-        EXPECT_TRUE(race.loading->activeSelf());
+        EXPECT_TRUE(race.loading->shown());
         EXPECT_EQ(TimeScale(), 1.f);
         EXPECT_EQ(race.ads->calls, (Calls{kInterstitial, kHideBanner}));
         EXPECT_EQ(store.GetInt("round"), 3);
@@ -360,14 +360,14 @@ TEST_F(RaceScreensTest, MenuOnTheWonScreenShowsNoAd) {
     race.ads->calls.clear();
     race.gui->BtnController("Menu");
     EXPECT_EQ(LevelSelection_Script::loadedLevelName, std::optional<std::string>("Menu"));
-    EXPECT_TRUE(race.loading->activeSelf());
+    EXPECT_TRUE(race.loading->shown());
     EXPECT_TRUE(race.ads->calls.empty());
 }
 
 TEST_F(RaceScreensTest, MissingAdObjectIsReportedNotFatal) {
     engine.SetBuildList({"GamePlay"});
     Build([&](eng::Scene& s) { race.Build(s); }, "GamePlay");
-    race.ads->gameObject().SetActive(false);
+    race.ads->object().SetShown(false);
     Frames(1);
     race.gui->BtnController("Pause");
     EXPECT_TRUE(GuiController::pause);

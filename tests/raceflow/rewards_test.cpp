@@ -8,19 +8,19 @@ namespace {
 
 class RewardsTest : public raceflow_test::RaceFlowFixture {
 protected:
-    eng::GameObject* screen = nullptr;
+    eng::SceneObject* screen = nullptr;
 
     void BuildWonScreen() {
         Build([&](eng::Scene& s) {
             screen = &s.CreateObject("MissionCompletePanel");
-            screen->SetActive(false);
-            screen->AddComponent<MissionComplete>();
+            screen->SetShown(false);
+            screen->Attach<MissionComplete>();
         });
         Frames(1);
     }
     void Win() {
-        screen->SetActive(true);
-        screen->SetActive(false);
+        screen->SetShown(true);
+        screen->SetShown(false);
     }
 };
 
@@ -128,7 +128,7 @@ TEST_F(RewardsTest, BonusOfAnEarlierWinStaysShownAfterALoss) {
 
 TEST_F(RewardsTest, TiltCoinsAndAdPointsSaturateToo) {
     Example* example = nullptr;
-    Build([&](eng::Scene& s) { example = &s.CreateObject("Rider").AddComponent<Example>(); });
+    Build([&](eng::Scene& s) { example = &s.CreateObject("Rider").Attach<Example>(); });
     store.SetInt("tilt", 1);
     store.SetInt("TotalCoins", INT32_MAX - 3);
     example->AdPoints();

@@ -15,19 +15,19 @@ namespace {
 class RiderLooksTest : public raceflow_test::RaceFlowFixture {};
 
 TEST_F(RiderLooksTest, ChosenBikeModelIsShownAndNoOther) {
-    std::vector<eng::GameObject*> bikes;
+    std::vector<eng::SceneObject*> bikes;
     BikeSelectionScript::BycycleIndex = 2;
     Build([&](eng::Scene& s) {
         for (int i = 0; i < 4; ++i) {
             bikes.push_back(&s.CreateObject("Bike" + std::to_string(i)));
-            bikes.back()->SetActive(i == 0);  // a model the scene left on stays on
+            bikes.back()->SetShown(i == 0);  // a model the scene left on stays on
         }
-        s.CreateObject("Cycle").AddComponent<PlayerCycleActive>().PlayerCycle = bikes;
+        s.CreateObject("Cycle").Attach<PlayerCycleActive>().PlayerCycle = bikes;
     });
-    EXPECT_EQ(bikes[0]->activeSelf(), true);
-    EXPECT_EQ(bikes[1]->activeSelf(), false);
-    EXPECT_EQ(bikes[2]->activeSelf(), true);
-    EXPECT_EQ(bikes[3]->activeSelf(), false);
+    EXPECT_EQ(bikes[0]->shown(), true);
+    EXPECT_EQ(bikes[1]->shown(), false);
+    EXPECT_EQ(bikes[2]->shown(), true);
+    EXPECT_EQ(bikes[3]->shown(), false);
 }
 
 TEST_F(RiderLooksTest, IndexOutsideTheListsIsReported) {
@@ -35,15 +35,15 @@ TEST_F(RiderLooksTest, IndexOutsideTheListsIsReported) {
     PlayerSelection_Script::BIKEIndex = 4;
     Build([&](eng::Scene& s) {
         auto& cycle = s.CreateObject("Cycle");
-        cycle.AddComponent<PlayerCycleActive>().PlayerCycle = {&s.CreateObject("Bike0")};
+        cycle.Attach<PlayerCycleActive>().PlayerCycle = {&s.CreateObject("Bike0")};
         auto& rider = s.CreateObject("Rider");
-        rider.AddComponent<eng::MeshRenderer>().material.name = "Plain";
-        rider.AddComponent<SkinChanger>().Clothes = {{"Red"}, {"Blue"}};
+        rider.Attach<eng::MeshRenderer>().material.name = "Plain";
+        rider.Attach<SkinChanger>().Clothes = {{"Red"}, {"Blue"}};
     });
     Frames(1);
     EXPECT_TRUE(Logged("PlayerCycleActive on \"Cycle\": no bike model for bike 4"));
     EXPECT_TRUE(Logged("SkinChanger on \"Rider\": no clothes for rider 4"));
-    EXPECT_EQ(engine.Find("Rider")->GetComponent<eng::MeshRenderer>()->material.name, "Plain");
+    EXPECT_EQ(engine.Find("Rider")->Find<eng::MeshRenderer>()->material.name, "Plain");
 }
 
 TEST_F(RiderLooksTest, RiderWearsTheChosenRidersClothes) {
@@ -51,8 +51,8 @@ TEST_F(RiderLooksTest, RiderWearsTheChosenRidersClothes) {
     eng::MeshRenderer* mesh = nullptr;
     Build([&](eng::Scene& s) {
         auto& rider = s.CreateObject("Rider");
-        rider.AddComponent<SkinChanger>().Clothes = {{"Red"}, {"Blue"}, {"Green"}};
-        mesh = &s.CreateObject("Body", &rider).AddComponent<eng::MeshRenderer>();
+        rider.Attach<SkinChanger>().Clothes = {{"Red"}, {"Blue"}, {"Green"}};
+        mesh = &s.CreateObject("Body", &rider).Attach<eng::MeshRenderer>();
     });
     Frames(1);
     EXPECT_EQ(mesh->material.name, "Blue");
@@ -62,10 +62,10 @@ TEST_F(RiderLooksTest, PedallingClipIsFrozenUntilGo) {
     eng::Animation* anim = nullptr;
     Build([&](eng::Scene& s) {
         auto& cycle = s.CreateObject("Cycle");
-        anim = &cycle.AddComponent<eng::Animation>();
+        anim = &cycle.Attach<eng::Animation>();
         anim->clips = {"Bicycle_Racing_Animation-003"};
         anim->clip = "Bicycle_Racing_Animation-003";
-        cycle.AddComponent<play_anim>();
+        cycle.Attach<play_anim>();
     });
     Seconds(2);
     auto* clip = (*anim)["Bicycle_Racing_Animation-003"];
@@ -86,9 +86,9 @@ TEST_F(RiderLooksTest, SlowAnimSetsTheNamedClipsSpeed) {
     eng::Animation* anim = nullptr;
     Build([&](eng::Scene& s) {
         auto& cat = s.CreateObject("Cat");
-        anim = &cat.AddComponent<eng::Animation>();
+        anim = &cat.Attach<eng::Animation>();
         anim->clips = {"walk", "run"};
-        auto& slow = cat.AddComponent<SlowAnim>();
+        auto& slow = cat.Attach<SlowAnim>();
         slow.animation = anim;
         slow.anim = "run";
         slow.Speed = 0.25f;
@@ -102,24 +102,24 @@ class ZoneAnimationTest : public raceflow_test::RaceFlowFixture {
 protected:
     TiltAnimationScript* script = nullptr;
     eng::Animator* animator = nullptr;
-    eng::GameObject* rider = nullptr;
+    eng::SceneObject* rider = nullptr;
 
     void BuildTrack(bool withModel = true) {
         Build([&](eng::Scene& s) {
             rider = &s.CreateObject("Player");
             rider->transform.localPosition = {0.f, 0.f, -100.f};
-            rider->AddComponent<eng::SphereCollider>();
-            script = &rider->AddComponent<TiltAnimationScript>();
+            rider->Attach<eng::SphereCollider>();
+            script = &rider->Attach<TiltAnimationScript>();
             if (withModel) {
                 auto& model = s.CreateObject("RiderModel", rider);
-                animator = &model.AddComponent<eng::Animator>();
+                animator = &model.Attach<eng::Animator>();
                 script->firstChild = &model.transform;
             }
             float x = 0.f;
             for (const char* zone : {"LeftZone", "RightZone", "AcrobeRamp", "Left Acrobe", "Straight"}) {
                 auto& z = s.CreateObject(zone);
                 z.transform.localPosition = {x, 0.f, 0.f};
-                z.AddComponent<eng::BoxCollider>().isTrigger = true;
+                z.Attach<eng::BoxCollider>().isTrigger = true;
                 x += 20.f;
             }
         });
@@ -131,7 +131,7 @@ protected:
         rider->transform.setPosition({0.f, 0.f, -100.f});
         Frames(1);
     }
-    bool Flag(const char* name) { return animator->GetBool(name); }
+    bool Flag(const char* name) { return animator->Flag(name); }
 };
 
 TEST_F(ZoneAnimationTest, LeanZonesFlagTheLeanForOnePointTwoSeconds) {
@@ -142,7 +142,7 @@ TEST_F(ZoneAnimationTest, LeanZonesFlagTheLeanForOnePointTwoSeconds) {
     for (const Case c : {Case{"LeftZone", "LeftBend_02"}, Case{"RightZone", "RightBend_02"}}) {
         SCOPED_TRACE(c.zone);
         BuildTrack();
-        animator->SetBool("RideLoop_Medium_01", true);
+        animator->SetFlag("RideLoop_Medium_01", true);
         Enter(c.zone);
         EXPECT_TRUE(Flag(c.flag));
         EXPECT_FALSE(Flag("RideLoop_Medium_01"));
@@ -194,7 +194,7 @@ TEST_F(ZoneAnimationTest, EarlierResetCutsASecondZoneShort) {
     Seconds(0.6);  // the first zone's reset, 1.2 s after it
     EXPECT_FALSE(Flag("RightBend_02"));
     EXPECT_TRUE(Flag("RideLoop_Medium_01"));
-    animator->SetBool("RideLoop_Medium_01", false);
+    animator->SetFlag("RideLoop_Medium_01", false);
     Seconds(0.6);  // the second reset finds nothing left to end, and sets riding again
     EXPECT_TRUE(Flag("RideLoop_Medium_01"));
     EXPECT_FALSE(Flag("LeftBend_02") || Flag("RightBend_02"));
@@ -219,10 +219,10 @@ TEST_F(ZoneAnimationTest, DrawIsMadeOnEveryEntryEvenWithoutAModel) {
 }
 
 TEST_F(RiderLooksTest, TurnTableHoldsThenAlternatesEveryThreeSeconds) {
-    eng::GameObject* dog = nullptr;
+    eng::SceneObject* dog = nullptr;
     Build([&](eng::Scene& s) {
         dog = &s.CreateObject("Dog");
-        s.CreateObject("Turner").AddComponent<Cycle_rotation>().DogFinalPosition = dog;
+        s.CreateObject("Turner").Attach<Cycle_rotation>().DogFinalPosition = dog;
     });
     const eng::Quat shown = eng::EulerToQuat({-90.f, 90.f, 0.f});
     const eng::Quat aside = eng::EulerToQuat({0.f, 0.f, 0.f});
@@ -243,18 +243,18 @@ TEST_F(RiderLooksTest, TurnTableHoldsThenAlternatesEveryThreeSeconds) {
 
 class CheckSpeedTest : public raceflow_test::RaceFlowFixture {
 protected:
-    eng::GameObject* walker = nullptr;
+    eng::SceneObject* walker = nullptr;
     eng::Animation* catAnim = nullptr;
     void BuildCat(const char* catName, bool withCat = true) {
         Build([&](eng::Scene& s) {
             if (withCat) {
                 auto& cat = s.CreateObject(catName);
                 cat.setTag("Cat");
-                catAnim = &cat.AddComponent<eng::Animation>();
+                catAnim = &cat.Attach<eng::Animation>();
                 catAnim->clips = {"A_idle", "A_run"};
             }
             walker = &s.CreateObject("Walker");
-            walker->AddComponent<CheckSpeed>();
+            walker->Attach<CheckSpeed>();
         });
         Frames(1);
     }

@@ -10,15 +10,15 @@ class TiltCoinsTest : public raceflow_test::RaceFlowFixture {
 protected:
     Example* example = nullptr;
     eng::Text* coinText = nullptr;
-    eng::GameObject* scoreTemplate = nullptr;
+    eng::SceneObject* scoreTemplate = nullptr;
 
     void BuildRider(int tilt) {
         store.SetInt("tilt", tilt);
         Build([&](eng::Scene& s) {
-            coinText = &s.CreateObject("Text_Coin").AddComponent<eng::Text>();
+            coinText = &s.CreateObject("Text_Coin").Attach<eng::Text>();
             scoreTemplate = &s.CreateObject("ScorePopup");
-            scoreTemplate->SetActive(false);
-            example = &s.CreateObject("Rider").AddComponent<Example>();
+            scoreTemplate->SetShown(false);
+            example = &s.CreateObject("Rider").Attach<Example>();
             example->scores = scoreTemplate;
         });
     }
@@ -122,11 +122,11 @@ protected:
     void BuildButton(float effort = 0.f) {
         TouchButtonlogic::speed = 99.f;
         Build([&](eng::Scene& s) {
-            button = &s.CreateObject("Pedal").AddComponent<TouchButtonlogic>();
+            button = &s.CreateObject("Pedal").Attach<TouchButtonlogic>();
             button->timeGame = effort;
         });
     }
-    float Step() { return 2.f * engine.time().smoothDeltaTime(); }
+    float Step() { return 2.f * engine.time().smoothedFrameStep(); }
 };
 
 TEST_F(PedalButtonTest, HoldingClimbsThroughTheStepsAndReleasingFallsBack) {

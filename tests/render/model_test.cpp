@@ -121,13 +121,13 @@ TEST(Pose, ClipNamesAndAnimatorFlags) {
 
     eng::Animator animator;
     render::FlagPose pose;
-    animator.SetBool("LeftBend_02", true);
+    animator.SetFlag("LeftBend_02", true);
     for (int i = 0; i < 30; ++i) render::StepFlagPose(animator, pose, 1.f / 30.f);
     EXPECT_NEAR(pose.lean, 0.35f, 0.01f);
     // Leaning left tips the top of the rider toward -X.
     EXPECT_LT((render::FlagPoseMatrix(pose) * eng::Vec4(0, 1, 0, 0)).x, -0.2f);
-    animator.SetBool("LeftBend_02", false);
-    animator.SetBool("Acrobat_03", true);
+    animator.SetFlag("LeftBend_02", false);
+    animator.SetFlag("Acrobat_03", true);
     for (int i = 0; i < 15; ++i) render::StepFlagPose(animator, pose, 1.f / 30.f);
     EXPECT_GT(render::FlagPoseMatrix(pose)[3].y, 0.5f);  // mid-hop
     EXPECT_LT(std::abs(pose.lean), 0.01f);

@@ -53,27 +53,27 @@ TEST(AudioOutput, DrainsSourcesAndStopsLoopsWhenSwitchedOff) {
         eng::AudioSource* crowd = nullptr;
         eng::AudioSource* timer = nullptr;
         engine.RegisterScene("S", [&](eng::Scene& s) {
-            crowd = &s.CreateObject("Crowd").AddComponent<eng::AudioSource>();
+            crowd = &s.CreateObject("Crowd").Attach<eng::AudioSource>();
             crowd->clip.name = "CrowdCheer";
             crowd->loop = true;
-            timer = &s.CreateObject("Timer").AddComponent<eng::AudioSource>();
+            timer = &s.CreateObject("Timer").Attach<eng::AudioSource>();
         });
         engine.LoadScene("S");
         audio::AudioOutput out;
         std::string why;
         if (tryDevice) out.Open(why);  // a null device, or silent if even that is missing: both are fine
         crowd->Play();
-        timer->PlayOneShot({"HurryUp"});
-        timer->PlayOneShot({"Thunder"});
+        timer->PlayOnce({"HurryUp"});
+        timer->PlayOnce({"Thunder"});
         engine.Frame();
-        out.Update(engine);
+        out.PlayPending(engine);
         EXPECT_TRUE(timer->pending.empty());
         EXPECT_TRUE(crowd->pending.empty());
         EXPECT_EQ(out.loopsPlaying(), 1u);
         const std::vector<std::string> started{"CrowdCheer", "HurryUp", "Thunder"};  // in the order of the objects
         EXPECT_EQ(out.started(), started);
         crowd->setEnabled(false);
-        out.Update(engine);
+        out.PlayPending(engine);
         EXPECT_EQ(out.loopsPlaying(), 0u);
     }
 }

@@ -35,15 +35,15 @@ TEST(InputMapper, SpaceTapsOffScreenEscapeAndArrows) {
     m.ApplyTo(in);
     EXPECT_TRUE(in.pointerDown);
     EXPECT_LT(in.pointerPosition.x, 0.f);  // a tap from the keyboard never lands on a button
-    EXPECT_TRUE(in.GetKeyUp(eng::Key::Escape));
+    EXPECT_TRUE(in.keyReleased(eng::Key::Escape));
     EXPECT_FLOAT_EQ(in.acceleration.x, -1.f);
     in.ClearFrame();
     m.ArrowHeld(eng::Key::Left, false);
     m.ArrowHeld(eng::Key::Right, true);
     m.ApplyTo(in);
     EXPECT_EQ(in.pointerPosition, eng::Vec2(640, 360));
-    EXPECT_FALSE(in.GetKeyUp(eng::Key::Escape));
-    EXPECT_TRUE(in.GetKeyUp(eng::Key::Left));
+    EXPECT_FALSE(in.keyReleased(eng::Key::Escape));
+    EXPECT_TRUE(in.keyReleased(eng::Key::Left));
     EXPECT_FLOAT_EQ(in.acceleration.x, 1.f);
 }
 

@@ -13,12 +13,12 @@ protected:
             auto& panel = s.CreateObject("Panel", &menu);
             s.CreateObject("Play", &panel);
             auto& shop = s.CreateObject("Shop");
-            shop.SetActive(false);
+            shop.SetShown(false);
             s.CreateObject("Play", &shop);
         });
     }
     std::vector<std::string> Match(const std::string& path, bool activeOnly) {
-        std::vector<eng::GameObject*> found;
+        std::vector<eng::SceneObject*> found;
         eng::MatchObjectPath(engine.scene(), path, activeOnly, found);
         std::vector<std::string> paths;
         for (auto* o : found) paths.push_back(o->Path());

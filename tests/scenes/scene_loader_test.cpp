@@ -15,11 +15,11 @@ public:
     int count = 0;
     float speed = 1.f;
     std::string label;
-    eng::GameObject* target = nullptr;
+    eng::SceneObject* target = nullptr;
     eng::Camera* cam = nullptr;
-    std::vector<eng::GameObject*> items;
-    static inline int awakes = 0;
-    void Awake() override { ++awakes; }
+    std::vector<eng::SceneObject*> items;
+    static inline int wakes = 0;
+    void Wake() override { ++wakes; }
     void Hit() { ++count; }
 };
 
@@ -51,7 +51,7 @@ class SceneLoaderTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         RegisterProbe();
-        Probe::awakes = 0;
+        Probe::wakes = 0;
     }
     // Builds `text` as the scene "Level" and loads it, failing the test on any problem.
     void Load(const std::string& text, const eng::SceneRules& rules = {}) {
@@ -71,27 +71,27 @@ TEST_F(SceneLoaderTest, BuildsObjectsTransformsAndSettingsWithForwardReferences)
        "children": [
          {"name": "Hidden", "active": false, "children": [{"name": "Deep"}]},
          {"name": "Eye", "components": [{"type": "Camera", "enabled": false, "settings": {"depth": -1}}]}]}]})");
-    eng::GameObject* root = engine.Find("Root");
+    eng::SceneObject* root = engine.Find("Root");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->tag(), "Player");
     EXPECT_FLOAT_EQ(root->transform.position().y, 2.f);
     EXPECT_NEAR(root->transform.forward().x, 1.f, 1e-5);
     EXPECT_FLOAT_EQ(root->transform.localScale.z, 2.f);
-    auto* p = root->GetComponent<Probe>();
+    auto* p = root->Find<Probe>();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->count, 7);
     EXPECT_FLOAT_EQ(p->speed, 0.5f);
     EXPECT_EQ(p->label, "hi");
     ASSERT_NE(p->target, nullptr);
     EXPECT_EQ(p->target->Path(), "Root/Hidden/Deep");
-    EXPECT_FALSE(p->target->activeInHierarchy());
+    EXPECT_FALSE(p->target->shownInTree());
     ASSERT_NE(p->cam, nullptr);
     EXPECT_FALSE(p->cam->enabled());
     EXPECT_FLOAT_EQ(p->cam->depth, -1.f);
     ASSERT_EQ(p->items.size(), 3u);
     EXPECT_EQ(p->items[1]->name(), "Hidden");
     EXPECT_EQ(p->items[2], p->target);
-    EXPECT_EQ(Probe::awakes, 1);
+    EXPECT_EQ(Probe::wakes, 1);
 }
 
 TEST_F(SceneLoaderTest, ButtonBindingsReachTheirTarget) {
@@ -103,7 +103,7 @@ TEST_F(SceneLoaderTest, ButtonBindingsReachTheirTarget) {
           {"type": "Button", "settings": {"onClick": [{"target": "Counter", "component": "Probe", "method": "Hit"}]}}]}]},
       {"name": "Counter", "components": [{"type": "Probe"}]}]})");
     EXPECT_TRUE(eng::UiSystem::Press(engine, {10.f, 10.f}));
-    EXPECT_EQ(engine.Find("Counter")->GetComponent<Probe>()->count, 1);
+    EXPECT_EQ(engine.Find("Counter")->Find<Probe>()->count, 1);
 }
 
 // Every row is a scene with one fault; the message must name the object and say what is wrong.
@@ -159,7 +159,7 @@ TEST_F(SceneLoaderTest, AllFaultsOfAFileAreReportedAtOnceAndNothingWakes) {
       {"name": "A", "components": [{"type": "Probe", "settings": {"count": 1.5, "target": "B"}}, {"type": "Nope"}]}]})"),
                                           {});
     EXPECT_EQ(problems.size(), 3u) << AllText(problems);
-    EXPECT_EQ(Probe::awakes, 0);
+    EXPECT_EQ(Probe::wakes, 0);
 }
 
 eng::SceneRules RulesForLevel() {

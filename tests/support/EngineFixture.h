@@ -21,7 +21,7 @@ protected:
     }
     ~EngineFixture() override { game_state::ResetSharedState(); }
 
-    // Builds a scene with `build` and loads it (objects wake at once; Start runs in the first frame).
+    // Builds a scene with `build` and loads it (objects wake at once; Begin runs in the first frame).
     void Build(eng::SceneBuilder build, const std::string& name = "Fixture") {
         engine.RegisterScene(name, std::move(build));
         engine.LoadScene(name);

@@ -1,6 +1,6 @@
 #pragma once
-// Timed sequences: a member function returning Routine that co_awaits WaitForSeconds{s} or NextFrame{}.
-// Started with Component::StartCoroutine, which runs it at once up to its first wait; the engine resumes it
+// Timed sequences: a member function returning Sequence that co_awaits Wait{s} or NextFrame{}.
+// Started with Component::RunSequence, which runs it at once up to its first wait; the engine resumes it
 // on game time and ends it when its object is deactivated or destroyed, or the scene unloads.
 #include <coroutine>
 #include <exception>
@@ -10,14 +10,14 @@ namespace eng {
 
 class Component;
 
-class Routine {
+class Sequence {
 public:
     struct promise_type {
         double wakeTick = 0;    // resume once game time reaches this (scaled ticks)
         long wakeFrame = -1;    // or once this frame number is reached (NextFrame)
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -25,19 +25,19 @@ public:
     };
     using Handle = std::coroutine_handle<promise_type>;
 
-    Routine() = default;
-    explicit Routine(Handle h) : h_(h) {}
-    Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
-    Routine& operator=(Routine&& o) noexcept {
+    Sequence() = default;
+    explicit Sequence(Handle h) : h_(h) {}
+    Sequence(Sequence&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    Sequence& operator=(Sequence&& o) noexcept {
         if (this != &o) {
             Reset();
             h_ = std::exchange(o.h_, {});
         }
         return *this;
     }
-    Routine(const Routine&) = delete;
-    Routine& operator=(const Routine&) = delete;
-    ~Routine() { Reset(); }
+    Sequence(const Sequence&) = delete;
+    Sequence& operator=(const Sequence&) = delete;
+    ~Sequence() { Reset(); }
 
     Handle Release() { return std::exchange(h_, {}); }
 
@@ -49,17 +49,17 @@ private:
     Handle h_{};
 };
 
-// Awaiting these needs the engine's clock; Routine.cpp reads it from the running engine.
-struct WaitForSeconds {
+// Awaiting these needs the engine's clock; Sequence.cpp reads it from the running engine.
+struct Wait {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    void await_suspend(Sequence::Handle h) const;
     void await_resume() const noexcept {}
 };
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    void await_suspend(Sequence::Handle h) const;
     void await_resume() const noexcept {}
 };
 
