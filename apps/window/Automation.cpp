@@ -412,6 +412,9 @@ void Automation::Execute(const std::vector<std::string>& w) {
         const eng::FieldInfo* f = c->type().FindField(w[3]);
         if (!f) return Fail(w[2] + " has no field \"" + w[3] + "\"");
         Reply("field " + f->get(*c).dump());
+    } else if (cmd == "acceleration") {
+        const eng::Vec3 a = e.input().acceleration;
+        Reply("acceleration " + eng::LogFloat(a.x) + " " + eng::LogFloat(a.y) + " " + eng::LogFloat(a.z));
     } else if (cmd == "stats") {
         Reply("stats " + host_.stats());
     } else if (cmd == "warp") {

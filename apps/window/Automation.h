@@ -23,6 +23,7 @@
 //   stats                                  "stats fps=F frames=N logic_ms=F scene_ms=F ui_ms=F draws=N triangles=N"
 //   store KEY                              "store VALUE" of a saved key, or "store absent"
 //   field PATH TYPE NAME                   "field VALUE": a component's field as JSON
+//   acceleration                           "acceleration X Y Z": the device's acceleration the game reads, in g
 //   warp N                                 run up to N logic frames per frame drawn (default 1)
 //   freeze on|off                          stop or restart the effects' animation clock (for reference pictures)
 //   quit                                   end the run (exit 0)
