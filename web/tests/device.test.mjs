@@ -72,6 +72,20 @@ test('motion access refused: tilting pays nothing, and the page says so once', a
   await context.close();
 });
 
+test('the canvas fills the screen at its pixel ratio; held upright, the page asks to turn the phone', async () => {
+  const { context, game } = await fresh();
+  await game.open(server.url);
+  const size = () => game.page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  assert.deepEqual(await size(), [844 * 3, 390 * 3]);
+  assert.equal(await game.page.isVisible('#turn'), false);
+  await game.page.setViewportSize({ width: 390, height: 844 });
+  await game.page.waitForSelector('#turn', { state: 'visible', timeout: 5000 });
+  await game.until('stats', () => true);
+  await sleep(500);
+  assert.deepEqual(await size(), [390 * 3, 844 * 3]);
+  await context.close();
+});
+
 test('the main menu keeps the screen awake', async () => {
   const { context, game } = await fresh();
   await game.open(server.url);

@@ -43,8 +43,9 @@ async function tilt(x, seconds) {
     accelerationIncludingGravity: { x: 0, y: 0, z: 9.80665 }, interval: 16 })));
 }
 
-// From the main menu through both shops and the mode screen to the first round of a tournament.
-async function intoRace(shots = false) {
+// From the main menu through both shops and the mode screen to a race: the first round of a tournament, or a
+// quick race on the first track.
+async function intoRace({ shots = false, quick = false } = {}) {
   await game.tap('MainMenu/Play');
   await game.buttonAt('PlayerSelection/PlayToBike');
   if (shots) {
@@ -54,8 +55,13 @@ async function intoRace(shots = false) {
   }
   await game.tap('PlayerSelection/PlayToBike');
   await game.tap('BikeSelection/Play');
-  await game.tap('SelectMode/Tournament');
-  await game.tap('Tourni/Round1');
+  if (quick) {
+    await game.tap('SelectMode/QuickRace');
+    await game.tap('TrackSelect/Scen1');
+  } else {
+    await game.tap('SelectMode/Tournament');
+    await game.tap('Tourni/Round1');
+  }
   await game.untilScene('GamePlay', 60);
 }
 
@@ -77,7 +83,7 @@ after(async () => {
 });
 
 describe('the page on a phone', () => {
-  test('loads and draws the main menu within a second', async () => {
+  test('loads and draws the main menu', async () => {
     const firstFrame = await game.open(server.url);
     recordFigure('firstMenuFrameMs', Math.round(firstFrame));
     assert.equal(await game.scene(), 'Menu');
@@ -118,7 +124,7 @@ describe('the page on a phone', () => {
     await game.tap('MainMenu/ControlOpen');
     await game.tap('ControlPanel/tilt');
     assert.equal(await game.store('tilt'), '0');
-    await intoRace(true);
+    await intoRace({ shots: true });
     await sleep(2500);
     const c = await game.shot('countdown');
     assert.ok(c.colours > 50, 'the countdown is drawn');
@@ -215,7 +221,7 @@ describe('the page on a phone', () => {
     await game.tap('MainMenu/ControlOpen');
     await game.tap('ControlPanel/swap');
     assert.equal(await game.store('tilt'), '1');
-    await intoRace();
+    await intoRace({ quick: true });
     await waitForGo();
     const coins0 = await game.store('TotalCoins');
     await tilt(0.8, 3.5);

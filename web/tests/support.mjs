@@ -138,6 +138,7 @@ export class GamePage {
       await sleep(100);
       b = await this.buttonAt(path);
     }
+    if (!b.interactable) throw new Error(`button ${path} cannot be pressed`);
     await this.page.touchscreen.tap(b.x, b.y);
     return b;
   }
