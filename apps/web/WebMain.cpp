@@ -230,8 +230,11 @@ void Frame() {
     try {
         page->loop->RunDue();
     } catch (const std::exception& ex) {
+        // As the window ends on such a fault, the page closes the game and offers to start again.
         std::fprintf(stderr, "cadence: %s\n", ex.what());
         page_notice(ex.what());
+        page->Close();
+        return;
     }
     if (page->loop->quitRequested()) {
         page->Close();
