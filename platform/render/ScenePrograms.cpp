@@ -41,7 +41,11 @@ layout(std140) uniform Batch {
     vec4 uLooks[2 * BATCH_INSTANCES];
     mat4 uMatrices[BATCH_MATRICES];
 };
+#ifdef BLENDED
 out vec4 vColor;
+#else
+out vec3 vColor;  // one interpolated value fewer than with alpha: a software rasteriser notices
+#endif
 void main() {
     mat4 model = uMatrices[gl_InstanceID * int(uParts.x) + int(aPart.x)];
     vec4 tint = uLooks[2 * gl_InstanceID];
@@ -54,7 +58,12 @@ void main() {
     float sun = max(dot(n, uSunDir.xyz), 0.0);
     vec3 ambient = mix(uGroundAmbient.xyz, uSkyAmbient.xyz, n.y * 0.5 + 0.5);
     vec3 c = mix(base * (ambient + sun * uSunColor.xyz), base, glow);
-    vColor = vec4(mix(c, uFogColor.xyz, FogAt(w.xyz) * look.z), look.y);
+    c = mix(c, uFogColor.xyz, FogAt(w.xyz) * look.z);
+#ifdef BLENDED
+    vColor = vec4(c, look.y);
+#else
+    vColor = c;
+#endif
     gl_Position = uViewProj * w;
 }
 )";
@@ -62,36 +71,46 @@ void main() {
 const char* kSceneryVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;  // lit already; a: 1 fogged, 0 not
-out vec4 vColor;
+out vec3 vColor;
 void main() {
-    vColor = vec4(mix(aColor.rgb, uFogColor.xyz, FogAt(aPos) * aColor.a), 1.0);
+    vColor = mix(aColor.rgb, uFogColor.xyz, FogAt(aPos) * aColor.a);
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
 const char* kColourFragment = R"(
+#ifdef BLENDED
 in vec4 vColor;
+#else
+in vec3 vColor;
+#endif
 out vec4 fragColor;
 void main() {
+#ifdef BLENDED
     fragColor = vColor;
+#else
+    fragColor = vec4(vColor, 1.0);
+#endif
 }
 )";
 
-std::string VertexSource(const char* body) {
-    return "#version 300 es\n#define BATCH_INSTANCES " + std::to_string(kBatchInstances) + "\n#define BATCH_MATRICES " +
-           std::to_string(kBatchMatrices) + "\n" + kFrameBlock + kFog + body;
+std::string VertexSource(const char* body, const char* defines) {
+    return std::string("#version 300 es\n") + defines + "#define BATCH_INSTANCES " + std::to_string(kBatchInstances) +
+           "\n#define BATCH_MATRICES " + std::to_string(kBatchMatrices) + "\n" + kFrameBlock + kFog + body;
 }
 
-std::string FragmentSource(const char* body, bool frame) {
-    return std::string("#version 300 es\nprecision highp float;\n") + (frame ? kFrameBlock : "") + body;
+// Software rasterisers compute mediump by converting to half floats and back, at every step: highp is faster.
+std::string FragmentSource(const char* body, bool frame, const char* defines) {
+    return std::string("#version 300 es\nprecision highp float;\n") + defines + (frame ? kFrameBlock : "") + body;
 }
 
 eng::Vec4 V4(eng::Vec3 v, float w = 0.f) { return {v, w}; }
 
 }  // namespace
 
-GLuint BuildSceneProgram(const char* vertex, const char* fragment, bool fragmentReadsFrame, const char* what) {
-    const std::string vs = VertexSource(vertex), fs = FragmentSource(fragment, fragmentReadsFrame);
+GLuint BuildSceneProgram(const char* vertex, const char* fragment, bool fragmentReadsFrame, const char* what,
+                         const char* defines) {
+    const std::string vs = VertexSource(vertex, defines), fs = FragmentSource(fragment, fragmentReadsFrame, defines);
     const GLuint p = BuildProgram(vs.c_str(), fs.c_str(), what);
     if (const GLuint frame = glGetUniformBlockIndex(p, "Frame"); frame != GL_INVALID_INDEX)
         glUniformBlockBinding(p, frame, ScenePrograms::kFrameBinding);
@@ -101,13 +120,14 @@ GLuint BuildSceneProgram(const char* vertex, const char* fragment, bool fragment
 }
 
 ScenePrograms::~ScenePrograms() {
-    for (GLuint p : {items_, scenery_})
+    for (GLuint p : {items_, blended_, scenery_})
         if (p) glDeleteProgram(p);
     if (frame_) glDeleteBuffers(1, &frame_);
 }
 
 void ScenePrograms::Init() {
     items_ = BuildSceneProgram(kItemsVertex, kColourFragment, false, "scene items");
+    blended_ = BuildSceneProgram(kItemsVertex, kColourFragment, false, "blended items", "#define BLENDED\n");
     scenery_ = BuildSceneProgram(kSceneryVertex, kColourFragment, false, "scenery");
     glGenBuffers(1, &frame_);
     glBindBuffer(GL_UNIFORM_BUFFER, frame_);

@@ -3,7 +3,8 @@
 // light, fog, sky colours) sits in one uniform block, "Frame", written once a frame; what differs from item to item
 // sits in the "Batch" block (ItemBatches.h) or in the vertices themselves (Scenery.h).
 //   items    models drawn many at a time: each vertex finds its part's matrix and its instance's look in Batch,
-//            and is lit and fogged per vertex (faces are flat, so per vertex is the same light as per pixel)
+//            and is lit and fogged per vertex (faces are flat, so per vertex is the same light as per pixel);
+//            `blended` is the same with each instance's alpha, for what is drawn over the opaque picture
 //   scenery  still geometry already lit and placed in the world: only fogged here
 #include "platform/engine/Math.h"
 #include "platform/render/Gl.h"
@@ -50,17 +51,19 @@ public:
     void SetFrame(const SceneView& view);
 
     GLuint items() const { return items_; }
+    GLuint blended() const { return blended_; }
     GLuint scenery() const { return scenery_; }
     // Uniform buffer binding points.
     static constexpr GLuint kFrameBinding = 0;
     static constexpr GLuint kBatchBinding = 1;
 
 private:
-    GLuint items_ = 0, scenery_ = 0, frame_ = 0;
+    GLuint items_ = 0, blended_ = 0, scenery_ = 0, frame_ = 0;
 };
 
 // A program of the scene: the bodies get the version line, and the Frame block (and, in the vertex shader, a
-// FogAt(world) function) ahead of them. Throws std::runtime_error with the compiler's log.
-GLuint BuildSceneProgram(const char* vertexBody, const char* fragmentBody, bool fragmentReadsFrame, const char* what);
+// FogAt(world) function) ahead of them, after `defines`. Throws std::runtime_error with the compiler's log.
+GLuint BuildSceneProgram(const char* vertexBody, const char* fragmentBody, bool fragmentReadsFrame, const char* what,
+                         const char* defines = "");
 
 }  // namespace render

@@ -150,7 +150,7 @@ void SceneRenderer::DrawSky() {
 void SceneRenderer::DrawShadows() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(programs_.items());
+    glUseProgram(programs_.blended());
     Count(batches_.Draw(ItemGroup::Shadow));
 }
 
