@@ -4,7 +4,8 @@
 // (draw, finish, swap) gives the frames per second.
 // `bench_render --frames=N [--demo]` draws N frames of the game's race (or the stand-in's) and stops, for counting
 // instructions where wall time is noisy: run it under `valgrind --tool=callgrind --separate-threads=yes` for two
-// values of N; the difference over the difference in N is a frame's count, per thread.
+// values of N; the difference over the difference in N is a frame's count, per thread (every N starts alike, past
+// the draws that merge the still scenery).
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 
@@ -166,6 +167,11 @@ int main(int argc, char** argv) {
         for (int k = 1; k < argc; ++k) demo = demo || std::string_view(argv[k]) == "--demo";
         Fixture& f = F(demo ? Scene::StandIn : Scene::Game);
         if (!f.ok) return 1;
+        // The same start for every N: past the draws after which still things are merged.
+        for (int n = 0; n < 16; ++n) {
+            f.Draw();
+            glFinish();
+        }
         for (int n = 0; n < frames; ++n) {
             if (n % 2 == 0) f.game->engine().Frame();
             f.Draw();
