@@ -39,9 +39,16 @@ bool SimDriver::RunFrame(const FrameInput& in) {
     eng::Engine& e = game_.engine();
     eng::Input& input = e.input();
     const bool tap = TapDue();
+    input.pointerUp = upNext_ || (in.release && held_);
+    if (in.release) held_ = false;
     input.pointerDown = in.press || tap;
-    input.pointerHeld = input.pointerDown;
-    input.pointerPosition = in.press ? in.at : eng::Vec2(-1.f, -1.f);
+    if (in.press && in.hold) {
+        held_ = true;
+        heldAt_ = in.at;
+    }
+    upNext_ = input.pointerDown && !held_;
+    input.pointerHeld = held_ || input.pointerDown;
+    input.pointerPosition = in.press || in.release ? in.at : held_ ? heldAt_ : eng::Vec2(-1.f, -1.f);
     input.acceleration.x = tilt_;
     if (in.escape) input.ReleaseKey(eng::Key::Escape);
     e.Frame();

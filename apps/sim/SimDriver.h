@@ -9,11 +9,13 @@
 
 namespace sim {
 
-// Input of one frame beyond the steady tapping and tilt.
+// Input of one frame beyond the steady tapping and tilt. A press without `hold` goes up on the next frame.
 struct FrameInput {
     bool press = false;                // the primary pointer goes down this frame
     eng::Vec2 at{-1.f, -1.f};          // where; off screen by default, so a plain tap reaches no button
     bool escape = false;               // the back key is released this frame
+    bool hold = false;                 // with press: the pointer stays down until a frame with release
+    bool release = false;              // the held pointer goes up this frame, at `at`
 };
 
 // Sets every network and kind of the ad sandbox to fill nothing (the simulator's start, the balance runs).
@@ -32,6 +34,7 @@ public:
     // Called with each link the game asks to open; the simulator opens none.
     void OnOpenLink(std::function<void(const std::string&)> f) { onUrl_ = std::move(f); }
     bool quit() const { return quit_; }
+    bool pointerHeld() const { return held_; }
     long framesRun() const { return frames_; }
     bool started() const { return started_; }
     // Loads the first scene now if no frame has run yet (queries need a scene).
@@ -46,6 +49,9 @@ private:
     double tapRate_ = 0;
     long tapFrames_ = 0;
     float tilt_ = 0.f;
+    bool held_ = false;      // a press with hold, until its release
+    eng::Vec2 heldAt_{-1.f, -1.f};
+    bool upNext_ = false;    // a press without hold goes up on the next frame
     bool started_ = false;
     bool quit_ = false;
     long frames_ = 0;

@@ -40,6 +40,11 @@ struct Flags {
 
 const char* const kUsage =
     "usage: cadence sim [--script FILE] [--data-dir DIR] [--seed N] [--settings FILE] [--verbose]\n";
+// What --help adds to the usage line; the scenario scripts in tests/scenarios show the rest of the language.
+const char* const kHelp =
+    "  click PATH    the pointer goes down at the centre of the object's rectangle and up on the next frame\n"
+    "  press PATH    the pointer goes down there and stays down (a held control such as the pedal button)\n"
+    "  release PATH  the pointer that is held down goes up, over the centre of PATH\n";
 
 Flags ParseFlags(int argc, char** argv) {
     Flags f;
@@ -143,6 +148,8 @@ public:
         else if (n == "tap") Frame({true, {-1.f, -1.f}, false});
         else if (n == "tapping") driver_.SetTapping(c.number);
         else if (n == "click") Click(c);
+        else if (n == "press") Press(c);
+        else if (n == "release") Release(c);
         else if (n == "key") Frame({false, {-1.f, -1.f}, true});
         else if (n == "tilt") driver_.SetTilt(static_cast<float>(c.number));
         else if (n == "store") StoreSet(c);
@@ -180,26 +187,54 @@ private:
         Frame();
     }
 
-    void Click(const Command& c) {
+    // The one object at PATH, with the rectangle a pointer can go down on; a release may be over a hidden one.
+    eng::SceneObject& Target(const Command& c, bool activeOnly = true) {
         driver_.EnsureStarted();
-        eng::Engine& e = game_.engine();
         std::vector<eng::SceneObject*> found;
-        eng::MatchObjectPath(e.scene(), c.args[0], true, found);
-        if (found.empty()) throw Failure{c.line, "no active object \"" + c.args[0] + "\""};
+        eng::MatchObjectPath(game_.engine().scene(), c.args[0], activeOnly, found);
+        const std::string kind = activeOnly ? "active object" : "object";
+        if (found.empty()) throw Failure{c.line, "no " + kind + " \"" + c.args[0] + "\""};
         if (found.size() > 1)
-            throw Failure{c.line, "\"" + c.args[0] + "\" matches " + std::to_string(found.size()) + " active objects"};
-        auto* button = found[0]->Find<eng::Button>();
-        if (!button) throw Failure{c.line, "\"" + found[0]->Path() + "\" has no button"};
-        if (!button->enabledAndShown()) throw Failure{c.line, "the button on \"" + found[0]->Path() + "\" is disabled"};
-        if (!button->interactable) throw Failure{c.line, "the button on \"" + found[0]->Path() + "\" is not interactable"};
-        auto* rect = found[0]->Find<eng::UIRect>();
-        if (!rect) throw Failure{c.line, "\"" + found[0]->Path() + "\" has no UIRect to press"};
-        const eng::Vec2 at = rect->ScreenRect().Center();
-        // A real press lands on whatever is on top; a button hidden under another element cannot be pressed.
-        if (eng::UiSystem::ButtonAt(e.scene(), at) != button)
-            throw Failure{c.line, "a press at the centre of \"" + found[0]->Path() + "\" does not reach its button"};
+            throw Failure{c.line, "\"" + c.args[0] + "\" matches " + std::to_string(found.size()) + " " + kind + "s"};
+        if (!found[0]->Find<eng::UIRect>()) throw Failure{c.line, "\"" + found[0]->Path() + "\" has no UIRect to press"};
+        return *found[0];
+    }
+    static eng::Vec2 Centre(const eng::SceneObject& o) { return o.Find<eng::UIRect>()->ScreenRect().Center(); }
+    void NoAdOnShow(const Command& c) {
         if (game_.ads().suspended()) throw Failure{c.line, "a full-screen ad is on show"};
+    }
+
+    void Click(const Command& c) {
+        eng::SceneObject& o = Target(c);
+        auto* button = o.Find<eng::Button>();
+        if (!button) throw Failure{c.line, "\"" + o.Path() + "\" has no button"};
+        if (!button->enabledAndShown()) throw Failure{c.line, "the button on \"" + o.Path() + "\" is disabled"};
+        if (!button->interactable) throw Failure{c.line, "the button on \"" + o.Path() + "\" is not interactable"};
+        const eng::Vec2 at = Centre(o);
+        // A real press lands on whatever is on top; a button hidden under another element cannot be pressed.
+        if (eng::UiSystem::ButtonAt(game_.engine().scene(), at) != button)
+            throw Failure{c.line, "a press at the centre of \"" + o.Path() + "\" does not reach its button"};
+        NoAdOnShow(c);
         Frame({true, at, false});
+    }
+
+    void Press(const Command& c) {
+        eng::SceneObject& o = Target(c);
+        if (driver_.pointerHeld()) throw Failure{c.line, "the pointer is already held down"};
+        const eng::Vec2 at = Centre(o);
+        const eng::UiElement* hit = eng::UiSystem::ElementAt(game_.engine().scene(), at);
+        const eng::SceneObject* a = hit ? &hit->object() : nullptr;
+        while (a && a != &o) a = a->parent();
+        if (!a) throw Failure{c.line, "a press at the centre of \"" + o.Path() + "\" does not reach it"};
+        NoAdOnShow(c);
+        Frame({true, at, false, true, false});
+    }
+
+    void Release(const Command& c) {
+        if (!driver_.pointerHeld()) throw Failure{c.line, "the pointer is not held down (press first)"};
+        eng::SceneObject& o = Target(c, false);
+        NoAdOnShow(c);
+        Frame({false, Centre(o), false, false, true});
     }
 
     void Print(const Command& c) {
@@ -251,7 +286,7 @@ int Run(int argc, char** argv) {
     try {
         flags = ParseFlags(argc, argv);
         if (flags.help) {
-            std::cout << kUsage;
+            std::cout << kUsage << kHelp;
             return 0;
         }
         std::string text;

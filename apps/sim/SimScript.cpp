@@ -97,8 +97,8 @@ Command ParseCommand(const std::vector<std::string>& w, int line) {
     } else if (n == "tapping") {
         Count(w, 2, line, "tapping R");
         c.number = Number(w[1], line, "R", true);
-    } else if (n == "click") {
-        Count(w, 2, line, "click PATH");
+    } else if (n == "click" || n == "press" || n == "release") {
+        Count(w, 2, line, n + " PATH");
         c.args = {w[1]};
     } else if (n == "key") {
         Count(w, 2, line, "key escape");

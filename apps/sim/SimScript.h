@@ -24,7 +24,7 @@ struct Query {
 
 struct Command {
     int line = 0;
-    std::string name;               // frames, wait, until, tap, tapping, click, key, tilt, store, static, ads, ad, ...
+    std::string name;               // frames, wait, until, tap, tapping, click, press, release, key, tilt, ...
     std::vector<std::string> args;  // the arguments after the name (for until/print/expect: none)
     std::optional<Query> query;     // until, print, expect
     std::string value;              // until, expect: the value wanted

@@ -8,10 +8,15 @@ static const eng::Vec2 kNowhere{-10000.f, -10000.f};
 void InputMapper::PointerPressed(eng::Vec2 p) {
     pointer_ = p;
     held_ = true;
-    presses_.push_back({p, true});
+    events_.push_back({true, p, true});
 }
 
-void InputMapper::Tap() { presses_.push_back({kNowhere, false}); }
+void InputMapper::PointerReleased() {
+    held_ = false;
+    events_.push_back({false, pointer_, true});
+}
+
+void InputMapper::Tap() { events_.push_back({true, kNowhere, false}); }
 
 void InputMapper::ArrowHeld(eng::Key k, bool down) {
     switch (k) {
@@ -26,14 +31,21 @@ void InputMapper::ArrowHeld(eng::Key k, bool down) {
 }
 
 void InputMapper::ApplyTo(eng::Input& input) {
-    input.pointerHeld = held_;
     input.pointerPosition = pointer_;
-    if (!presses_.empty()) {
-        const Press p = presses_.front();
-        presses_.pop_front();
+    // The release of the previous press first, so that press and release never meet in one frame.
+    if (!events_.empty() && !events_.front().down) {
+        events_.pop_front();
+        input.pointerUp = true;
+        deliveredHeld_ = false;
+    }
+    if (!events_.empty() && events_.front().down) {
+        const PointerEvent p = events_.front();
+        events_.pop_front();
         input.pointerDown = true;
         input.pointerPosition = p.at;
+        if (p.ui) deliveredHeld_ = true;
     }
+    input.pointerHeld = deliveredHeld_;
     input.keysUp |= keysUp_;
     keysUp_ = 0;
     const float x = overrideTilt_ ? tiltOverride_ : static_cast<float>(right_) - static_cast<float>(left_);

@@ -182,10 +182,15 @@ def full():
     return comp("UIRect", anchorMin=[0, 0], anchorMax=[1, 1], offsetMin=[0, 0], offsetMax=[0, 0])
 
 
-def image(sprite="", color=(1, 1, 1, 1), hit=True):
+def image(sprite="", color=(1, 1, 1, 1), hit=True, on_press=(), on_release=()):
+    """A picture; `on_press` runs when a press lands on it, `on_release` when that press's pointer goes up."""
     s = {"sprite": sprite, "color": list(color)}
     if not hit:
         s["raycastTarget"] = False
+    if on_press:
+        s["onPress"] = list(on_press)
+    if on_release:
+        s["onRelease"] = list(on_release)
     return comp("Image", **s)
 
 
@@ -199,12 +204,19 @@ def panel(name, children, active=True, color=(0.05, 0.08, 0.16, 0.92), extra=(),
     return obj(name, [where, image("rounded" if box else "", color, hit)] + list(extra), children, active=active)
 
 
-def button(name, x, y, w, h, target, component, method, argument=None, label=None, color=(0.16, 0.45, 0.85, 1),
-           active=True, extra=(), size=26, sprite="rounded"):
-    binding = {"target": target, "component": component, "method": method}
+def handler(target, component, method, argument=None):
+    """One entry of a button's "onClick" or an element's "onPress"/"onRelease": the handlers run in list order."""
+    h = {"target": target, "component": component, "method": method}
     if argument is not None:
-        binding["argument"] = argument
-    return obj(name, [rect(x, y, w, h), image(sprite, color), comp("Button", onClick=[binding])] + list(extra),
+        h["argument"] = argument
+    return h
+
+
+def button(name, x, y, w, h, target, component, method, argument=None, label=None, color=(0.16, 0.45, 0.85, 1),
+           active=True, extra=(), size=26, sprite="rounded", then=()):
+    """A button whose click runs target.component.method(argument), then each handler in `then`."""
+    handlers = [handler(target, component, method, argument)] + list(then)
+    return obj(name, [rect(x, y, w, h), image(sprite, color), comp("Button", onClick=handlers)] + list(extra),
                [obj("Label", [full(), comp("Text", text=label if label is not None else name, fontSize=size)])],
                active=active)
 
@@ -307,8 +319,7 @@ def menu_scene():
         text("StatusAddColony", 40, 272, 360, 34, "", 22),
         text("StatusChartboost", 40, 308, 360, 34, "", 22),
         obj("AddBtnCall", [rect(960, 440, 280, 180), image("promo_BMXRush"),
-                           comp("Button", onClick=[{"target": "AddBtnCall", "component": "AddNativeShowMy",
-                                                    "method": "AddBtnCall"}]),
+                           comp("Button", onClick=[handler("AddBtnCall", "AddNativeShowMy", "AddBtnCall")]),
                            comp("AddNativeShowMy", sprites=["promo_BMXRush", "promo_Downhill", "promo_TrialBike"],
                                 time=5.0)]),
         panel("RateUs", [
@@ -331,26 +342,24 @@ def menu_scene():
     bike_shop = shop("BikeSelection", "BikeSelectionScript", "Choose your bike", [f"Deer {i + 1}" for i in range(4)],
                      [("BackBike", 220, 640, 200, 56, "< Riders"), ("ChangeBike", 1040, 570, 200, 56, "Next bike")])
 
+    # A quick race shows the loading screen at once; its second button also picks the second track, by running
+    # SelectSceneMyNew.Scen2 after QuickRace, so the mode is always set before a race starts.
     level_selection = obj("LevelSelection", [full(), comp(
-        "LevelSelection_Script", loading="LevelSelection/TrackSelect", Tourni="LevelSelection/Tourni",
-        DogSelection="BikeSelection", SelectMode="LevelSelection/SelectMode", selectionbikes="selectionbikes")], [
+        "LevelSelection_Script", loading="Loading", Tourni="LevelSelection/Tourni",
+        DogSelection="BikeSelection", SelectMode="LevelSelection/SelectMode", selectionbikes="selectionbikes"),
+        comp("SelectSceneMyNew", loading="Loading")], [
         panel("SelectMode", [
             text("Title", 340, 60, 600, 80, "Choose a mode", 48),
-            button("QuickRace", 390, 220, 500, 100, "LevelSelection", "LevelSelection_Script", "QuickRace", None,
+            button("QuickRace", 390, 190, 500, 100, "LevelSelection", "LevelSelection_Script", "QuickRace", None,
                    "Quick Race", color=(0.15, 0.7, 0.3, 1), size=36),
-            button("Tournament", 390, 350, 500, 100, "LevelSelection", "LevelSelection_Script", "Tournament", None,
+            button("QuickRaceTrack2", 390, 310, 500, 100, "LevelSelection", "LevelSelection_Script", "QuickRace",
+                   None, "Quick Race: Track 2", color=(0.15, 0.6, 0.45, 1), size=36,
+                   then=[handler("LevelSelection", "SelectSceneMyNew", "Scen2")]),
+            button("Tournament", 390, 430, 500, 100, "LevelSelection", "LevelSelection_Script", "Tournament", None,
                    "Tournament", color=(0.85, 0.55, 0.1, 1), size=36),
             button("Back", 40, 640, 160, 56, "LevelSelection", "LevelSelection_Script", "Back", None, "Back",
                    color=(0.5, 0.5, 0.55, 1)),
         ]),
-        # A quick race picks its track here, once its mode is set: so no race starts without a mode.
-        panel("TrackSelect", [
-            text("Title", 340, 60, 600, 80, "Choose a track", 48),
-            button("Scen1", 190, 240, 420, 200, "LevelSelection/TrackSelect", "SelectSceneMyNew", "Scen1", None,
-                   "Stadium Oval", size=34),
-            button("Scen2", 670, 240, 420, 200, "LevelSelection/TrackSelect", "SelectSceneMyNew", "Scen2", None,
-                   "Hill Circuit", size=34),
-        ], active=False, extra=[comp("SelectSceneMyNew", loading="Loading")]),
         panel("Tourni", [
             text("Title", 340, 40, 600, 80, "Tournament", 48),
         ] + [button(n, 440, 150 + 100 * i, 400, 80, "LevelSelection/Tourni", "Tournament_Rounds", h, None, n,
@@ -405,8 +414,10 @@ def race_ui():
     segments = [obj(f"Segment {i + 1}", [rect(20 + 44 * i, 0, 40, 40),
                                          image("rounded", (0.2 + 0.2 * i, 0.9 - 0.15 * i, 0.2, 1), hit=False)])
                 for i in range(5)]
-    gameplay = obj("GamePlayPanel", [full()], [
-        call("Pause", 1180, 20, 80, 80, "II", color=(0.3, 0.3, 0.35, 0.9)),
+    # The race panel is up from the scene's start so that the countdown can be paused; the rest of the race's
+    # interface ("Hud") is revealed with the player at "GO".
+    swap = "GamePlayPanel/Swap"
+    hud = obj("Hud", [full()], [
         obj("CoinIcon", [rect(20, 20, 40, 40), image("coin", hit=False)]),
         text("Text_Coin", 66, 16, 200, 48, "0", 32),
         text("Lapcounter", 540, 16, 200, 48, "0/0", 34),
@@ -415,12 +426,21 @@ def race_ui():
         obj("PedalBar", [rect(20, 640, 260, 40)], segments),
         obj("Tilt", [rect(20, 570, 300, 50)], [obj("Hint", [full(), comp("Text", text="Tilt to earn coins",
                                                                           fontSize=22)])]),
-        obj("Swap", [rect(20, 570, 300, 50), comp("TouchButtonlogic")],
-            [obj("Hint", [full(), comp("Text", text="Swipe control", fontSize=22)])], active=False),
+        # The pedal button: held, its effort climbs; let go, it falls.
+        obj("Swap", [rect(20, 570, 300, 50),
+                     image("rounded", (0.16, 0.45, 0.85, 0.9),
+                           on_press=[handler(swap, "TouchButtonlogic", "SpeedButtonDown")],
+                           on_release=[handler(swap, "TouchButtonlogic", "SpeedButtonUp")]),
+                     comp("TouchButtonlogic")],
+            [obj("Hint", [full(), comp("Text", text="Hold to pedal", fontSize=22)])], active=False),
         obj("GestureLeft", [rect(300, 300, 120, 120), image("arrow_left", hit=False)], active=False),
         obj("GestureRight", [rect(860, 300, 120, 120), image("arrow_right", hit=False)], active=False),
         obj("GestureUp", [rect(580, 200, 120, 120), image("arrow_right", hit=False)], active=False),
     ], active=False)
+    gameplay = obj("GamePlayPanel", [full()], [
+        call("Pause", 1180, 20, 80, 80, "II", color=(0.3, 0.3, 0.35, 0.9)),
+        hud,
+    ])
     pause = panel("PausePanel", [
         obj("fad", [full(), image("", (0, 0, 0, 0.4), hit=False)], active=False),
         text("Title", 340, 120, 600, 80, "Paused", 56),
@@ -575,7 +595,7 @@ def race_scene(track, title):
         comp("ActiveObjects", delayTime=0, startScene=["IntroFlags"],
              playerPos=[f"StartMarkers/PlayerStart {n}" for n in range(9)],
              initCamPos=[f"StartMarkers/CamStart {n}" for n in range(9)], initialCamera="initialCamera",
-             gamePlay="GamePlayPanel", player="Player"),
+             gamePlay="GamePlayPanel/Hud", player="Player"),
         comp("IntroEndAtGo"),
         comp("Example", scores="Templates/ScorePopUp"),
     ])

@@ -154,7 +154,7 @@ TEST_F(RenderCheck, StandInGameFromMenuToRaceWon) {
 
 namespace {
 
-// The game itself, from its own scenes: main menu, rider and bike shops, mode and track, the interstitial
+// The game itself, from its own scenes: main menu, rider and bike shops, the quick race, the interstitial
 // closed by a click on its close button, the countdown, the race and, tapping fast, the race-won screen.
 TEST_F(RenderCheck, GameFromMenuToRaceWon) {
     const std::string assets = Env("CADENCE_SOURCE_DIR") + "/assets/scenes/Menu.json";
@@ -178,8 +178,6 @@ TEST_F(RenderCheck, GameFromMenuToRaceWon) {
     ClickOn(w, "BikeSelection/Play");
     ASSERT_EQ(w.Ask("until active QuickRace 5"), "ok");
     ClickOn(w, "QuickRace");
-    ASSERT_EQ(w.Ask("until active Scen1 5"), "ok");
-    ClickOn(w, "Scen1");
     // The loading screen's interstitial, closed as a player closes it.
     for (int i = 0; i < 10 && w.Ask("ad") == "ad none"; ++i) ASSERT_EQ(w.Ask("frames 3"), "ok");
     ASSERT_NE(w.Ask("ad"), "ad none") << "the loading screen showed no interstitial";

@@ -25,6 +25,26 @@ TEST(InputMapper, PressesBetweenLogicFramesEachGetAFrame) {
     EXPECT_FALSE(in.pointerDown);
 }
 
+// A click faster than a logic frame still reaches a held control as a press and then a release.
+TEST(InputMapper, AReleaseComesInTheFrameAfterItsPressAndBeforeTheNextPress) {
+    window::InputMapper m;
+    eng::Input in;
+    m.PointerPressed({10, 20});
+    m.PointerReleased();
+    m.PointerPressed({30, 40});
+    m.PointerReleased();
+    const struct {
+        bool down, up, held;
+    } frames[] = {{true, false, true}, {true, true, true}, {false, true, false}, {false, false, false}};
+    for (const auto& f : frames) {
+        m.ApplyTo(in);
+        EXPECT_EQ(in.pointerDown, f.down);
+        EXPECT_EQ(in.pointerUp, f.up);
+        EXPECT_EQ(in.pointerHeld, f.held);
+        in.ClearFrame();
+    }
+}
+
 TEST(InputMapper, SpaceTapsOffScreenEscapeAndArrows) {
     window::InputMapper m;
     eng::Input in;

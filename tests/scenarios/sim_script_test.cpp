@@ -28,6 +28,8 @@ TEST(SimScript, CommandsAndTheirQueries) {
     EXPECT_EQ(print.query->args, Words{"Cycle 2"});
     EXPECT_EQ(sim::ParseCommand({"store", "set", "TotalCoins", "int", "-5"}, 1).args,
               (Words{"TotalCoins", "int", "-5"}));
+    EXPECT_EQ(sim::ParseCommand({"press", "GamePlayPanel/Swap"}, 1).args, Words{"GamePlayPanel/Swap"});
+    EXPECT_EQ(sim::ParseCommand({"release", "Swap"}, 1).name, "release");
 }
 
 TEST(SimScript, MalformedLinesNameTheirLine) {
@@ -37,6 +39,7 @@ TEST(SimScript, MalformedLinesNameTheirLine) {
         {"static", "get", "A.b", "1"}, {"ads", "velto", "banner", "maybe"}, {"ad", "watch"}, {"print"},
         {"print", "colour", "X"}, {"print", "text"}, {"print", "scene", "extra"}, {"expect", "scene"},
         {"until", "scene", "Menu", "within"}, {"until", "scene", "Menu", "after", "3"}, {"jump"}, {"tilt", "left"},
+        {"press"}, {"release"}, {"press", "Swap", "Pause"},
     };
     for (const auto& words : bad) {
         SCOPED_TRACE(words[0]);
