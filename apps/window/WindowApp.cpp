@@ -26,10 +26,13 @@ constexpr double kLogicStep = 1.0 / 30.0;
 // After a stall (a slow load, a dragged window) the game catches up at most this much, then lets time go.
 constexpr double kMaxCatchUp = 0.25;
 
+// The commands work as typed from the project's folder.
 const char* kNoDisplay =
     "cadence: cannot open a window: %s.\n"
-    "  To play without a display, run the game headless: `cadence sim` (see `cadence sim --help`),\n"
-    "  or give it a virtual display: `xvfb-run -a -s \"-screen 0 1280x720x24\" cadence`.\n";
+    "  To play without a display, run the game headless from a script:\n"
+    "    scripts/play.sh sim --script tests/scenarios/quick_race_win.sim   (scripts/play.sh sim --help)\n"
+    "  or give it a virtual display:\n"
+    "    xvfb-run -a -s \"-screen 0 1280x720x24\" scripts/play.sh\n";
 
 struct KeyRow {
     int glfw;
