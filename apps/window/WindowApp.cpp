@@ -7,9 +7,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <regex>
 
+#include "apps/commands/Recorder.h"
+#include "apps/commands/Values.h"
 #include "apps/window/Automation.h"
 #include "apps/window/InputMapper.h"
 #include "platform/adnet/AdSandbox.h"
@@ -52,6 +56,8 @@ struct App {
     audio::AudioOutput sound;
     std::unique_ptr<WindowGame> game;  // after the renderer and sound: destroyed before them
     std::unique_ptr<Automation> automation;
+    std::ofstream recordFile;
+    std::unique_ptr<cmd::Recorder> recorder;
     const eng::Button* pressed = nullptr;
     double pressedUntil = 0.0;
     double adShownAt = -1.0;
@@ -93,14 +99,16 @@ bool PressOnAd(App& app, eng::Vec2 p) {
     const eng::Screen& s = app.engine().screen();
     const render::AdOverlayLayout l = render::LayoutAdOverlay(s.width, s.height);
     const bool watched = app.adShownAt >= 0.0 && glfwGetTime() - app.adShownAt >= render::kRewardedSeconds;
+    std::optional<cmd::AdChoice> choice;
     if (ad->kind == eng::AdKind::Rewarded) {
-        if (l.skip.Contains(p) || (watched && l.close.Contains(p))) watched ? ads.Finish() : ads.Skip();
-        else if (l.card.Contains(p)) ads.Click();
+        if (l.skip.Contains(p) || (watched && l.close.Contains(p))) choice = watched ? cmd::AdChoice::Finish : cmd::AdChoice::Skip;
+        else if (l.card.Contains(p)) choice = cmd::AdChoice::Click;
     } else if (l.close.Contains(p)) {
-        ads.Close();
+        choice = cmd::AdChoice::Close;
     } else if (l.card.Contains(p)) {
-        ads.Click();
+        choice = cmd::AdChoice::Click;
     }
+    if (choice && cmd::ActOnAd(ads, *choice) && app.recorder) app.recorder->AdEnded(*choice, ads);
     return true;
 }
 
@@ -118,6 +126,7 @@ void App::RunLogicFrame() {
     eng::Engine& e = engine();
     if (eng::AdSandbox::Current().suspended()) return;  // the phone's app waits behind the ad
     input.ApplyTo(e.input());
+    if (recorder) recorder->BeforeFrame(e);
     if (renderer) renderer->BeforeLogicFrame(e);
     const auto t0 = std::chrono::steady_clock::now();
     e.Frame();
@@ -126,7 +135,8 @@ void App::RunLogicFrame() {
     sound.PlayPending(e);
     if (e.platform().quitRequested) glfwSetWindowShouldClose(window, 1);
     // Links are checked by whoever asks; the desktop build only reports them.
-    for (const auto& url : e.platform().openedLinks) std::fprintf(stderr, "cadence: open %s\n", url.c_str());
+    for (const auto& url : e.platform().openedLinks)
+        std::fprintf(stderr, "cadence: open %s\n", cmd::EscapeControls(url).c_str());
     e.platform().openedLinks.clear();
 }
 
@@ -192,7 +202,9 @@ int Parse(int argc, char** argv, WindowOptions& o, int& exitCode) {
     cli.add_flag("--fullscreen", o.fullscreen, "Fill the primary monitor");
     cli.add_flag("!--no-vsync", o.vsync, "Draw as fast as possible instead of at the display's rate");
     cli.add_option("--automation", o.automation,
-                   "Drive the window from a command file, or - for standard input (see apps/window/Automation.h)");
+                   "Drive the window from a script of commands, or - for standard input (`cadence sim --help`)");
+    cli.add_option("--record", o.record,
+                   "Write what the player does to FILE.sim, a script `cadence sim --script FILE.sim` replays");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -287,10 +299,9 @@ int RunWindowWith(int argc, char** argv, const GameFactory& factory) {
         host.renderer = app.renderer.get();
         host.audio = &app.sound;
         host.toWindow = [&app](eng::Vec2 p) { return app.FramebufferToWindow(p); };
-        host.press = [&app](eng::Vec2 p) {
-            app.Press(p);
-            app.input.PointerReleased();
-        };
+        host.press = [&app](eng::Vec2 p) { app.Press(p); };
+        host.release = [&app] { app.input.PointerReleased(); };
+        host.runFrame = [&app] { app.RunLogicFrame(); };
         host.stats = [&app] { return StatsLine(app); };
         host.freeze = [&app](bool on) {
             app.frozen = on;
@@ -307,6 +318,20 @@ int RunWindowWith(int argc, char** argv, const GameFactory& factory) {
             return y;
         };
         app.automation = std::make_unique<Automation>(app.options.automation, std::move(host));
+    }
+
+    if (!app.options.record.empty()) {
+        app.recordFile.open(app.options.record, std::ios::binary | std::ios::trunc);
+        if (!app.recordFile) {
+            std::fprintf(stderr, "cadence: cannot write the recording %s\n", cmd::EscapeControls(app.options.record).c_str());
+            app.game.reset();
+            app.renderer.reset();
+            glfwDestroyWindow(app.window);
+            return 2;
+        }
+        app.recorder = std::make_unique<cmd::Recorder>([&app](const std::string& text) { app.recordFile << text << std::flush; });
+        app.recorder->Begin(engine, eng::AdSandbox::Current(), app.options.seed,
+                            app.options.settings.empty() ? "" : "recorded with --settings " + app.options.settings);
     }
 
     try {
@@ -330,6 +355,7 @@ int RunWindowWith(int argc, char** argv, const GameFactory& factory) {
                 // The commands set the pace: as many logic frames as they ask for, drawn as they go.
                 const int n = app.automation->FramesWanted();
                 for (int i = 0; i < n; ++i) {
+                    app.automation->BeforeLogicFrame();
                     app.RunLogicFrame();
                     app.automation->AfterLogicFrame();
                 }
@@ -376,6 +402,7 @@ int RunWindowWith(int argc, char** argv, const GameFactory& factory) {
         }
         if (app.engine().platform().quitRequested) break;
     }
+    if (app.recorder) app.recorder->Finish(engine);
     if (app.automation && exitCode == 0) exitCode = app.automation->exitCode();
     app.automation.reset();
     app.game.reset();

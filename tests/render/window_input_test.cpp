@@ -1,7 +1,6 @@
-// The window's input mapping and the automation's command words.
+// The window's input mapping.
 #include <gtest/gtest.h>
 
-#include "apps/window/Automation.h"
 #include "apps/window/InputMapper.h"
 
 namespace {
@@ -45,14 +44,6 @@ TEST(InputMapper, SpaceTapsOffScreenEscapeAndArrows) {
     EXPECT_FALSE(in.keyReleased(eng::Key::Escape));
     EXPECT_TRUE(in.keyReleased(eng::Key::Left));
     EXPECT_FLOAT_EQ(in.acceleration.x, 1.f);
-}
-
-TEST(Automation, SplitsWordsWithQuotesAndComments) {
-    using V = std::vector<std::string>;
-    EXPECT_EQ(window::SplitCommand("click \"Round/Quater Final\"  # the third round"), (V{"click", "Round/Quater Final"}));
-    EXPECT_EQ(window::SplitCommand("  frames\t3 "), (V{"frames", "3"}));
-    EXPECT_EQ(window::SplitCommand("# nothing"), V{});
-    EXPECT_EQ(window::SplitCommand("text \"\""), (V{"text", ""}));
 }
 
 }  // namespace
