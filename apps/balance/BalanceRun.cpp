@@ -13,7 +13,7 @@ namespace balance {
 
 namespace {
 
-constexpr int kFrameLimit = 30 * 900;  // no race of the table lasts a quarter of an hour
+constexpr int kFrameLimit = cmd::kFramesPerSecond * 900;  // no race of the table lasts a quarter of an hour
 
 // The saved keys of an install that has reached `race`: the level and round set, nobody knocked out yet except
 // those the earlier rounds removed, the tutorial already seen, swipe control (no tilt coins).
@@ -72,7 +72,7 @@ RaceResult RunRace(cadence::GameSetup& game, const RaceSetup& race, double tapsP
         }
         r.won = GuiControllerState::missionComplete && !GuiControllerState::gameOver;
         r.timeOver = GuiControllerState::strGameOverReason == std::optional<std::string>("Time Over!");
-        r.raceSeconds = goFrame < 0 ? 0.f : static_cast<float>(host.framesRun() - goFrame) / 30.f;
+        r.raceSeconds = goFrame < 0 ? 0.f : static_cast<float>(host.framesRun() - goFrame) / cmd::kFramesPerSecond;
         r.timeLeft = BombDisposeTimerState::activationTime;
         return r;
     }

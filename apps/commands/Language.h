@@ -11,10 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Time.h"
+
 namespace cmd {
 
 // The game's fixed clock: logic frames per second of game time.
-constexpr int kFramesPerSecond = 30;
+constexpr int kFramesPerSecond = eng::Time::kTicksPerSecond / eng::Time::kFrameTicks;
 // The longest run one command may ask for: a day of game time.
 constexpr double kMaxSeconds = 86400;
 constexpr long kMaxFrames = static_cast<long>(kMaxSeconds) * kFramesPerSecond;

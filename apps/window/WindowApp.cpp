@@ -26,7 +26,7 @@ namespace window {
 
 namespace {
 
-constexpr double kLogicStep = 1.0 / 30.0;
+constexpr double kLogicStep = 1.0 / cmd::kFramesPerSecond;
 // After a stall (a slow load, a dragged window) the game catches up at most this much, then lets time go.
 constexpr double kMaxCatchUp = 0.25;
 
