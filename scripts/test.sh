@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the debug and the ASan+UBSan builds and runs every test in both.
+# With CADENCE_NO_SKIPS=1 (as CI runs it) a check that cannot run fails instead of being left out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -7,5 +8,5 @@ jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 for preset in debug asan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs" --no-tests=error
 done
