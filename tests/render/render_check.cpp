@@ -326,3 +326,30 @@ TEST_F(RenderCheck, ARecordedSessionReplaysToTheSameEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// A command file is checked whole before the window runs it; its first failure ends the run.
+TEST_F(RenderCheck, AutomationFilesEndWithTheirStatus) {
+    const struct {
+        const char* name;
+        const char* text;
+        int status;
+    } cases[] = {
+        {"runs", "frames 2\nexpect scene Menu\nclick MainMenu/Play\nquit\n", 0},
+        {"fails", "frames 2\nexpect scene GamePlay\nquit\n", 1},
+        {"malformed", "frames 2\nscreen 800 600\nquit\n", 2},  // the window's screen is its own
+        {"ends", "frames 1\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = Env("RENDER_SHOTS_DIR") + "/automation-" + c.name + ".sim";
+        std::ofstream(file) << c.text;
+        const std::string data = Env("RENDER_SHOTS_DIR") + "/automation-data";
+        EXPECT_EQ(render_check::RunProgram({Env("CADENCE_WINDOW"), "--automation", file, "--data-dir", data, "--size",
+                                            "640x360", "--no-vsync"}),
+                  c.status);
+    }
+}
+
+}  // namespace
