@@ -1,7 +1,9 @@
 #include "apps/commands/Language.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -198,11 +200,37 @@ const char* RelationName(Relation r) {
     return "=";
 }
 
+// [-]digits[.digits][e[+|-]digits], at least one digit before the exponent: what a script may write.
+static bool IsDecimal(std::string_view w) {
+    std::size_t i = 0, digits = 0;
+    auto run = [&] {
+        std::size_t n = 0;
+        while (i < w.size() && w[i] >= '0' && w[i] <= '9') ++i, ++n;
+        return n;
+    };
+    if (i < w.size() && w[i] == '-') ++i;
+    digits += run();
+    if (i < w.size() && w[i] == '.') {
+        ++i;
+        digits += run();
+    }
+    if (digits == 0) return false;
+    if (i < w.size() && (w[i] == 'e' || w[i] == 'E')) {
+        ++i;
+        if (i < w.size() && (w[i] == '+' || w[i] == '-')) ++i;
+        if (run() == 0) return false;
+    }
+    return i == w.size();
+}
+
 std::optional<double> ReadNumber(std::string_view word) {
-    double v = 0;
-    const char* end = word.data() + word.size();
-    const auto r = std::from_chars(word.data(), end, v);
-    if (word.empty() || r.ec != std::errc() || r.ptr != end || !std::isfinite(v)) return std::nullopt;
+    // strtod after a check of the form, since not every standard library the game builds with reads floating
+    // point with from_chars; the programs never change the C locale, so the decimal point is ".".
+    if (!IsDecimal(word)) return std::nullopt;
+    const std::string text(word);
+    errno = 0;
+    const double v = std::strtod(text.c_str(), nullptr);
+    if (errno == ERANGE || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 

@@ -171,6 +171,19 @@ TEST(Language, AdChoicesFollowTheSandbox) {
     EXPECT_EQ(cmd::ChoiceWord(ad.args[0], static_cast<int>(cmd::AdChoice::Click)), "click");
 }
 
+TEST(Language, NumbersAreWrittenInFull) {
+    const struct {
+        const char* word;
+        std::optional<double> value;
+    } cases[] = {
+        {"12", 12},          {"-0.25e+2", -25}, {".5", 0.5},          {"5.", 5},           {"1E3", 1000},
+        {"+5", std::nullopt}, {" 5", std::nullopt}, {"5 ", std::nullopt}, {"0x10", std::nullopt},
+        {"inf", std::nullopt}, {"nan", std::nullopt}, {"1e999", std::nullopt}, {"1e", std::nullopt},
+        {".", std::nullopt},  {"-", std::nullopt},   {"", std::nullopt},   {"1,5", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cmd::ReadNumber(c.word), c.value) << '"' << c.word << '"';
+}
+
 TEST(Values, NumbersCompareWithinAMillionth) {
     const struct {
         const char* got;
