@@ -31,8 +31,6 @@ const RelationRow* FindRelation(std::string_view word) {
     return nullptr;
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
 // The index of `word` among "a|b|c", or -1.
 int ChoiceIndex(std::string_view choices, std::string_view word) {
     int index = 0;

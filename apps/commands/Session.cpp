@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <type_traits>
 #include <variant>
 
@@ -17,112 +17,7 @@
 
 namespace cmd {
 
-const std::vector<VerbRow>& Session::VerbTable() {
-    using K = ArgKind;
-    static const std::vector<VerbRow> verbs = {
-        {"frames", {{K::Count, "N"}}, Grammar::Args, &Session::Frames, "run N logic frames (1/30 s of game time each)",
-         Needs::Game, false},
-        {"wait", {{K::Seconds, "S"}}, Grammar::Args, &Session::WaitSeconds, "run round(S x 30) logic frames"},
-        {"until", {}, Grammar::Until, &Session::Until,
-         "run frames until the answer holds; fails after S seconds of game time\n"
-         "(default 600; \"until QUERY VALUE S\" is the same)"},
-        {"tap", {}, Grammar::Args, &Session::TapOnce, "a press that reaches no button; runs that frame"},
-        {"tapping", {{K::Rate, "R"}}, Grammar::Args, &Session::Tapping,
-         "tap R times a second of game time from the next frame on (0 stops)", Needs::Game, true},
-        {"click", {{K::Path, "PATH"}}, Grammar::Args, &Session::Click,
-         "press and release at the centre of the object's rectangle, which must reach\n"
-         "its button; runs that frame (answered \"ok X Y\", the point pressed)"},
-        {"press", {{K::Path, "PATH"}}, Grammar::Args, &Session::Press,
-         "the pointer goes down at the centre of the object's rectangle and stays held;\nruns that frame"},
-        {"release", {{K::Path, "PATH"}}, Grammar::Args, &Session::Release,
-         "the pointer held down on the object goes up; runs that frame"},
-        {"key", {{K::Choice, "KEY", "escape|space|left|right|up|down"}}, Grammar::Args, &Session::Key,
-         "release a key (escape is the back key; space also taps); runs that frame"},
-        {"tilt", {{K::Real, "X"}}, Grammar::Args, &Session::Tilt, "the device's acceleration x is X g from now on",
-         Needs::Game, true},
-        {"screen", {{K::Pixels, "W"}, {K::Pixels, "H"}}, Grammar::Args, &Session::ScreenSize,
-         "the screen is W x H pixels from now on (at first 1280 x 720)", Needs::Headless, true},
-        {"seed", {{K::Seed, "N"}}, Grammar::Args, &Session::Seed,
-         "seed the game's random numbers (as --seed); only before the game starts", Needs::Game, true},
-        {"store", {{K::Literal, "set"}, {K::Word, "KEY"}, {K::Choice, "TYPE", "int|float"}, {K::Typed, "V"}},
-         Grammar::Args, &Session::StoreSet, "write a saved key", Needs::Game, true},
-        {"static", {{K::Literal, "set"}, {K::Word, "Class.field"}, {K::Word, "V"}}, Grammar::Args, &Session::StaticSet,
-         "write a shared value: true|false, a number, a text, or null", Needs::Game, true},
-        {"ads",
-         {{K::Choice, "NETWORK", "velto|chartboost|adcolony|applovin|audience"},
-          {K::Choice, "KIND", "interstitial|rewarded|banner"},
-          {K::Choice, "FILL", "nofill|fill|not-showable|empty"}},
-         Grammar::Args, &Session::AdsFill,
-         "whether that network's loads of that kind fill from now on (in the simulator none\n"
-         "fills until a line says so)",
-         Needs::Game, true},
-        {"ad", {{K::Choice, "ACTION", "close|finish|skip|click"}}, Grammar::Args, &Session::AdAction,
-         "end the full-screen ad on show as the player does (click: open its link);\nruns a frame"},
-        {"print", {}, Grammar::Print, &Session::Print, "write the answer on standard output"},
-        {"expect", {}, Grammar::Expect, &Session::Expect, "fail unless the answer holds"},
-        {"keep", {}, Grammar::Keep, &Session::Keep, "keep the answer as NAME, for a later VALUE $NAME"},
-        {"screenshot", {{K::Word, "FILE"}}, Grammar::Args, &Session::Screenshot,
-         "save the next frame drawn as a PNG\n(answered \"screenshot FILE WxH colours=N dominant=F\")", Needs::Screen},
-        {"warp", {{K::Factor, "N"}}, Grammar::Args, &Session::Warp, "run up to N logic frames per frame drawn (at first 1)",
-         Needs::Screen, true},
-        {"freeze", {{K::Choice, "STATE", "on|off"}}, Grammar::Args, &Session::Freeze,
-         "stop or restart the effects' animation clock (for reference pictures)", Needs::Screen, true},
-        {"quit", {}, Grammar::Args, &Session::Quit, "end the run here (exit status 0)", Needs::Game, true},
-    };
-    return verbs;
-}
-
-const std::vector<QueryRow>& Session::QueryTable() {
-    using K = ArgKind;
-    const ArgSpec path{K::Path, "PATH"};
-    static const std::vector<QueryRow> queries = {
-        {"scene", {}, &Session::SceneName, "the loaded scene's name"},
-        {"active", {path}, &Session::Active, "whether an object the path names is shown (an error when none exists)",
-         Needs::Game, true},
-        {"text", {path}, &Session::TextOf, "the text the object's Text shows"},
-        {"interactable", {path}, &Session::Interactable, "whether the object's button can be pressed", Needs::Game, true},
-        {"enabled", {path, {K::Word, "TYPE"}}, &Session::Enabled, "whether the object's component of that type is enabled",
-         Needs::Game, true},
-        {"field", {path, {K::Word, "TYPE"}, {K::Word, "FIELD"}}, &Session::Field,
-         "a field of the object's component, as the scene file writes it"},
-        {"position", {path}, &Session::Position, "the object's world position, \"x y z\""},
-        {"store", {{K::Word, "KEY"}}, &Session::StoreValue, "a saved key's value, or absent"},
-        {"static", {{K::Word, "Class.field"}}, &Session::StaticValue, "a shared value (null: a text not set)"},
-        {"timescale", {}, &Session::TimeScale, "the game's time scale"},
-        {"ad", {}, &Session::AdOnShow, "the full-screen ad on show, \"NETWORK KIND\", or none"},
-        {"banner", {}, &Session::Banner, "the networks whose banners are on screen, joined by \"|\""},
-        {"gui", {}, &Session::GuiLabels, "the labels of the last GUI pass, joined by \"|\""},
-        {"log", {}, &Session::LogLines,
-         "the game's log lines since the last log query, one a line; compared with\n"
-         "a VALUE: whether one of them is VALUE",
-         Needs::Game, false, nullptr, true},
-        {"rect", {path}, &Session::RectOf, "the object's rectangle in window pixels, \"X Y W H\""},
-        {"drawn", {path}, &Session::Drawn,
-         "whether the object was drawn (on a line of its own:\n\"drawn glyphs=N filled=0|1 X Y W H\" or \"drawn none\")",
-         Needs::Screen, true},
-        {"adrect", {{K::Choice, "PART", "close|skip|card"}}, &Session::AdRect,
-         "where that part of the ad on show is drawn, \"X Y W H\" in window pixels", Needs::Screen, false, "rect"},
-        {"buttons", {}, &Session::Buttons,
-         "every button drawn, a line \"button X Y W H INTERACTABLE PATH\" each, then \"end\"", Needs::Screen, false,
-         nullptr, true},
-        {"sounds", {}, &Session::Sounds, "the clips started so far, joined by \"|\"", Needs::Sound},
-        {"stats", {}, &Session::Stats, "\"fps=F frames=N logic_ms=F scene_ms=F ui_ms=F draws=N triangles=N\"",
-         Needs::Screen},
-    };
-    return queries;
-}
-
 namespace {
-
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-std::string Bool(bool b) { return b ? "true" : "false"; }
-std::string Vec(const eng::Vec3& v) { return eng::LogFloat(v.x) + " " + eng::LogFloat(v.y) + " " + eng::LogFloat(v.z); }
-Answer Fails(std::string why) { return {false, std::move(why), {}, {}}; }
-Answer Says(std::string text) { return {true, std::move(text), {}, {}}; }
-
-// Banners are listed in this order.
-const eng::AdNetwork kBannerOrder[] = {eng::AdNetwork::Velto, eng::AdNetwork::AudienceNetwork, eng::AdNetwork::AppLovin,
-                                       eng::AdNetwork::Chartboost, eng::AdNetwork::AdColony};
 
 // Whether `text` reads as a value of the shared value's type, as Statics::Write parses it.
 bool FitsStatic(const eng::Statics::Ref& ref, const std::string& text) {
@@ -160,16 +55,6 @@ std::string Reply::Text() const {
     if (!ok()) return "error " + error;
     return Join(lines, "\n");
 }
-
-// The engine's log lines since the last `log` query. A long run without one keeps only its latest lines.
-struct Session::LogTail {
-    std::vector<std::string> lines;
-    void Add(const std::string& line) {
-        constexpr std::size_t kKeep = 20000;
-        if (lines.size() >= kKeep) lines.erase(lines.begin(), lines.begin() + kKeep / 2);
-        lines.push_back(line);
-    }
-};
 
 Session::Session(Host& host) : host_(host), log_(std::make_shared<LogTail>()) {
     host_.engine().log().AddSink([tail = std::weak_ptr<LogTail>(log_)](const std::string& line) {
@@ -388,8 +273,6 @@ eng::SceneObject* Session::PressPoint(const std::string& path, eng::Vec2& at, bo
     return o;
 }
 
-// ---- the verbs ----
-
 void Session::Frames(const Command& c) { RunFrames(std::lround(c.args[0].number)); }
 
 void Session::WaitSeconds(const Command& c) { RunFrames(std::lround(c.args[0].number * kFramesPerSecond)); }
@@ -550,145 +433,5 @@ void Session::Quit(const Command&) {
     finished_ = true;
     Done();
 }
-
-// ---- the queries ----
-
-Answer Session::SceneName(const Query&) {
-    const eng::Engine& e = host_.engine();
-    return Says(e.hasScene() ? e.scene().name() : "none");
-}
-
-Answer Session::Active(const Query& q) {
-    std::vector<eng::SceneObject*> found;
-    eng::MatchObjectPath(host_.engine().scene(), q.args[0].text, false, found);
-    if (found.empty()) return Fails("no object " + Quoted(q.args[0].text));
-    return Says(Bool(std::any_of(found.begin(), found.end(), [](const eng::SceneObject* o) { return o->shownInTree(); })));
-}
-
-Answer Session::OnObject(const Query& q, const std::function<Answer(eng::SceneObject&)>& ask) {
-    std::string error;
-    eng::SceneObject* o = One(q.args[0].text, error);
-    return o ? ask(*o) : Fails(error);
-}
-
-Answer Session::TextOf(const Query& q) {
-    return OnObject(q, [](eng::SceneObject& o) {
-        auto* t = o.Find<eng::Text>();
-        return t ? Says(t->text) : Fails(Quoted(o.Path()) + " has no text");
-    });
-}
-
-Answer Session::Interactable(const Query& q) {
-    return OnObject(q, [](eng::SceneObject& o) {
-        auto* b = o.Find<eng::Button>();
-        return b ? Says(Bool(b->interactable)) : Fails(Quoted(o.Path()) + " has no button");
-    });
-}
-
-Answer Session::Enabled(const Query& q) {
-    return OnObject(q, [&](eng::SceneObject& o) {
-        eng::Component* c = o.FindByType(q.args[1].text);
-        return c ? Says(Bool(c->enabled())) : Fails(Quoted(o.Path()) + " has no " + q.args[1].text);
-    });
-}
-
-Answer Session::Field(const Query& q) {
-    return OnObject(q, [&](eng::SceneObject& o) {
-        eng::Component* c = o.FindByType(q.args[1].text);
-        if (!c) return Fails(Quoted(o.Path()) + " has no " + q.args[1].text);
-        const eng::FieldInfo* f = c->type().FindField(q.args[2].text);
-        if (!f) return Fails(q.args[1].text + " has no field " + Quoted(q.args[2].text));
-        return Says(FormatJson(f->get(*c)));
-    });
-}
-
-Answer Session::Position(const Query& q) {
-    return OnObject(q, [](eng::SceneObject& o) { return Says(Vec(o.transform.position())); });
-}
-
-Answer Session::StoreValue(const Query& q) {
-    const eng::Store& s = host_.engine().store();
-    const std::string& key = q.args[0].text;
-    if (!s.HasKey(key)) return Says("absent");
-    // An int key reads the same whatever the default; a float key reads its own value whatever the default.
-    if (s.GetInt(key, INT32_MIN) == s.GetInt(key, INT32_MAX)) return Says(std::to_string(s.GetInt(key)));
-    return Says(eng::LogFloat(s.GetFloat(key)));
-}
-
-Answer Session::StaticValue(const Query& q) {
-    auto v = eng::Statics::Global().Read(q.args[0].text);
-    if (!v) return Fails("unknown shared value " + Quoted(q.args[0].text));
-    return Says(*v);
-}
-
-Answer Session::TimeScale(const Query&) { return Says(eng::LogFloat(host_.engine().time().timeScale())); }
-
-Answer Session::AdOnShow(const Query&) {
-    const eng::ShownAd* ad = host_.ads().onShow();
-    if (!ad) return Says("none");
-    return Says(std::string(eng::AdNetworkName(ad->network)) + " " + std::string(eng::AdKindName(ad->kind)));
-}
-
-Answer Session::Banner(const Query&) {
-    const auto strips = host_.ads().Banners();
-    std::vector<std::string> names;
-    for (auto net : kBannerOrder)
-        if (std::any_of(strips.begin(), strips.end(), [&](const eng::BannerStrip& b) { return b.network == net; }))
-            names.emplace_back(eng::AdNetworkName(net));
-    return Says(Join(names, "|"));
-}
-
-Answer Session::GuiLabels(const Query&) {
-    std::vector<std::string> texts;
-    for (const auto& l : host_.engine().gui().labels()) texts.push_back(l.text);
-    return Says(Join(texts, "|"));
-}
-
-Answer Session::LogLines(const Query&) {
-    Answer a{true, "", std::move(log_->lines), {}};
-    log_->lines.clear();
-    a.text = Join(a.lines, "|");
-    return a;
-}
-
-Answer Session::Drawn(const Query& q) {
-    std::string error;
-    eng::SceneObject* o = One(q.args[0].text, error);
-    const std::optional<std::string> drawn = o ? host_.Drawn(*o) : std::nullopt;
-    if (!drawn) return {true, "false", {}, "none"};
-    return {true, "true", {}, *drawn};
-}
-
-namespace {
-std::string WindowRect(const Host& host, const eng::Rect& r) {
-    const eng::Vec2 a = host.ToWindow({r.x, r.y}), b = host.ToWindow({r.x + r.width, r.y + r.height});
-    return Pixels(a.x) + " " + Pixels(a.y) + " " + Pixels(b.x - a.x) + " " + Pixels(b.y - a.y);
-}
-}  // namespace
-
-Answer Session::RectOf(const Query& q) {
-    return OnObject(q, [&](eng::SceneObject& o) {
-        auto* r = o.Find<eng::UIRect>();
-        return r ? Says(WindowRect(host_, r->ScreenRect())) : Fails(Quoted(o.Path()) + " has no UIRect");
-    });
-}
-
-Answer Session::AdRect(const Query& q) {
-    if (!host_.ads().onShow()) return Fails("no full-screen ad is on show");
-    const std::optional<eng::Rect> r = host_.AdPartRect(static_cast<AdPart>(q.args[0].choice));
-    if (!r) return Fails("this driver draws no ad");
-    return Says(WindowRect(host_, *r));
-}
-
-Answer Session::Buttons(const Query&) {
-    Answer a;
-    a.lines = host_.Buttons();
-    a.text = Join(a.lines, "|");
-    return a;
-}
-
-Answer Session::Sounds(const Query&) { return Says(host_.Sounds()); }
-
-Answer Session::Stats(const Query&) { return Says(host_.Stats()); }
 
 }  // namespace cmd

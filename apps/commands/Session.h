@@ -140,7 +140,15 @@ private:
     Answer Sounds(const Query& q);
     Answer Stats(const Query& q);
 
-    struct LogTail;
+    // The engine's log lines since the last `log` query. A long run without one keeps only its latest lines.
+    struct LogTail {
+        std::vector<std::string> lines;
+        void Add(const std::string& line) {
+            constexpr std::size_t kKeep = 20000;
+            if (lines.size() >= kKeep) lines.erase(lines.begin(), lines.begin() + kKeep / 2);
+            lines.push_back(line);
+        }
+    };
     Host& host_;
     std::shared_ptr<LogTail> log_;  // the engine's log sink holds it weakly: the session may end first
     Wait wait_ = Wait::None;

@@ -67,6 +67,8 @@ std::string Pixels(float v) {
     return buf;
 }
 
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
 std::string EscapeControls(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -16,6 +16,8 @@ std::string FormatJson(const eng::Json& v);
 std::string Join(const std::vector<std::string>& items, std::string_view separator);
 // A whole number of pixels, as window coordinates are written ("12", not "12.000").
 std::string Pixels(float v);
+// A name in double quotes, as messages name what they speak of.
+std::string Quoted(std::string_view s);
 // Safe to write to a terminal: control characters (and DEL) as \xNN, a backslash doubled.
 std::string EscapeControls(std::string_view text);
 

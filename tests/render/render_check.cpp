@@ -70,6 +70,14 @@ void ClickRect(WindowDriver& w, const std::string& reply) {
 
 void ClickOn(WindowDriver& w, const std::string& path) { ClickRect(w, w.Ask("rect " + path)); }
 
+// Clicks each object in turn once it is shown, as a player goes through the menus.
+void ClickInTurn(WindowDriver& w, std::initializer_list<const char*> paths) {
+    for (const char* path : paths) {
+        ASSERT_EQ(w.Ask(std::string("until active ") + path + " 5"), "ok") << path;
+        ClickOn(w, path);
+    }
+}
+
 // The colour of a pixel of a saved picture.
 std::array<int, 3> PixelAt(const std::string& name, int x, int y) {
     const std::string path = Env("RENDER_SHOTS_DIR") + "/" + name + ".png";
@@ -190,11 +198,7 @@ TEST_F(RenderCheck, GameFromMenuToRaceWon) {
     ASSERT_EQ(w.Ask("until active BikeSelection/Play 5"), "ok");
     ASSERT_EQ(w.Ask("frames 5"), "ok");
     ExpectRealPicture(w, "game-2-bike-shop");
-    ClickOn(w, "BikeSelection/Play");
-    ASSERT_EQ(w.Ask("until active QuickRace 5"), "ok");
-    ClickOn(w, "QuickRace");
-    ASSERT_EQ(w.Ask("until active Scen1 5"), "ok");
-    ClickOn(w, "Scen1");
+    ClickInTurn(w, {"BikeSelection/Play", "QuickRace", "Scen1"});
     // The loading screen's interstitial, closed as a player closes it.
     for (int i = 0; i < 10 && w.Ask("ad") == "ad none"; ++i) ASSERT_EQ(w.Ask("frames 3"), "ok");
     ASSERT_NE(w.Ask("ad"), "ad none") << "the loading screen showed no interstitial";
@@ -266,15 +270,7 @@ TEST_F(RenderCheck, ARecordedSessionReplaysToTheSameEnd) {
         ClickRect(w, w.Ask("adrect close"));
         ASSERT_EQ(w.Ask("until text StatusVelto \"User Rewarded\" 2"), "ok");
 
-        ClickOn(w, "MainMenu/Play");
-        ASSERT_EQ(w.Ask("until active PlayerSelection/PlayToBike 5"), "ok");
-        ClickOn(w, "PlayerSelection/PlayToBike");
-        ASSERT_EQ(w.Ask("until active BikeSelection/Play 5"), "ok");
-        ClickOn(w, "BikeSelection/Play");
-        ASSERT_EQ(w.Ask("until active QuickRace 5"), "ok");
-        ClickOn(w, "QuickRace");
-        ASSERT_EQ(w.Ask("until active Scen1 5"), "ok");
-        ClickOn(w, "Scen1");
+        ClickInTurn(w, {"MainMenu/Play", "PlayerSelection/PlayToBike", "BikeSelection/Play", "QuickRace", "Scen1"});
         for (int i = 0; i < 10 && w.Ask("ad") == "ad none"; ++i) ASSERT_EQ(w.Ask("frames 3"), "ok");
         closeAds();
         ASSERT_EQ(w.Ask("until scene GamePlay 30"), "ok");
@@ -292,8 +288,7 @@ TEST_F(RenderCheck, ARecordedSessionReplaysToTheSameEnd) {
         ASSERT_EQ(w.Ask("frames 10"), "ok");
         ClickOn(w, "GamePlayPanel/Pause");
         closeAds();
-        ASSERT_EQ(w.Ask("until active PausePanel/Menu 5"), "ok");
-        ClickOn(w, "PausePanel/Menu");
+        ClickInTurn(w, {"PausePanel/Menu"});
         for (int i = 0; i < 20 && w.Ask("scene") != "scene Menu"; ++i) {
             closeAds();
             ASSERT_EQ(w.Ask("frames 15"), "ok");
