@@ -140,6 +140,9 @@ void Automation::Deliver() {
     std::optional<cmd::Reply> r = session_.TakeReply();
     if (!r) return;
     if (r->ok()) {
+        // Every line answers, so the other side may read one reply per line it sent (`print log` with nothing
+        // logged answers an empty line; a query in lines on a line of its own ends with "end").
+        if (r->lines.empty()) Reply("");
         for (const auto& l : r->lines) Reply(l);
     } else if (fromStdin_) {
         Reply("error " + r->error);
