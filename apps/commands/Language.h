@@ -79,14 +79,18 @@ enum class Grammar {
     Keep,    // NAME QUERY
 };
 
+// What a verb does to the game: runs its time, gives it input, sets it up (without running it: such lines may
+// come before `seed`), or only asks.
+enum class VerbKind { Time, Input, Setting, Question };
+
 struct VerbRow {
     const char* name;
     std::vector<ArgSpec> args;
     Grammar grammar = Grammar::Args;
     void (Session::*run)(const Command&) = nullptr;
+    VerbKind kind = VerbKind::Input;
     const char* help = "";
     Needs needs = Needs::Game;
-    bool setup = false;  // sets the game up without running it: may come before `seed`
 };
 
 struct QueryRow {

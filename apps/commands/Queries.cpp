@@ -102,6 +102,8 @@ Answer Session::StaticValue(const Query& q) {
 
 Answer Session::TimeScale(const Query&) { return Says(eng::LogFloat(host_.engine().time().timeScale())); }
 
+Answer Session::Acceleration(const Query&) { return Says(Vec(host_.engine().input().acceleration)); }
+
 Answer Session::AdOnShow(const Query&) {
     const eng::ShownAd* ad = host_.ads().onShow();
     if (!ad) return Says("none");

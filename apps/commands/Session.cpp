@@ -74,7 +74,7 @@ void Session::Check(const Command& c) {
     if (c.query) can(c.query->row->needs, c.query->row->name);
     if (c.verb && c.verb->run == &Session::Seed && checkedRunning_)
         throw ScriptError(c.line, "seed must come before the first line that runs the game");
-    if (!c.verb || !c.verb->setup) checkedRunning_ = true;
+    if (!c.verb || c.verb->kind != VerbKind::Setting) checkedRunning_ = true;
     if (c.verb && c.verb->run == &Session::StaticSet) {
         const eng::Statics::Ref* ref = eng::Statics::Global().Find(c.args[1].text);
         if (!ref) throw ScriptError(c.line, "unknown shared value " + Quoted(c.args[1].text));

@@ -129,6 +129,7 @@ private:
     Answer StoreValue(const Query& q);
     Answer StaticValue(const Query& q);
     Answer TimeScale(const Query& q);
+    Answer Acceleration(const Query& q);
     Answer AdOnShow(const Query& q);
     Answer Banner(const Query& q);
     Answer GuiLabels(const Query& q);

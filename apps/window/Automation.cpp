@@ -94,7 +94,26 @@ Automation::Automation(const std::string& source, AutomationHost host) : host_(s
     }
 }
 
+Automation::Automation(AutomationHost host) : host_(std::move(host)), session_(host_) {}
+
 Automation::~Automation() = default;
+
+std::string Automation::Ask(const std::string& line) {
+    try {
+        std::optional<cmd::Command> c = cmd::ParseLine(line, 0);
+        if (!c) return "error no command";
+        const bool question = !c->verb || c->verb->kind == cmd::VerbKind::Question;
+        if (!question)
+            return "error " + std::string(c->verb->name) + ": only questions are answered here; " +
+                   (c->verb->kind == cmd::VerbKind::Time ? "the frames run by themselves" : "input comes from the device");
+        session_.Check(*c);
+        session_.Start(*c);
+        const std::optional<cmd::Reply> r = session_.TakeReply();
+        return r ? r->Text() : "error " + std::string(c->verb ? c->verb->name : c->query->row->name) + ": no answer";
+    } catch (const cmd::ScriptError& e) {
+        return std::string("error ") + e.what();
+    }
+}
 
 void Automation::Reply(const std::string& line) {
     std::fputs(line.c_str(), stdout);

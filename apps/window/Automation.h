@@ -4,7 +4,7 @@
 // renderer. Every line answers on standard output (flushed): "ok" (a click "ok X Y"), an answer, or
 // "error MESSAGE". A file is checked whole before it runs (exit status 2 when malformed) and its first failure
 // ends the run (exit status 1, "error line N: MESSAGE"); from standard input each line is answered and the run
-// goes on.
+// goes on. A driver whose frames run by themselves (the browser page) asks questions one at a time with Ask().
 #include <deque>
 #include <functional>
 #include <memory>
@@ -74,7 +74,13 @@ class Automation {
 public:
     // `source` is a file name or "-" for standard input (read on a thread so the window keeps drawing).
     Automation(const std::string& source, AutomationHost host);
+    // Answers questions one at a time through Ask(), for a driver whose frames run by themselves.
+    explicit Automation(AutomationHost host);
     ~Automation();
+
+    // Runs one line at once and returns its reply (lines joined by "\n"). Only questions are answered (a query,
+    // print, expect, keep): a line that needs frames or acts on the game answers "error ...".
+    std::string Ask(const std::string& line);
 
     // Starts the lines that are ready; returns how many logic frames the current one wants now.
     int FramesWanted();
