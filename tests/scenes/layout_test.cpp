@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/game/GameSetup.h"
-#include "apps/sim/SimDriver.h"
+#include "apps/commands/HeadlessHost.h"
 #include "game_state/SharedState.h"
 #include "platform/scene/ObjectPath.h"
 #include "platform/store/Store.h"
@@ -21,11 +21,11 @@ cadence::GameOptions Options() {
 
 class ShippedLayout : public ::testing::Test {
 protected:
-    ShippedLayout() : game(Options()), driver(game) {
+    ShippedLayout() : game(Options()), host(game.engine(), game.ads()) {
         game_state::ResetSharedState();
-        sim::FillNothing(game);
-        driver.RunFrame();
-        driver.RunFrame();
+        cmd::FillNothing(game.ads());
+        host.RunFrame();
+        host.RunFrame();
     }
     ~ShippedLayout() override { game_state::ResetSharedState(); }
 
@@ -42,21 +42,23 @@ protected:
         const eng::Vec2 at = o.Find<eng::UIRect>()->ScreenRect().Center();
         auto* hit = eng::UiSystem::ButtonAt(game.engine().scene(), at);
         ASSERT_EQ(hit, o.Find<eng::Button>()) << path << " reaches " << (hit ? hit->object().Path() : "nothing");
-        driver.RunFrame({true, at});
+        host.PointerDown(at);
+        host.RunFrame();
+        host.PointerUp();
     }
     void Seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 30 + 0.5); ++i) driver.RunFrame();
+        for (int i = 0; i < static_cast<int>(s * 30 + 0.5); ++i) host.RunFrame();
     }
     void Until(const std::string& path, double within = 10) {
-        for (int i = 0; i < static_cast<int>(within * 30) && !At(path).shownInTree(); ++i) driver.RunFrame();
+        for (int i = 0; i < static_cast<int>(within * 30) && !At(path).shownInTree(); ++i) host.RunFrame();
         ASSERT_TRUE(At(path).shownInTree()) << path << " not shown within " << within << " s";
     }
     void Check(const std::string& screen) {
-        testing_support::ExpectCleanLayout(game.engine(), [this] { driver.RunFrame(); }, screen);
+        testing_support::ExpectCleanLayout(game.engine(), [this] { host.RunFrame(); }, screen);
     }
 
     cadence::GameSetup game;
-    sim::SimDriver driver;
+    cmd::HeadlessHost host;
 };
 
 TEST_F(ShippedLayout, MenusAndPopUps) {
