@@ -8,6 +8,7 @@
 #include "ads/Register.h"
 #include "frontend/Register.h"
 #include "game_state/SharedState.h"
+#include "hud/Register.h"
 #include "opponents/Register.h"
 #include "platform/adnet/AdSandbox.h"
 #include "platform/engine/Media.h"
@@ -42,6 +43,7 @@ void RegisterGameTypes() {
         RegisterOpponentsComponents();
         RegisterFrontendComponents();
         RegisterAdsComponents();
+        RegisterHudComponents();
         game_state::RegisterSharedState();
         return true;
     }();

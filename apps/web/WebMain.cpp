@@ -50,6 +50,11 @@ EM_JS(int, page_orientation_angle, (), {
     if (screen.orientation && typeof screen.orientation.angle === 'number') return screen.orientation.angle;
     return typeof window.orientation === 'number' ? window.orientation : 0;
 });
+// A pointer that hovers and no touch screen: a desktop browser, where the hints name keys.
+EM_JS(int, page_has_keyboard, (), {
+    var fine = window.matchMedia && window.matchMedia('(any-hover: hover)').matches;
+    return fine && !('ontouchstart' in window) && !(navigator.maxTouchPoints > 0) ? 1 : 0;
+});
 // Where the browser asks before it sends motion events: ask now (inside the tap), report a refusal.
 EM_JS(void, page_ask_motion, (), {
     if (typeof DeviceMotionEvent === 'undefined' || typeof DeviceMotionEvent.requestPermission !== 'function') return;
@@ -312,6 +317,7 @@ int Start() {
         return 1;
     }
     eng::Engine& engine = page->game->engine();
+    engine.platform().keyboard = page_has_keyboard() != 0;
     page->loop = std::make_unique<window::FrameLoop>(engine, page->renderer, page->sound,
                                                      [] { return emscripten_get_now() / 1000.0; });
     page->loop->OnLink([](const std::string& url) {

@@ -293,6 +293,7 @@ int RunWindowWith(int argc, char** argv, const GameFactory& factory) {
 
     app.game = std::move(game);
     eng::Engine& engine = app.game->engine();
+    engine.platform().keyboard = true;
     app.loop = std::make_unique<FrameLoop>(engine, app.renderer, app.sound, [] { return glfwGetTime(); });
     // Links are checked by whoever asks; the desktop build only reports them.
     app.loop->OnLink(

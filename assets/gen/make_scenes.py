@@ -430,23 +430,49 @@ def race_ui():
     gc = "GameController"
     call = lambda n, x, y, w, h, label, **kw: button(n, x, y, w, h, gc, "GuiController", "BtnController", n, label,
                                                      **kw)
-    segments = [obj(f"Segment {i + 1}", [rect(20 + 44 * i, 0, 40, 40),
-                                         image("rounded", (0.2 + 0.2 * i, 0.9 - 0.15 * i, 0.2, 1), hit=False)])
-                for i in range(5)]
+    # Each segment of the pedal meter sits in a slot of its own, which the meter's look colours: lit up to the
+    # segment the meter shows, dimmed above it, so the five read as one bar.
+    slots = [obj(f"Slot {i + 1}", [rect(44 * i, 0, 40, 40), image("rounded", (0.12, 0.13, 0.18, 0.75), hit=False)],
+                 [obj(f"Segment {i + 1}", [full(), image("rounded", (0.2 + 0.2 * i, 0.9 - 0.15 * i, 0.2, 1), hit=False)])])
+             for i in range(5)]
+    def hud_text(name, x, y, w, h, value="", size=28, side="l", align=None, active=True):
+        settings = {"text": value, "fontSize": size, "outline": True}
+        if align:
+            settings["alignment"] = align
+        return obj(name, [rect(x, y, w, h, side), comp("Text", **settings)], active=active)
+
     # The race panel is up from the scene's start so that the countdown can be paused; the rest of the race's
     # interface ("Hud") is revealed with the player at "GO".
     swap = "GamePlayPanel/Swap"
     hud = obj("Hud", [full()], [
-        icon("CoinIcon", 20, 104, 40, 40, "coin"),
-        text("Text_Coin", 66, 100, 200, 48, "0", 32),
-        text("Lapcounter", 540, 100, 200, 48, "0/0", 34, side="c"),
-        text("countdownTotalText", 880, 100, 200, 48, "", 34, side="c"),
-        text("ModeLabel", 540, 148, 200, 32, "", 22, extra=[comp("showLevelName")], side="c"),
-        obj("PedalBar", [rect(20, 570, 260, 40)], segments),
-        obj("Tilt", [rect(20, 500, 300, 50)], [obj("Hint", [full(), comp("Text", text="Tilt to earn coins",
-                                                                          fontSize=22)])]),
+        # Top left: the place, the gaps and the coins.
+        obj("PlacePlate", [rect(20, 100, 220, 64), image("rounded", (0.03, 0.05, 0.12, 0.55), hit=False)], [
+            hud_text("PlaceText", 8, 0, 120, 64, "", 52, align="MiddleRight"),
+            hud_text("FieldText", 132, 14, 84, 44, "", 28, align="MiddleLeft"),
+        ]),
+        hud_text("GapAhead", 24, 168, 260, 28, "", 22, align="MiddleLeft"),
+        hud_text("GapBehind", 24, 196, 260, 28, "", 22, align="MiddleLeft"),
+        icon("CoinIcon", 24, 232, 36, 36, "coin"),
+        hud_text("Text_Coin", 66, 228, 180, 44, "0", 30, align="MiddleLeft"),
+        # Top middle: the race's distance with a dot per rider, the lap, the finish trigger's own counter.
+        obj("RaceStrip", [rect(390, 104, 500, 22, "c"), comp("ProgressStrip", color=[0.05, 0.06, 0.12, 0.7])]),
+        hud_text("LapText", 490, 128, 300, 38, "", 32, side="c"),
+        hud_text("LapsDoneLabel", 400, 166, 230, 24, "laps done", 18, side="c", align="MiddleRight"),
+        hud_text("Lapcounter", 640, 166, 120, 24, "0/0", 20, side="c", align="MiddleLeft"),
+        hud_text("ModeLabel", 440, 190, 400, 24, "", 18, side="c"),
+        # Top right, left of Pause: the clock as m:ss, and the time limit's own seconds under it.
+        hud_text("ClockText", 1010, 100, 160, 48, "", 38, side="r", align="MiddleRight"),
+        hud_text("countdownTotalText", 1010, 150, 160, 30, "", 22, side="r", align="MiddleRight"),
+        # Bottom left: the pedal meter.
+        hud_text("PowerLabel", 20, 536, 220, 28, "POWER", 20, align="MiddleLeft"),
+        obj("PedalBar", [rect(20, 570, 216, 40), comp("PedalMeterLook", slots=[f"PedalBar/Slot {i + 1}" for i in range(5)],
+                                                         label="PowerLabel")], slots),
+        # Bottom right: the tilt hint, or the pedal button under swipe control.
+        obj("Tilt", [rect(900, 560, 360, 50, "r")], [obj("Hint", [full(), comp("Text", text="Tilt to earn coins",
+                                                                              fontSize=22, outline=True),
+                                                              comp("KeyHint", keyboardText="Arrow keys tilt: coins")])]),
         # The pedal button: held, its effort climbs; let go, it falls.
-        obj("Swap", [rect(20, 500, 300, 56),
+        obj("Swap", [rect(960, 540, 300, 70, "r"),
                      image("rounded", (0.16, 0.45, 0.85, 0.9),
                            on_press=[handler(swap, "TouchButtonlogic", "SpeedButtonDown")],
                            on_release=[handler(swap, "TouchButtonlogic", "SpeedButtonUp")]),
@@ -456,9 +482,18 @@ def race_ui():
         icon("GestureRight", 860, 300, 120, 120, "arrow_right", side="c", active=False),
         icon("GestureUp", 580, 200, 120, 120, "arrow_right", side="c", active=False),
     ], active=False)
+    # The countdown's big echo sits above its own label (the label's box ends at the middle of the screen); the
+    # finish banner takes the same place once the echo has gone.
+    echo = obj("CountdownEcho", [rect(440, 216, 400, 92, "c"), comp("Text", text="", fontSize=84, outline=True),
+                                 comp("CountdownEcho", echo="GamePlayPanel/CountdownEcho",
+                                      sound="GamePlayPanel/CountdownEcho", tickSound="tick", goSound="Go"),
+                                 comp("AudioSource")])
     gameplay = obj("GamePlayPanel", [full()], [
+        # Drawn first, under everything else of the race's interface.
+        obj("SpeedLines", [full(), image("speedlines", (1, 1, 1, 0), hit=False)]),
         call("Pause", 1180, 100, 80, 80, "II", color=(0.3, 0.3, 0.35, 0.9), side="r"),
         hud,
+        echo,
     ])
     pause = panel("PausePanel", [
         obj("fad", [full(), image("", (0, 0, 0, 0.4), hit=False)], active=False),
@@ -470,26 +505,56 @@ def race_ui():
     ], active=False, extra=[comp("PanelFadeOut", fade="PausePanel/fad")])
     over = panel("GameOverPanel", [
         text("Title", 340, 100, 600, 80, "Game Over", 56, side="c"),
-        text("gameOverReasonText", 240, 190, 800, 60, "", 28, side="c"),
-        call("Restart", 490, 290, 300, 80, "Restart", color=(0.15, 0.7, 0.3, 1), side="c"),
-        call("Menu", 490, 390, 300, 80, "Menu", color=(0.5, 0.5, 0.55, 1), side="c"),
+        text("gameOverReasonText", 240, 186, 800, 56, "", 28, side="c"),
+        text("LostPlace", 240, 246, 800, 44, "", 30, side="c"),
+        call("Restart", 490, 310, 300, 80, "Restart", color=(0.15, 0.7, 0.3, 1), side="c"),
+        call("Menu", 490, 406, 300, 80, "Menu", color=(0.5, 0.5, 0.55, 1), side="c"),
     ], active=False)
     won = panel("MissionCompletePanel", [
-        text("Title", 340, 100, 600, 70, "Race Won!", 52, side="c"),
-        text("BonusLabel", 340, 180, 300, 46, "Bonus", 30, side="c"),
-        text("missionBonusText", 640, 180, 300, 46, "0", 30, side="c"),
-        text("CoinsLabel", 340, 232, 300, 46, "Coins", 30, side="c"),
-        text("timeBonusText", 640, 232, 300, 46, "0", 30, side="c"),
-        text("winText", 240, 286, 800, 60, "You won the tournament!", 40, active=False, side="c"),
-        text("totalScoreText", 540, 352, 200, 40, "0", 24, side="c"),
-        call("Next", 490, 404, 300, 76, "Next", color=(0.15, 0.7, 0.3, 1), side="c"),
-        call("Menu", 490, 494, 300, 76, "Menu", color=(0.5, 0.5, 0.55, 1), side="c"),
-    ], active=False, extra=[comp("MissionComplete")])
+        text("Title", 340, 96, 600, 66, "Race Won!", 52, side="c"),
+        text("WonResult", 240, 164, 800, 40, "", 28, side="c"),
+        text("BonusLabel", 300, 212, 330, 40, "Win bonus", 28, side="c"),
+        text("missionBonusText", 650, 212, 330, 40, "0", 28, side="c"),
+        text("TimeBonusLabel", 300, 254, 330, 40, "Time bonus", 28, side="c"),
+        text("TimeBonusLine", 650, 254, 330, 40, "", 28, side="c"),
+        text("CoinsLabel", 300, 296, 330, 40, "Coins", 28, side="c"),
+        text("timeBonusText", 650, 296, 330, 40, "0", 28, side="c"),
+        text("winText", 240, 340, 800, 50, "You won the tournament!", 38, active=False, side="c"),
+        icon("BalanceCoin", 520, 398, 44, 44, "coin", side="c"),
+        text("BalanceCount", 570, 394, 200, 52, "", 40, side="c"),
+        text("SavedLabel", 440, 448, 200, 30, "saved:", 20, side="c"),
+        text("totalScoreText", 640, 448, 200, 30, "0", 20, side="c"),
+        call("Menu", 330, 500, 300, 76, "Menu", color=(0.5, 0.5, 0.55, 1), side="c"),
+        call("Next", 650, 500, 300, 76, "Next", color=(0.15, 0.7, 0.3, 1), side="c"),
+    ], active=False, extra=[comp("MissionComplete"),
+                            comp("RaceWonDetails", standing="Canvas/RaceHud",
+                                 resultText="MissionCompletePanel/WonResult",
+                                 timeBonusLine="MissionCompletePanel/TimeBonusLine",
+                                 balanceText="MissionCompletePanel/BalanceCount", sound="MissionCompletePanel",
+                                 coinSound="coin"),
+                            comp("AudioSource")])
+    # The moment of the finish, over the race: the place or "Time Over!", where the countdown's echo was.
+    banner = obj("FinishBanner", [rect(340, 216, 600, 92, "c"), comp("Text", text="", fontSize=84, outline=True)],
+                 active=False)
+    # The presentation that outlives the race panel: the standing (frozen at the finish), the pace effects and
+    # the finish moment.
+    moment = obj("RaceHud", [
+        comp("RaceStanding", player="Player", lapCounter="GamePlayPanel/Lapcounter",
+             placeText="PlacePlate/PlaceText", fieldText="PlacePlate/FieldText", strip="RaceStrip",
+             gapAheadText="GapAhead", gapBehindText="GapBehind", lapText="LapText", clockText="ClockText"),
+        comp("PaceFeel", standing="Canvas/RaceHud", chaseCamera="Player/cameraMain", speedLines="GamePlayPanel/SpeedLines",
+             crowd=["Crowd"], wind="Wind"),
+        comp("FinishBanner", standing="Canvas/RaceHud", banner="Canvas/FinishBanner",
+             lostPlaceText="GameOverPanel/LostPlace", chaseCamera="Player/cameraMain", sound="Canvas/RaceHud",
+             winSound="victory"),
+        comp("AudioSource")])
     return canvas("Canvas", [
-        gameplay, pause, over, won,
-        obj("btntexture", [rect(490, 540, 300, 60, "c"), image("pill", (0.1, 0.1, 0.1, 0.6), hit=False)],
-            [obj("Hint", [full(), comp("Text", text="Tap fast to pedal!", fontSize=28)])]),
+        gameplay, banner, pause, over, won,
+        obj("btntexture", [rect(440, 540, 400, 60, "c"), image("pill", (0.1, 0.1, 0.1, 0.6), hit=False)],
+            [obj("Hint", [full(), comp("Text", text="Tap fast to pedal!", fontSize=28),
+                          comp("KeyHint", keyboardText="Tap, click or Space to pedal!")])]),
         loading_screen(),
+        moment,
     ])
 
 
@@ -597,7 +662,9 @@ def race_scene(track, title):
               obj("Crowd", [comp("AudioSource", clip="crowd_cheer", loop=True, playOnAwake=True)], tag="AudioCheer",
                   pos=track.place(0.02, -14.0)),
               obj("Chant", [comp("AudioSource", clip="crowd_chant", loop=True)], tag="AudioFootball",
-                  pos=track.place(0.5, 14.0))]
+                  pos=track.place(0.5, 14.0)),
+              # Louder with the player's pace (PaceFeel); silent on the grid.
+              obj("Wind", [comp("AudioSource", clip="wind", loop=True, playOnAwake=True, volume=0.7)])]
 
     controller = obj("GameController", [
         comp("GuiController", Tilt="GamePlayPanel/Tilt", Swap="GamePlayPanel/Swap", GamePlayPanel="GamePlayPanel",

@@ -109,6 +109,7 @@ bool IsWebAddress(std::string_view url);
 // Requests that the driver carries out after the frame.
 struct Platform {
     bool quitRequested = false;
+    bool keyboard = false;  // the player has a keyboard (a desktop), set by the driver; hints name keys then
     std::vector<std::string> openedLinks;  // web addresses only; the driver opens them
     void Quit() { quitRequested = true; }
     // Queues `url` for the driver if it is a web address; otherwise queues nothing and returns false.

@@ -174,7 +174,10 @@ void RegisterUiComponents() {
         .Field("offsetMin", &UIRect::offsetMin).Field("offsetMax", &UIRect::offsetMax);
     r.Add<Text>("Text").Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("color", &Text::color)
         .Field("alignment", &Text::alignment).Field("raycastTarget", &Text::raycastTarget)
-        .Field("onPress", &Text::onPress).Field("onRelease", &Text::onRelease);
+        .Field("onPress", &Text::onPress).Field("onRelease", &Text::onRelease).Field("outline", &Text::outline);
+    r.Add<ProgressStrip>("ProgressStrip").Field("marks", &ProgressStrip::marks)
+        .Field("highlighted", &ProgressStrip::highlighted).Field("color", &ProgressStrip::color)
+        .Field("markColor", &ProgressStrip::markColor).Field("highlightColor", &ProgressStrip::highlightColor);
     r.Add<Image>("Image").Field("sprite", &Image::sprite).Field("color", &Image::color)
         .Field("raycastTarget", &Image::raycastTarget).Field("onPress", &Image::onPress)
         .Field("onRelease", &Image::onRelease);

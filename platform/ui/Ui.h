@@ -56,7 +56,18 @@ public:
     std::string text;
     int fontSize = 24;
     GuiStyle::Align alignment = GuiStyle::Align::MiddleCenter;
+    bool outline = false;  // drawn with a dark rim, so it reads over a bright sky or white kerbs
     Text() { raycastTarget = false; }
+};
+
+// A thin bar with a mark at each fraction along it (0 at the left end, 1 at the right); one mark may stand out.
+class ProgressStrip : public UiElement {
+public:
+    std::vector<float> marks;
+    int highlighted = -1;  // index into `marks`, or none
+    Vec4 markColor{0.9f, 0.92f, 1.f, 0.9f};
+    Vec4 highlightColor{1.f, 0.82f, 0.15f, 1.f};
+    ProgressStrip() { raycastTarget = false; }
 };
 
 class Image : public UiElement {
