@@ -48,6 +48,8 @@ void FinishBanner::Tick() {
             hud::SetText(lostPlaceText->text, buf);
         }
     }
+    for (const eng::SceneObject* panel : resultPanels)
+        if (banner && panel && panel->shownInTree()) banner->object().SetShown(false);
     if (banner && banner->object().shown()) {
         // Slams in large, settles in a fifth of a second.
         const float k = std::min(age_ / 0.2f, 1.f);

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "hud/RaceStanding.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Media.h"
@@ -10,7 +12,8 @@
 class FinishBanner : public eng::Component {
 public:
     RaceStanding* standing = nullptr;
-    eng::Text* banner = nullptr;        // hidden until the race ends
+    eng::Text* banner = nullptr;        // hidden until the race ends, and again once a result panel is up
+    std::vector<eng::SceneObject*> resultPanels;
     eng::Text* lostPlaceText = nullptr; // on the game-over panel
     eng::SceneObject* chaseCamera = nullptr;
     eng::AudioSource* sound = nullptr;

@@ -37,6 +37,7 @@ void RegisterHudComponents() {
     types.Add<FinishBanner>("FinishBanner")
         .Field("standing", &FinishBanner::standing)
         .Field("banner", &FinishBanner::banner)
+        .Field("resultPanels", &FinishBanner::resultPanels)
         .Field("lostPlaceText", &FinishBanner::lostPlaceText)
         .Field("chaseCamera", &FinishBanner::chaseCamera)
         .Field("sound", &FinishBanner::sound)

@@ -27,11 +27,12 @@ PLAYER_START = 0.012
 PLAYER_LANE = 0.0
 OPPONENTS = [
     # name, lane, start, quick-race speed, tint
-    ("Cycle 2", 2.4, 0.020, 0.00602, "BikeRed"),
-    ("Cycle 3", -2.4, 0.016, 0.0064, "BikeGreen"),
-    ("Cycle 4", 1.2, 0.020, 0.0066, "BikeYellow"),
-    ("Cycle 5", -1.2, 0.020, 0.0070, "BikeOrange"),
-    ("Cycle 6", 3.2, 0.024, 0.0092, "BikePurple"),
+    # No opponent wears a colour a player's rider can wear (RIDER_CLOTHES: red, blue, green, yellow).
+    ("Cycle 2", 2.4, 0.020, 0.00602, "RiderOrange"),
+    ("Cycle 3", -2.4, 0.016, 0.0064, "#20b0a8"),
+    ("Cycle 4", 1.2, 0.020, 0.0066, "RiderWhite"),
+    ("Cycle 5", -1.2, 0.020, 0.0070, "#e060a0"),
+    ("Cycle 6", 3.2, 0.024, 0.0092, "RiderPurple"),
 ]
 # Seconds on the clock by "SelectLevel" (0 to 7; 8 uses the last entry). The count starts with the scene, so it
 # includes the 4 s countdown.
@@ -261,20 +262,43 @@ RIDER_CLOTHES = ["RiderRed", "RiderBlue", "RiderGreen", "RiderYellow"]
 BIKE_TINTS = ["BikeChrome", "BikeBlue", "BikeRed", "BikeBlack"]
 
 
-def shop(name, component, heading, models, extra_buttons):
+# The shops' catalogues as the shop components show them once browsed; the cards stand in for those labels until
+# then, and the purchase notes name the model and its price.
+SPEEDS = ["Slow", "Moderate", "Fast", "Faster"]
+PRICES = [0, 1000, 3000, 5000]
+
+
+def shop(name, component, heading, models, extra_buttons, kind):
     """A shop screen; the rider and bike shops are twins that differ in their buttons and catalogue."""
     own = name
     call = lambda n, x, y, w, h, label=None, **kw: button(n, x, y, w, h, own, component, "BtnController", n,
                                                           label, **kw)
+
+    def label(n, x, y, w, h, size, stand_in):
+        # The shop's own label, and the card's text in it that shows while the label is still blank.
+        return obj(n, [rect(x, y, w, h), comp("Text", text="", fontSize=size, alignment="MiddleLeft")],
+                   [obj(stand_in, [full(), comp("Text", text="", fontSize=size, alignment="MiddleLeft")])])
+
+    def badge(n, x, label_text, colour):
+        return obj(n, [rect(x, 144, 118, 40), image("pill", colour, hit=False)],
+                   [obj(n + "Label", [full(), comp("Text", text=label_text, fontSize=20)])], active=False)
+
     return panel(name, [
         text("Title", 40, 100, 560, 56, heading, 40),
         icon("CoinIcon", 930, 106, 44, 44, "coin", side="r"),
         text("totalScore", 980, 104, 260, 48, "0", 32, side="r"),
-        text("headingText", 80, 160, 400, 50, "", 36),
-        text("infoText", 80, 214, 400, 36, "", 26),
-        text("BIKEPriceDisplayText", 80, 254, 400, 36, "", 26),
+        # The card: name, speed and price of the model on show, and whether it is owned.
+        obj("Card", [rect(30, 160, 260, 200), image("rounded", (0.03, 0.05, 0.12, 0.6), hit=False)], [
+            label("headingText", 14, 6, 236, 46, 32, "CardName"),
+            text("SpeedLabel", 14, 54, 76, 32, "Speed", 20),
+            label("infoText", 92, 54, 158, 32, 22, "CardSpeed"),
+            label("BIKEPriceDisplayText", 14, 90, 236, 32, 22, "CardPrice"),
+            badge("OwnedBadge", 10, "Owned", (0.15, 0.55, 0.3, 1)),
+            badge("SelectedBadge", 132, "Selected", (0.85, 0.6, 0.1, 1)),
+        ]),
         call("Previous", 300, 300, 80, 80, "", sprite="arrow_left", side="c"),
         call("Next", 900, 300, 80, 80, "", sprite="arrow_right", side="c"),
+        text("Shortfall", 440, 500, 400, 34, "", 24, side="c"),
         call("Buy", 540, 540, 200, 70, "Buy", color=(0.95, 0.6, 0.1, 1), active=False, side="c"),
         call("Play", 540, 540, 200, 70, "Play", color=(0.15, 0.7, 0.3, 1), side="c"),
         call("Back", 40, 560, 160, 56, "Back", color=(0.5, 0.5, 0.55, 1)),
@@ -286,25 +310,35 @@ def shop(name, component, heading, models, extra_buttons):
         levelSelection="LevelSelection", BIKEMeshObjs=models, selectionbikes="selectionbikes", Menu="MainMenu",
         BIKEPriceDisplayText=f"{own}/BIKEPriceDisplayText", headingText=f"{own}/headingText",
         totalScore=f"{own}/totalScore", infoText=f"{own}/infoText",
-        PlayerSelection="PlayerSelection", BikeSelection="BikeSelection")])
+        PlayerSelection="PlayerSelection", BikeSelection="BikeSelection"),
+        comp("ShopCard", kind=kind, names=models, speeds=SPEEDS, prices=PRICES,
+             heading=f"{own}/headingText", info=f"{own}/infoText", price=f"{own}/BIKEPriceDisplayText",
+             nameText=f"{own}/CardName", speedText=f"{own}/CardSpeed", priceText=f"{own}/CardPrice",
+             ownedBadge=f"{own}/OwnedBadge", selectedBadge=f"{own}/SelectedBadge", shortfallText=f"{own}/Shortfall",
+             buyImage=f"{own}/Buy")])
 
 
-def buy_popup(name, yes, shop_screen):
+def buy_popup(name, yes, shop_screen, kind, models):
     return panel(name, [
-        text("Question", 40, 30, 520, 60, "Buy it?", 36),
-        button(yes, 70, 150, 200, 70, name, "buyPopUP", "BtnController", yes, "Yes",
+        text("Question", 30, 30, 540, 90, "Buy it?", 32),
+        button(yes, 70, 170, 200, 70, name, "buyPopUP", "BtnController", yes, "Yes",
                color=(0.15, 0.7, 0.3, 1)),
-        button("No", 330, 150, 200, 70, name, "buyPopUP", "BtnController", "No", "No", color=(0.7, 0.2, 0.2, 1)),
-    ], active=False, box=(340, 200, 600, 280), extra=[comp(
+        button("No", 330, 170, 200, 70, name, "buyPopUP", "BtnController", "No", "No", color=(0.7, 0.2, 0.2, 1)),
+    ], active=False, box=(340, 190, 600, 300), extra=[comp(
         "buyPopUP", showCase="selectionbikes", dogSelection=shop_screen, showCaseCycle="selectionbikes",
-        dogSelectionCycle="BikeSelection")])
+        dogSelectionCycle="BikeSelection"),
+        comp("PurchaseNote", kind=kind, names=models, prices=PRICES, format="Buy {name} for {price} coins?",
+             note=f"{name}/Question")])
 
 
-def failed_popup(name, shop_screen, component):
+def failed_popup(name, shop_screen, component, kind, models):
     return panel(name, [
-        text("Message", 40, 30, 520, 60, "Not enough coins!", 36),
-        button("buyBack", 200, 150, 200, 70, shop_screen, component, "BtnController", "buyBack", "OK"),
-    ], active=False, box=(340, 200, 600, 280))
+        text("Message", 30, 30, 540, 56, "Not enough coins!", 36),
+        text("Shortfall", 30, 90, 540, 56, "", 24),
+        button("buyBack", 200, 170, 200, 70, shop_screen, component, "BtnController", "buyBack", "OK"),
+    ], active=False, box=(340, 190, 600, 300), extra=[
+        comp("PurchaseNote", kind=kind, names=models, prices=PRICES,
+             format="{name} costs {price}: you have {balance}, {short} short.", note=f"{name}/Shortfall")])
 
 
 def menu_scene():
@@ -329,6 +363,7 @@ def menu_scene():
                "VeltoRewardedVedioOnly", None, "Watch a video: +100", color=(0.85, 0.55, 0.1, 1), side="c"),
         button("Rate", 490, 476, 140, 56, "MainMenu", "MainMenu_Script", "BtnController", "Rate", "Rate", side="c"),
         button("More", 650, 476, 140, 56, "MainMenu", "MainMenu_Script", "BtnController", "More", "More", side="c"),
+        text("ControlNote", 440, 540, 400, 34, "", 24, active=False, side="c"),
         button("Back", 40, 560, 160, 56, "MainMenu", "MainMenu_Script", "BtnController", "Back", "Back",
                color=(0.5, 0.5, 0.55, 1)),
         text("StatusVelto", 40, 230, 360, 32, "", 22),
@@ -351,15 +386,16 @@ def menu_scene():
              CoinsText="MainMenu/CoinsText"),
         comp("RateUs_Script", gos_RateUs="MainMenu/RateUs"),
         comp("ControllSelection", ControlPanel="ControlPanel"),
+        comp("ControlChoiceNote", panel="ControlPanel", note="MainMenu/ControlNote"),
     ])
 
-    rider_shop = shop("PlayerSelection", "PlayerSelection_Script", "Choose your rider",
-                      [f"Rider {i + 1}" for i in range(4)],
-                      [("PlayToBike", 1040, 560, 200, 56, "Bikes >", "r"),
-                       ("ChangeShirt", 1040, 490, 200, 56, "Next shirt", "r")])
-    bike_shop = shop("BikeSelection", "BikeSelectionScript", "Choose your bike", [f"Deer {i + 1}" for i in range(4)],
-                     [("BackBike", 220, 560, 200, 56, "< Riders", "l"),
-                      ("ChangeBike", 1040, 490, 200, 56, "Next bike", "r")])
+    # The arrows browse; a second "next" button would do the same, so the shops offer only the arrows.
+    riders = [f"Rider {i + 1}" for i in range(4)]
+    bikes = [f"Deer {i + 1}" for i in range(4)]
+    rider_shop = shop("PlayerSelection", "PlayerSelection_Script", "Choose your rider", riders,
+                      [("PlayToBike", 1040, 560, 200, 56, "Bikes >", "r")], "rider")
+    bike_shop = shop("BikeSelection", "BikeSelectionScript", "Choose your bike", bikes,
+                     [("BackBike", 220, 560, 200, 56, "< Riders", "l")], "bike")
 
     # A quick race shows the loading screen at once; its second button also picks the second track, by running
     # SelectSceneMyNew.Scen2 after QuickRace, so the mode is always set before a race starts.
@@ -388,18 +424,25 @@ def menu_scene():
             active=False, extra=[comp("Tournament_Rounds", loading="Loading")]),
     ], active=False)
 
+    note = lambda choice: [handler("MainMenu", "ControlChoiceNote", "Chosen", choice)]
     control_panel = panel("ControlPanel", [
-        text("Question", 40, 30, 520, 60, "How do you steer?", 36),
-        button("tilt", 70, 150, 200, 70, "MainMenu", "ControllSelection", "tilt", None, "Tilt"),
-        button("swap", 330, 150, 200, 70, "MainMenu", "ControllSelection", "swap", None, "Swipe"),
-    ], active=False, box=(340, 200, 600, 280))
+        text("Question", 40, 24, 560, 56, "How do you steer?", 36),
+        button("tilt", 60, 96, 240, 70, "MainMenu", "ControllSelection", "tilt", None, "Tilt",
+               then=note("Tilt")),
+        text("TiltExplained", 30, 172, 280, 56, "Tilt the phone and hold it to earn coins", 20),
+        button("swap", 340, 96, 240, 70, "MainMenu", "ControllSelection", "swap", None, "Swipe",
+               then=note("Swipe")),
+        text("SwipeExplained", 330, 172, 280, 56, "Hold the pedal button to ride harder", 20),
+        button("ControlCancel", 220, 250, 200, 56, "MainMenu", "ControlChoiceNote", "Cancel", None, "Cancel",
+               color=(0.5, 0.5, 0.55, 1)),
+    ], active=False, color=(0.07, 0.1, 0.2, 1), box=(320, 170, 640, 330))
 
     ui = canvas("Canvas", [
         main_menu, rider_shop, bike_shop, level_selection, control_panel,
-        buy_popup("RiderBuyPopUp", "Yes", "PlayerSelection"),
-        failed_popup("RiderBuyFailed", "PlayerSelection", "PlayerSelection_Script"),
-        buy_popup("BikeBuyPopUp", "YesCycle", "BikeSelection"),
-        failed_popup("BikeBuyFailed", "BikeSelection", "BikeSelectionScript"),
+        buy_popup("RiderBuyPopUp", "Yes", "PlayerSelection", "rider", riders),
+        failed_popup("RiderBuyFailed", "PlayerSelection", "PlayerSelection_Script", "rider", riders),
+        buy_popup("BikeBuyPopUp", "YesCycle", "BikeSelection", "bike", bikes),
+        failed_popup("BikeBuyFailed", "BikeSelection", "BikeSelectionScript", "bike", bikes),
         loading_screen(),
     ])
     rewarded = obj("RewardedVideo", [
@@ -414,9 +457,6 @@ def menu_scene():
         obj("Ground", [mesh("ground", "Grass")]),
         obj("Sky", [mesh("sky")]),
         showcase,
-        # A big coin behind the main menu that flips between lying and standing every few seconds.
-        obj("MenuCoin", [mesh("coin", "Gold", [1.2, 0.25, 0]), comp("Cycle_rotation", DogFinalPosition="MenuCoin")],
-            pos=[3.2, 1.8, 8]),
         ad_object(),
         rewarded,
         ui,
@@ -545,6 +585,7 @@ def race_ui():
         comp("PaceFeel", standing="Canvas/RaceHud", chaseCamera="Player/cameraMain", speedLines="GamePlayPanel/SpeedLines",
              crowd=["Crowd"], wind="Wind"),
         comp("FinishBanner", standing="Canvas/RaceHud", banner="Canvas/FinishBanner",
+             resultPanels=["MissionCompletePanel", "GameOverPanel"],
              lostPlaceText="GameOverPanel/LostPlace", chaseCamera="Player/cameraMain", sound="Canvas/RaceHud",
              winSound="victory"),
         comp("AudioSource")])
@@ -561,13 +602,14 @@ def race_ui():
 def rider_model(clothes_list):
     """The player's cycle: the bike chosen in the shop shown, the rider dressed in the chosen clothes."""
     bikes = [obj(f"Bike {i + 1}", [mesh("bike", BIKE_TINTS[i])], active=False) for i in range(4)]
+    # The bikes ride inside the rider's model, so a lean or a trick tilts rider and bike together.
     return [
-        obj("Bikes", [comp("PlayerCycleActive", PlayerCycle=[f"Player/Bikes/Bike {i + 1}" for i in range(4)])],
-            bikes),
         obj("RiderModel", [mesh("rider", "RiderRed"), comp("Animator"), comp("SkinChanger", Clothes=clothes_list),
                            comp("Animation", clips=["Bicycle_Racing_Animation-003"],
                                 clip="Bicycle_Racing_Animation-003"),
-                           comp("play_anim")]),
+                           comp("play_anim")],
+            [obj("Bikes", [comp("PlayerCycleActive", PlayerCycle=[f"Player/Bikes/Bike {i + 1}" for i in range(4)])],
+                 bikes)]),
     ]
 
 
@@ -646,10 +688,14 @@ def race_scene(track, title):
     # The intro: the level's own camera (placed by ActiveObjects) for 2 s, then two views of the grid, then the
     # chase camera behind the player.
     intro_cams = []
-    for i, (f, side, height) in enumerate([(0.95, -9.0, 6.0), (0.07, 0.0, 2.5)]):
+    # The last intro view is from just behind the player's slot, looking up the grid: at "GO" the player appears
+    # there in front of it, where the chase camera then takes over.
+    behind_player = track.place(PLAYER_START + 0.03, 0.0, 0.8)
+    for i, (f, side, height, target) in enumerate([(0.95, -9.0, 6.0, grid),
+                                                   (PLAYER_START - 0.013, 1.5, 3.0, behind_player)]):
         p = track.place(f, side, height)
         intro_cams.append(obj(f"Cam{i + 2}", [comp("Camera", depth=1, fieldOfView=55)], active=False, pos=p,
-                              rot=look_at(p, grid)))
+                              rot=look_at(p, target)))
     scenery = [obj("Ground", [mesh("ground", "Grass")]), obj("Sky", [mesh("sky")]),
                obj("Road", [comp("SplinePath", closed=True, nodes=[list(map(r6, n)) for n in track.nodes]),
                             mesh("track", "Asphalt")])]
