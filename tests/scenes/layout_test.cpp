@@ -132,3 +132,54 @@ TEST_F(ShippedLayout, RaceScreens) {
 }
 
 }  // namespace
+
+namespace {
+
+// The moments the presentation adds to the screens: the shop's card with its badges or its shortfall, the note
+// of the control chosen, a "Time Over!" banner over the race, the race-won panel once its balance has counted up.
+TEST_F(ShippedLayout, PresentationMoments) {
+    Click("ControlOpen");
+    Click("ControlPanel/swap");
+    ASSERT_TRUE(At("MainMenu/ControlNote").shownInTree());
+    Check("main menu, control chosen");
+    Click("ControlOpen");
+    Click("ControlPanel/ControlCancel");
+    EXPECT_FALSE(At("ControlPanel").shownInTree());
+    EXPECT_EQ(game.store().GetInt("tilt"), 1) << "cancel chooses nothing";
+
+    Click("MainMenu/Play");
+    Seconds(0.1);
+    ASSERT_TRUE(At("PlayerSelection/OwnedBadge").shownInTree());
+    Check("rider shop, the model owned");
+    Click("PlayerSelection/Next");
+    Seconds(0.1);
+    ASSERT_TRUE(At("PlayerSelection/Shortfall").shownInTree());
+    Check("rider shop, too few coins");
+
+    game_state::ResetSharedState();
+    LevelSelection_ScriptState::modeSelection = "QuickRace";
+    game.store().SetInt("gesture", 3);
+    game.engine().LoadScene("GamePlay");
+    Until("GamePlayPanel/Hud");
+    Seconds(1);
+    GuiControllerState::strGameOverReason = "Time Over!";
+    Seconds(0.1);
+    ASSERT_TRUE(At("Canvas/FinishBanner").shownInTree());
+    Check("race, time over");
+    GuiControllerState::strGameOverReason.reset();
+
+    game_state::ResetSharedState();
+    LevelSelection_ScriptState::modeSelection = "QuickRace";
+    game.engine().LoadScene("GamePlay");
+    Until("GamePlayPanel/Hud");
+    GuiControllerState::missionComplete = true;
+    Seconds(0.2);
+    ASSERT_TRUE(At("Canvas/FinishBanner").shownInTree());
+    Check("race, the finish banner");
+    Until("MissionCompletePanel", 1);
+    Seconds(2);
+    EXPECT_FALSE(At("Canvas/FinishBanner").shownInTree()) << "the banner gives way to the panel";
+    Check("race won, counted up");
+}
+
+}  // namespace
