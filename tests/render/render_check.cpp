@@ -348,3 +348,127 @@ TEST_F(RenderCheck, AutomationFilesEndWithTheirStatus) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures of every screen and of a race's moments at a desktop window's size and a phone's (held sideways), kept
+// in RENDER_SHOTS_DIR as feel-WxH-NN-what.png: the menus, the control chooser and its note, both shops (a model
+// owned, one too dear, the refusal), the mode and round screens, the loading screen, a tournament round from the
+// countdown through GO, in the pack, alone in front, paused, at the finish and on the race-won panel, then a
+// round lost on the game-over panel.
+TEST_F(RenderCheck, EveryScreenAndRaceMomentAtBothSizes) {
+    const std::string assets = Env("CADENCE_SOURCE_DIR") + "/assets/scenes/Menu.json";
+    if (!std::filesystem::exists(assets)) SKIP_OR_FAIL("no scene file " << assets);
+    for (const char* size : {"1280x720", "844x390"}) {
+        SCOPED_TRACE(size);
+        const std::string data = Env("RENDER_SHOTS_DIR") + "/feel-data-" + size;
+        std::filesystem::remove_all(data);
+        WindowDriver w(Env("CADENCE_WINDOW"), {"--size", size, "--data-dir", data, "--seed", "4", "--no-vsync"});
+        ASSERT_TRUE(w.ready()) << "the window never showed its first frame";
+        int n = 0;
+        auto shot = [&](const std::string& what) {
+            char name[96];
+            std::snprintf(name, sizeof name, "feel-%s-%02d-%s", size, ++n, what.c_str());
+            const std::string path = Env("RENDER_SHOTS_DIR") + "/" + name + ".png";
+            const std::string reply = w.Ask("screenshot " + path);
+            ASSERT_EQ(reply.rfind("screenshot ", 0), 0u) << what << ": " << reply;
+            EXPECT_NE(reply.find(std::string(" ") + size + " "), std::string::npos) << reply;
+        };
+        auto ask = [&](const std::string& line, double timeout = 60) {
+            const std::string reply = w.Ask(line, timeout);
+            ASSERT_EQ(reply.rfind("ok", 0), 0u) << line << ": " << reply;
+        };
+        auto closeAds = [&] {
+            for (int i = 0; i < 5 && w.Ask("ad") != "ad none"; ++i) ask("ad close");
+        };
+        ask("frames 10");
+        shot("main-menu");
+        ask("click ControlOpen");
+        ask("frames 2");
+        shot("control-chooser");
+        ask("click ControlPanel/tilt");
+        ask("frames 2");
+        shot("control-chosen");
+        ask("click MainMenu/Play");
+        ask("frames 3");
+        shot("rider-shop");
+        ask("click PlayerSelection/Next");
+        ask("frames 3");
+        shot("rider-shop-too-dear");
+        ask("click PlayerSelection/Buy");
+        ask("frames 2");
+        shot("purchase-refused");
+        ask("click RiderBuyFailed/buyBack");
+        ask("frames 3");
+        ask("click PlayerSelection/Previous");
+        ask("frames 2");
+        ask("click PlayToBike");
+        ask("frames 3");
+        shot("bike-shop");
+        ask("store set TotalCoins int 1500");
+        ask("click BikeSelection/Next");
+        ask("frames 2");
+        ask("click BikeSelection/Buy");
+        ask("frames 2");
+        shot("purchase-pop-up");
+        ask("click BikeBuyPopUp/No");
+        ask("frames 2");
+        ask("click BikeSelection/Previous");
+        ask("frames 2");
+        ask("click BikeSelection/Play");
+        ask("wait 1.2");
+        shot("mode-screen");
+        ask("click Tournament");
+        ask("frames 2");
+        shot("round-screen");
+        ask("click Round1");
+        ask("frames 10");
+        closeAds();
+        shot("loading");
+        ask("until scene GamePlay within 30", 120);
+        ask("wait 2.5");
+        shot("race-countdown");
+        ask("until active Hud true within 6");
+        ask("frames 3");
+        shot("race-start");
+        ask("tapping 12");
+        ask("wait 6");
+        shot("race-in-the-pack");
+        ask("tapping 30");
+        ask("warp 4");
+        ask("until text GapAhead Leading within 120", 300);
+        ask("wait 4", 120);
+        ask("warp 1");
+        shot("race-alone-in-front");
+        ask("click GamePlayPanel/Pause");
+        ask("frames 3");
+        closeAds();
+        shot("paused");
+        ask("click PausePanel/Resume");
+        ask("warp 8");
+        ask("until static GuiController.missionComplete true within 250", 300);
+        ask("warp 1");
+        ask("frames 6");
+        shot("race-finish");
+        ask("until active MissionCompletePanel true within 2");
+        closeAds();
+        ask("wait 2");
+        shot("race-won");
+        ask("click MissionCompletePanel/Next");
+        ask("frames 10");
+        closeAds();
+        ask("until static GuiController.missionComplete false within 30", 120);
+        ask("until active Hud true within 10", 60);
+        ask("tapping 0");
+        ask("warp 8");
+        ask("until static GuiController.gameOver true within 300", 300);
+        ask("warp 1");
+        ask("frames 6");
+        closeAds();
+        shot("game-over");
+        ASSERT_EQ(w.Ask("quit"), "ok");
+        EXPECT_EQ(w.Wait(), 0);
+    }
+}
+
+}  // namespace
