@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cmath>
@@ -196,6 +197,20 @@ const BrokenCase kBroken[] = {
          db.Exec("CREATE TABLE other (a); PRAGMA application_id = 1130456174");
      },
      "no saved-key table"},
+    {"TextValueColumn",
+     [](const fs::path& f) {
+         RawDb db(f);
+         db.Exec("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value TEXT) WITHOUT ROWID;"
+                 "INSERT INTO prefs VALUES ('TotalCoins', 'int', 90); PRAGMA application_id = 1130456174");
+     },
+     "another shape"},
+    {"ExtraTrigger",
+     [](const fs::path& f) {
+         MakeOurFileWithPages(f.parent_path());
+         RawDb db(f);
+         db.Exec("CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END");
+     },
+     "trigger \"wipe\""},
     {"CutShort",
      [](const fs::path& f) {
          MakeOurFileWithPages(f.parent_path());
@@ -282,6 +297,39 @@ TEST_F(SqliteStore, RowsThatAreNotIntOrFloatAreReportedAndLeftAlone) {
     reports.clear();
     Open();
     EXPECT_EQ(reports.size(), 2u);  // still in the file, still reported
+}
+
+TEST_F(SqliteStore, OneOwnerPerDataDirectory) {
+    auto first = Open();
+    try {
+        OpenSqliteBackend(dir.path(), {});
+        FAIL() << "a second owner opened the directory";
+    } catch (const eng::DataDirInUse& e) {
+        EXPECT_THAT(e.what(), HasSubstr(dir.path().string()));
+        EXPECT_THAT(e.what(), HasSubstr("in use by another running game (process " + std::to_string(getpid()) + ")"));
+    }
+    first.reset();
+    EXPECT_NO_THROW(Open());  // the lock goes with its owner
+}
+
+TEST_F(SqliteStore, AReaderBesideTheOwnerSeesWhatWasCommittedAndChangesNothing) {
+    auto owner = Open();
+    owner->SetInt("TotalCoins", 70);
+    owner->Commit();
+    const auto before = ReadBytes(file);
+    auto rows = eng::ReadSavedKeys(dir.path(), [this](const std::string& l) { reports.push_back(l); });
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].first, "TotalCoins");
+    EXPECT_EQ(rows[0].second.i, 70);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_THAT(reports, IsEmpty());
+    // A damaged file is reported and left where it is: the reader does not own it.
+    owner.reset();
+    WriteBytes(file, "junk");
+    EXPECT_THAT(eng::ReadSavedKeys(dir.path(), [this](const std::string& l) { reports.push_back(l); }), IsEmpty());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_THAT(reports[0], HasSubstr("leaves the file as it is"));
+    EXPECT_EQ(ReadBytes(file), "junk");
 }
 
 TEST_F(SqliteStore, AFileLockedByAnotherProgramIsNeitherMovedNorOpened) {
