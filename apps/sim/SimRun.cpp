@@ -36,10 +36,11 @@ struct Flags {
     uint64_t seed = 1;
     bool verbose = false;
     bool help = false;
+    bool noSave = false;
 };
 
 const char* const kUsage =
-    "usage: cadence sim [--script FILE] [--data-dir DIR] [--seed N] [--settings FILE] [--verbose]\n";
+    "usage: cadence sim [--script FILE] [--data-dir DIR [--no-save]] [--seed N] [--settings FILE] [--verbose]\n";
 
 Flags ParseFlags(int argc, char** argv) {
     Flags f;
@@ -53,6 +54,7 @@ Flags ParseFlags(int argc, char** argv) {
         else if (a == "--data-dir") f.dataDir = value("--data-dir");
         else if (a == "--settings") f.settings = value("--settings");
         else if (a == "--verbose") f.verbose = true;
+        else if (a == "--no-save") f.noSave = true;
         else if (a == "--help") f.help = true;
         else if (a == "--seed") {
             const std::string v = value("--seed");
@@ -159,7 +161,6 @@ public:
     }
 
     bool quit() const { return driver_.quit(); }
-    void Finish() { game_.store().Commit(); }
 
 private:
     void Frame(const FrameInput& in = {}) { driver_.RunFrame(in); }
@@ -279,6 +280,7 @@ int Run(int argc, char** argv) {
     }
     if (!flags.settings.empty()) options.settingsFile = flags.settings;
     options.seed = flags.seed;
+    options.withoutSaving = flags.noSave;
 
     try {
         cadence::GameSetup game(options);
@@ -308,8 +310,12 @@ int Run(int argc, char** argv) {
             }
             if (runner.quit()) break;
         }
-        runner.Finish();
-        return status;
+        const std::size_t lost = game.Finish();
+        return status == 0 && lost > 0 ? kExitProgressLost : status;
+    } catch (const cadence::DataDirInUseError& e) {
+        std::cerr << "cadence sim: the game cannot start:\n"
+                  << e.what() << "; close it first, or run this one with --no-save to play without saving\n";
+        return kExitDataDirInUse;
     } catch (const cadence::SetupError& e) {
         std::cerr << "cadence sim: the game cannot start:\n" << e.what() << "\n";
         return kExitFailed;

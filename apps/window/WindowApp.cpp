@@ -186,6 +186,8 @@ int Parse(int argc, char** argv, WindowOptions& o, int& exitCode) {
     cli.name("cadence");
     std::string size;
     cli.add_option("--data-dir", o.dataDir, "Where the saved keys are kept (a fresh directory is a fresh install)");
+    cli.add_flag("--no-save", o.noSave,
+                 "Read the saved keys but write none (also beside another game that owns the data directory)");
     cli.add_option("--seed", o.seed, "Seed of the game's random numbers");
     cli.add_option("--settings", o.settings, "The settings file (default: the assets' settings.json)")->check(CLI::ExistingFile);
     cli.add_option("--size", size, "Window size in pixels, WxH (default 1280x720)");
@@ -237,6 +239,9 @@ int RunWindowWith(int argc, char** argv, const GameFactory& factory) {
 
     try {
         app.game = factory(app.options);
+    } catch (const CannotStart& e) {
+        std::fprintf(stderr, "cadence: %s\n", e.what());
+        return e.status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cadence: %s\n", e.what());
         return 1;
@@ -378,6 +383,8 @@ int RunWindowWith(int argc, char** argv, const GameFactory& factory) {
     }
     if (app.automation && exitCode == 0) exitCode = app.automation->exitCode();
     app.automation.reset();
+    const int finished = app.game->Finish();
+    if (exitCode == 0) exitCode = finished;
     app.game.reset();
     app.renderer.reset();
     glfwDestroyWindow(app.window);

@@ -47,7 +47,24 @@ using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalize>;
 // A failed SQLite call, carried to the one place that decides what the failure means.
 struct SqliteFailure {
     int rc;
+    int sysErrno = 0;  // what the operating system said, where it said something
 };
+
+// The operating system's errno is kept only for failures of the operating system's calls; for others it may
+// be left over from an earlier, harmless call.
+SqliteFailure Failure(sqlite3* db, int rc) {
+    const int primary = rc & 0xff;
+    const bool osCall = primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN;
+    return {rc, db && osCall ? sqlite3_system_errno(db) : 0};
+}
+
+// SQLite's word for the failure, with the operating system's where it has one ("disk I/O error (No space
+// left on device)").
+std::string Describe(const SqliteFailure& f) {
+    std::string s = sqlite3_errstr(f.rc);
+    if (f.sysErrno != 0) s += " (" + std::error_code(f.sysErrno, std::generic_category()).message() + ")";
+    return s;
+}
 
 // The file is there but is not a saved-key file we can read; it is set aside, never written over.
 struct Broken {
@@ -63,7 +80,7 @@ Stmt Prepare(sqlite3* db, const char* sql) {
     sqlite3_stmt* s = nullptr;
     const int rc = sqlite3_prepare_v3(db, sql, -1, 0, &s, nullptr);
     Stmt owned(s);
-    if (rc != SQLITE_OK) throw SqliteFailure{rc};
+    if (rc != SQLITE_OK) throw Failure(db, rc);
     return owned;
 }
 
@@ -73,7 +90,7 @@ void Run(sqlite3* db, const char* sql, RowFn&& row) {
     Stmt s = Prepare(db, sql);
     int rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) row(s.get());
-    if (rc != SQLITE_DONE) throw SqliteFailure{rc};
+    if (rc != SQLITE_DONE) throw Failure(db, rc);
 }
 void Run(sqlite3* db, const char* sql) {
     Run(db, sql, [](sqlite3_stmt*) {});
@@ -156,7 +173,7 @@ Db OpenConnection(const std::string& name, int flags) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     Db db(raw);
-    if (rc != SQLITE_OK) throw SqliteFailure{rc};
+    if (rc != SQLITE_OK) throw Failure(raw, rc);
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), kOpenBusyTimeoutMs);
     return db;
@@ -368,15 +385,15 @@ Opened OpenForWritingOnce(const fs::path& file, const Say& say) {
         } catch (const SqliteFailure& failure) {
             if (IsWriteFailure(failure.rc, file))
                 throw Unwritable{
-                    fmt::format("saved keys: cannot write {}: {}", file.string(), sqlite3_errstr(failure.rc))};
+                    fmt::format("saved keys: cannot write {}: {}", file.string(), Describe(failure))};
             // Only damage, or a file SQLite cannot open at all, is set aside. Anything else (locked by
             // another program) would not be mended by moving it.
             const int primary = failure.rc & 0xff;
             const bool setAside = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN;
             if (!setAside || round > 0)
                 throw StoreError(
-                    fmt::format("saved keys: cannot open {}: {}", file.string(), sqlite3_errstr(failure.rc)));
-            brokenReason = fmt::format("cannot be read ({})", sqlite3_errstr(failure.rc));
+                    fmt::format("saved keys: cannot open {}: {}", file.string(), Describe(failure)));
+            brokenReason = fmt::format("cannot be read ({})", Describe(failure));
         }
         if (round > 0) break;
         const fs::path aside = MoveAside(file);
@@ -418,8 +435,11 @@ Opened OpenForReading(const fs::path& file, const Say& say) {
         } catch (const SqliteFailure&) {
             // A WAL file needs its index beside it; where that cannot be made and no WAL is waiting to be
             // replayed, the main file alone holds everything.
-            if (Exists(WithSuffix(file, "-wal"))) throw;
             out = {};
+            guard.RemoveNew();
+            std::error_code ec;
+            const auto walSize = fs::file_size(WithSuffix(file, "-wal"), ec);
+            if (!ec && walSize > 0) throw;
             broken = attempt("file:" + file.string() + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
         }
     } catch (const SqliteFailure& failure) {
@@ -427,9 +447,9 @@ Opened OpenForReading(const fs::path& file, const Say& say) {
         guard.RemoveNew();
         const int primary = failure.rc & 0xff;
         if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
-            broken = Broken{fmt::format("cannot be read ({})", sqlite3_errstr(failure.rc))};
+            broken = Broken{fmt::format("cannot be read ({})", Describe(failure))};
         } else {
-            throw StoreError(fmt::format("saved keys: cannot read {}: {}", file.string(), sqlite3_errstr(failure.rc)));
+            throw StoreError(fmt::format("saved keys: cannot read {}: {}", file.string(), Describe(failure)));
         }
     }
     out.db.reset();
@@ -482,7 +502,9 @@ public:
             }
             Step(commit_.get());
         } catch (const SqliteFailure& failure) {
-            const std::string why = sqlite3_errmsg(db_.get());
+            std::string why = sqlite3_errmsg(db_.get());
+            if (failure.sysErrno != 0)
+                why += " (" + std::error_code(failure.sysErrno, std::generic_category()).message() + ")";
             if (!sqlite3_get_autocommit(db_.get())) {
                 sqlite3_reset(rollback_.get());
                 sqlite3_step(rollback_.get());
@@ -498,7 +520,7 @@ private:
     static void Step(sqlite3_stmt* s) {
         const int rc = sqlite3_step(s);
         sqlite3_reset(s);
-        if (rc != SQLITE_DONE) throw SqliteFailure{rc};
+        if (rc != SQLITE_DONE) throw Failure(sqlite3_db_handle(s), rc);
     }
 
     void Adopt(Db db) {
@@ -528,7 +550,7 @@ private:
         } catch (const Unwritable& u) {
             throw StoreError(u.reason);
         } catch (const SqliteFailure& failure) {
-            throw StoreError(fmt::format("saved keys: cannot write {}: {}", file_.string(), sqlite3_errstr(failure.rc)));
+            throw StoreError(fmt::format("saved keys: cannot write {}: {}", file_.string(), Describe(failure)));
         }
     }
 
