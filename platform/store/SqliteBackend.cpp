@@ -254,19 +254,20 @@ bool IsRegularFile(const fs::path& p) {
 // The side files a failed open left behind that were not there before it: nothing of ours is in them.
 class SideFileGuard {
 public:
-    explicit SideFileGuard(fs::path file) : file_(std::move(file)) {
+    explicit SideFileGuard(fs::path file) : file_(std::move(file)), fileExisted_(Exists(file_)) {
         for (std::size_t i = 0; i < std::size(kAllSideFiles); ++i) existed_[i] = Exists(WithSuffix(file_, kAllSideFiles[i]));
     }
     void RemoveNew() const {
-        for (std::size_t i = 0; i < std::size(kAllSideFiles); ++i) {
-            if (existed_[i]) continue;
-            std::error_code ec;
-            fs::remove(WithSuffix(file_, kAllSideFiles[i]), ec);
-        }
+        std::error_code ec;
+        for (std::size_t i = 0; i < std::size(kAllSideFiles); ++i)
+            if (!existed_[i]) fs::remove(WithSuffix(file_, kAllSideFiles[i]), ec);
+        // A file the failed open made but could not fill.
+        if (!fileExisted_ && fs::file_size(file_, ec) == 0 && !ec) fs::remove(file_, ec);
     }
 
 private:
     fs::path file_;
+    bool fileExisted_;
     bool existed_[std::size(kAllSideFiles)] = {};
 };
 
@@ -423,6 +424,10 @@ Opened OpenForReading(const fs::path& file, const Say& say) {
     const SideFileGuard guard(file);
     const auto attempt = [&](const std::string& name, int flags) -> std::optional<Broken> {
         Db db = OpenConnection(name, flags);
+        // Empty: a fresh file some earlier start could not fill.
+        if (ReadInt(db.get(), "PRAGMA application_id") == 0 &&
+            ReadInt(db.get(), "SELECT count(*) FROM sqlite_schema") == 0)
+            return std::nullopt;
         if (auto broken = CheckOurs(db.get())) return broken;
         ReadRows(db.get(), out);
         out.db = std::move(db);
@@ -539,6 +544,7 @@ private:
     void Reopen() {
         std::error_code ec;
         fs::create_directories(dir_, ec);
+        if (ec) throw StoreError(fmt::format("saved keys: cannot make the data directory {}: {}", dir_.string(), ec.message()));
         if (!lock_) {
             std::string whyNot;
             lock_ = DirLock::Take(dir_, whyNot);
