@@ -4,9 +4,7 @@
 
 #include <cstdlib>
 #include <set>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "ads/Register.h"
 #include "frontend/Register.h"
@@ -15,6 +13,7 @@
 #include "platform/adnet/AdSandbox.h"
 #include "platform/engine/Media.h"
 #include "platform/path/SplinePath.h"
+#include "platform/scene/JsonFile.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
 #include "platform/vehicle/BikeController.h"
@@ -60,16 +59,13 @@ void RegisterGameTypes() {
 namespace {
 
 eng::Json ReadSettings(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SetupError(path.string() + ": the settings file cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
     try {
-        eng::Json doc = eng::Json::parse(text.str());
+        eng::Json doc = eng::ReadJsonFile(path);
         if (!doc.is_object()) throw SetupError(path.string() + ": the settings must be a JSON object");
         return doc;
-    } catch (const eng::Json::parse_error& e) {
-        throw SetupError(path.string() + ": " + e.what());
+    } catch (const eng::JsonFileError& e) {
+        const bool inTheText = e.problem.starts_with("line ");
+        throw SetupError(e.path + (inTheText ? ": " : ": the settings file ") + e.problem);
     }
 }
 
