@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the debug and the ASan+UBSan builds and runs every test in both.
+# Installs what is missing, builds the debug and the ASan+UBSan builds and runs every test in both, then builds the
+# fuzz targets with libFuzzer and runs each on its kept cases and for a short while (scripts/fuzz.sh runs them long).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -9,3 +10,6 @@ for preset in debug asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs" --target fuzz_scene fuzz_settings fuzz_script fuzz_store
+ctest --preset fuzz -j "$jobs"

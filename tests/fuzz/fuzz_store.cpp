@@ -15,8 +15,13 @@
 namespace {
 
 const std::filesystem::path& Dir() {
-    static const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                             ("cadence-fuzz-store-" + std::to_string(::getpid()));
+    static const std::filesystem::path dir = [] {
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(Dir(), ec);
+        });
+        return std::filesystem::temp_directory_path() / ("cadence-fuzz-store-" + std::to_string(::getpid()));
+    }();
     return dir;
 }
 
