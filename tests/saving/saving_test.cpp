@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -29,11 +30,19 @@ public:
 };
 [[maybe_unused]] auto* const kIsolation = ::testing::AddGlobalTestEnvironment(new Isolation);
 
-#define REQUIRE_ISOLATION()                                                                     \
-    do {                                                                                          \
-        if (!g_isolation.empty())                                                                 \
-            GTEST_SKIP() << "this machine gives no user namespaces (" << g_isolation               \
-                         << "), so no filesystem of the test's own can be mounted";               \
+bool NoSkips() {
+    const char* v = std::getenv("CADENCE_NO_SKIPS");
+    return v && *v && std::string(v) != "0";
+}
+
+// Where the machine gives no user namespaces no filesystem of the test's own can be mounted: the test is left
+// out, or fails where every check must run (CADENCE_NO_SKIPS, as in CI).
+#define REQUIRE_ISOLATION()                                                                              \
+    do {                                                                                                   \
+        if (!g_isolation.empty()) {                                                                        \
+            if (NoSkips()) FAIL() << "no user namespaces here (" << g_isolation << "); CADENCE_NO_SKIPS is set"; \
+            GTEST_SKIP() << "no user namespaces here (" << g_isolation << ")";                             \
+        }                                                                                                  \
     } while (false)
 
 int CountOf(const std::string& text, const std::string& part) {
