@@ -128,7 +128,7 @@ GameSetup::GameSetup(const GameOptions& options) : options_(options) {
     try {
         ads_->Attach(*engine_);
     } catch (const std::exception& e) {
-        throw SetupError(settingsPath.string() + ": ads: " + e.what());
+        throw SetupError(settingsPath.string() + ": " + e.what());
     }
     try {
         eng::RegisterSceneFiles(*engine_, options_.assetsDir / "build.json", options_.assetsDir / "scenes",

@@ -27,7 +27,7 @@ std::optional<E> ParseName(const std::string_view (&names)[N], std::string_view 
 }
 
 [[noreturn]] void BadSetting(const std::string& key, const std::string& what) {
-    throw std::runtime_error("settings ads." + key + ": " + what);
+    throw std::runtime_error("ads." + key + ": " + what);
 }
 
 int ReadFrames(const Json& j, const std::string& key) {

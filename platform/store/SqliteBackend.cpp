@@ -325,8 +325,8 @@ public:
         }
         // Who holds it, for the message a second game shows; best effort.
         const std::string pid = std::to_string(::getpid()) + "\n";
-        if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) < 0) {
-        }
+        [[maybe_unused]] const bool told =
+            ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
         return std::unique_ptr<DirLock>(new DirLock(fd));
     }
     ~DirLock() { ::close(fd_); }

@@ -104,8 +104,8 @@ public:
         ::close(in[0]);
         ::close(out[1]);
         ::close(err[1]);
-        if (!input.empty() && ::write(in[1], input.data(), input.size()) < 0) {
-        }
+        // The game reads its whole script before it prints anything, so this write never waits on us.
+        [[maybe_unused]] const ssize_t written = input.empty() ? 0 : ::write(in[1], input.data(), input.size());
         ::close(in[1]);
         out_ = out[0];
         err_ = err[0];

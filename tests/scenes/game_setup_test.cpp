@@ -75,6 +75,8 @@ TEST_F(GameSetupTest, BadSettingsAreErrorsNamingThePlace) {
     EXPECT_EQ(StartError(Options()), settings + ": line 1, column 36: the number 1e999 is too large");
     Write("settings.json", "{\"links\": {},\n \"links\": {}}");
     EXPECT_EQ(StartError(Options()), settings + ": line 2, column 2: duplicate key \"links\": it is also at line 1, column 2");
+    Write("settings.json", R"({"ads": {"sandbox": {"loadFrames": -1}}})");
+    EXPECT_EQ(StartError(Options()), settings + ": ads.sandbox.loadFrames: expected a whole number of frames from 0, got -1");
     auto o = Options();
     o.settingsFile = dir / "scenes";
     EXPECT_EQ(StartError(o), (dir / "scenes").string() + ": the settings file is a directory, not a file");

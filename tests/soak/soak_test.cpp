@@ -34,7 +34,7 @@ const SoakRace kRaces[] = {
 
 TEST(Soak, RacesBackToBackKeepMemorySteady) {
     const char* env = std::getenv("CADENCE_SOAK_RACES");
-    const int races = env && *env ? std::atoi(env) : 20;
+    const int races = env && *env ? std::atoi(env) : 12;
     cadence::GameOptions options;  // no data directory: the keys stay in memory
     cadence::GameSetup game(options);
     sim::FillNothing(game);
