@@ -69,6 +69,7 @@ std::string Describe(const SqliteFailure& f) {
 // The file is there but is not a saved-key file we can read; it is set aside, never written over.
 struct Broken {
     std::string reason;
+    std::vector<std::pair<std::string, StoreBackend::Value>> salvaged;  // keys still readable, for the fresh file
 };
 
 // The saved keys may be there to read, but nothing can be written now (read-only or full disk).
@@ -202,6 +203,23 @@ void ReadRows(sqlite3* db, Opened& out) {
     });
 }
 
+// A file of ours that SQLite reads but will not write on a disk that takes writes: its header names a newer file
+// format. Left as it is, no progress would ever be saved again; its keys go into a fresh file instead.
+std::optional<Broken> RefusesWrites(sqlite3* db, const fs::path& file) {
+    // Only a write shows it (taking the write lock does not): the id rewritten unchanged, then rolled back.
+    sqlite3_busy_timeout(db, 0);  // another program's lock says nothing about the format
+    const std::string probe = fmt::format("BEGIN IMMEDIATE; PRAGMA application_id = {}", kApplicationId);
+    const int rc = sqlite3_exec(db, probe.c_str(), nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
+    if ((rc & 0xff) != SQLITE_READONLY) return std::nullopt;
+    const bool diskWritable = ::access(file.c_str(), W_OK) == 0 && ::access(file.parent_path().c_str(), W_OK) == 0;
+    if (!diskWritable) throw Failure(db, rc);  // a read-only disk: nothing to mend by moving the file
+    Opened rows;
+    ReadRows(db, rows);
+    return Broken{"is in a file format this game can read but not write", std::move(rows.rows)};
+}
+
 // Opens `file` for writing and decides whether it is ours. Any SQLite failure is thrown as SqliteFailure.
 std::variant<Opened, Broken> OpenChecked(const fs::path& file) {
     Db db = OpenConnection(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -218,6 +236,7 @@ std::variant<Opened, Broken> OpenChecked(const fs::path& file) {
         Run(db.get(), "COMMIT");
     }
     if (auto broken = CheckOurs(db.get())) return *broken;
+    if (auto broken = RefusesWrites(db.get(), file)) return *broken;
 
     // WAL keeps the file whole through a kill at any moment, and NORMAL is durable against a killed
     // process (only a power cut can undo the last commits). Where WAL is refused, a rollback journal
@@ -375,31 +394,57 @@ void ReportBadKeys(const fs::path& file, const Opened& opened, const Say& say) {
                         file.string(), key));
 }
 
+// Writes `rows` into a fresh file's table in one transaction.
+void WriteRows(sqlite3* db, const Rows& rows) {
+    Run(db, "BEGIN IMMEDIATE");
+    Stmt insert = Prepare(db, "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
+    for (const auto& [key, value] : rows) {
+        sqlite3_reset(insert.get());
+        sqlite3_bind_text(insert.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert.get(), 2, kTypeNames[static_cast<int>(value.type)], -1, SQLITE_STATIC);
+        if (value.type == Value::Type::Int)
+            sqlite3_bind_int(insert.get(), 3, value.i);
+        else if (std::isnan(value.f))
+            sqlite3_bind_null(insert.get(), 3);
+        else
+            sqlite3_bind_double(insert.get(), 3, value.f);
+        if (const int rc = sqlite3_step(insert.get()); rc != SQLITE_DONE) throw Failure(db, rc);
+    }
+    Run(db, "COMMIT");
+}
+
 Opened OpenForWritingOnce(const fs::path& file, const Say& say) {
+    Rows salvaged;
     // A second round only follows a move aside, so it starts from no file at all.
     for (int round = 0; round < 2; ++round) {
         std::string brokenReason;
         try {
             auto result = OpenChecked(file);
-            if (auto* opened = std::get_if<Opened>(&result)) return std::move(*opened);
+            if (auto* opened = std::get_if<Opened>(&result)) {
+                if (!salvaged.empty()) {
+                    WriteRows(opened->db.get(), salvaged);
+                    opened->rows = std::move(salvaged);
+                }
+                return std::move(*opened);
+            }
             brokenReason = std::get<Broken>(result).reason;
+            salvaged = std::move(std::get<Broken>(result).salvaged);
         } catch (const SqliteFailure& failure) {
             if (IsWriteFailure(failure.rc, file))
-                throw Unwritable{
-                    fmt::format("saved keys: cannot write {}: {}", file.string(), Describe(failure))};
+                throw Unwritable{fmt::format("saved keys: cannot write {}: {}", file.string(), Describe(failure))};
             // Only damage, or a file SQLite cannot open at all, is set aside. Anything else (locked by
             // another program) would not be mended by moving it.
             const int primary = failure.rc & 0xff;
             const bool setAside = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN;
             if (!setAside || round > 0)
-                throw StoreError(
-                    fmt::format("saved keys: cannot open {}: {}", file.string(), Describe(failure)));
+                throw StoreError(fmt::format("saved keys: cannot open {}: {}", file.string(), Describe(failure)));
             brokenReason = fmt::format("cannot be read ({})", Describe(failure));
         }
         if (round > 0) break;
         const fs::path aside = MoveAside(file);
-        say(fmt::format("saved keys: {} {}; moved it to {} and started a fresh file", file.string(), brokenReason,
-                        aside.string()));
+        say(fmt::format("saved keys: {} {}; moved it to {} and started a fresh file{}", file.string(), brokenReason,
+                        aside.string(),
+                        salvaged.empty() ? "" : fmt::format(" with the {} keys it held", salvaged.size())));
     }
     throw StoreError(fmt::format("saved keys: cannot make a fresh file at {}", file.string()));
 }

@@ -332,6 +332,32 @@ TEST_F(SqliteStore, AReaderBesideTheOwnerSeesWhatWasCommittedAndChangesNothing) 
     EXPECT_EQ(ReadBytes(file), "junk");
 }
 
+TEST_F(SqliteStore, AFileInAFormatThatCannotBeWrittenGoesAsideWithItsKeysCarriedOver) {
+    {
+        auto store = Open();
+        store->SetInt("TotalCoins", 1250);
+        store->SetFloat("bonus", 0.5f);
+    }
+    // The header's write version says a newer format: SQLite reads such a file but refuses every write.
+    std::string bytes = ReadBytes(file);
+    bytes[18] = 3;
+    WriteBytes(file, bytes);
+
+    auto store = Open();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_THAT(reports[0], HasSubstr("can read but not write"));
+    EXPECT_THAT(reports[0], HasSubstr("with the 2 keys it held"));
+    EXPECT_EQ(store->GetInt("TotalCoins"), 1250);
+    store->SetInt("TotalCoins", 1300);
+    store->Commit();
+    EXPECT_EQ(store->PendingCount(), 0u);
+    store.reset();
+    auto reopened = Open();
+    EXPECT_EQ(reopened->GetInt("TotalCoins"), 1300);
+    EXPECT_EQ(reopened->GetFloat("bonus"), 0.5f);
+    EXPECT_EQ(ReadBytes(dir.path() / "prefs.sqlite3.broken-1"), bytes);
+}
+
 TEST_F(SqliteStore, AFileLockedByAnotherProgramIsNeitherMovedNorOpened) {
     RawDb other(file);
     other.Exec("CREATE TABLE t (a); BEGIN EXCLUSIVE; INSERT INTO t VALUES (1)");
