@@ -85,17 +85,23 @@ private:
         return std::string("'") + c + "'";
     }
 
-    void ObjectStep(Open& top) {
-        if (Peek() == '}') {
+    // Closes the innermost container at its closing bracket (true), or reads the ',' before its next entry.
+    bool ClosedOrNext(Open& top, char close, const char* expected) {
+        if (Peek() == close) {
             ++pos_;
             stack_.pop_back();
-            return;
+            return true;
         }
         if (!top.first) {
-            Expect(',', "',' or '}'");
+            Expect(',', expected);
             Skip();
         }
         top.first = false;
+        return false;
+    }
+
+    void ObjectStep(Open& top) {
+        if (ClosedOrNext(top, '}', "',' or '}'")) return;
         const std::size_t keyAt = pos_;
         if (Peek() != '"')
             Fail(AtEnd() ? "unexpected end of the file; expected a key"
@@ -118,16 +124,7 @@ private:
     }
 
     void ArrayStep(Open& top) {
-        if (Peek() == ']') {
-            ++pos_;
-            stack_.pop_back();
-            return;
-        }
-        if (!top.first) {
-            Expect(',', "',' or ']'");
-            Skip();
-        }
-        top.first = false;
+        if (ClosedOrNext(top, ']', "',' or ']'")) return;
         top.value->push_back(Json());
         Value(top.value->back());
     }

@@ -102,6 +102,19 @@ std::string Text(sqlite3_stmt* s, int col) {
     return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, col))) : std::string();
 }
 
+// Binds (key, type, value) to a statement's first three parameters, ready to step. `key` must outlive the step.
+void BindRow(sqlite3_stmt* s, const std::string& key, const Value& value) {
+    sqlite3_reset(s);
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(s, 2, kTypeNames[static_cast<int>(value.type)], -1, SQLITE_STATIC);
+    if (value.type == Value::Type::Int)
+        sqlite3_bind_int(s, 3, value.i);
+    else if (std::isnan(value.f))
+        sqlite3_bind_null(s, 3);  // SQLite cannot hold a NaN as a number
+    else
+        sqlite3_bind_double(s, 3, value.f);
+}
+
 // A row as the game wrote it, or nothing when someone has put something else there.
 std::optional<Value> ReadValue(sqlite3_stmt* s) {
     const std::string type = Text(s, 1);
@@ -399,15 +412,7 @@ void WriteRows(sqlite3* db, const Rows& rows) {
     Run(db, "BEGIN IMMEDIATE");
     Stmt insert = Prepare(db, "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
     for (const auto& [key, value] : rows) {
-        sqlite3_reset(insert.get());
-        sqlite3_bind_text(insert.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_text(insert.get(), 2, kTypeNames[static_cast<int>(value.type)], -1, SQLITE_STATIC);
-        if (value.type == Value::Type::Int)
-            sqlite3_bind_int(insert.get(), 3, value.i);
-        else if (std::isnan(value.f))
-            sqlite3_bind_null(insert.get(), 3);
-        else
-            sqlite3_bind_double(insert.get(), 3, value.f);
+        BindRow(insert.get(), key, value);
         if (const int rc = sqlite3_step(insert.get()); rc != SQLITE_DONE) throw Failure(db, rc);
     }
     Run(db, "COMMIT");
@@ -538,17 +543,8 @@ public:
         try {
             Step(begin_.get());
             for (const auto& [key, value] : changed) {
-                sqlite3_stmt* s = upsert_.get();
-                sqlite3_reset(s);
-                sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-                sqlite3_bind_text(s, 2, kTypeNames[static_cast<int>(value.type)], -1, SQLITE_STATIC);
-                if (value.type == Value::Type::Int)
-                    sqlite3_bind_int(s, 3, value.i);
-                else if (std::isnan(value.f))
-                    sqlite3_bind_null(s, 3);
-                else
-                    sqlite3_bind_double(s, 3, value.f);
-                Step(s);
+                BindRow(upsert_.get(), key, value);
+                Step(upsert_.get());
             }
             Step(commit_.get());
         } catch (const SqliteFailure& failure) {
