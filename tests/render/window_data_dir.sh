@@ -5,8 +5,8 @@ set -u
 cadence=$1
 dir=$2/data
 rm -rf "$2" && mkdir -p "$dir"
-# flock(1) takes the same advisory lock a running game holds on DIR/lock.
-flock "$dir/lock" sleep 30 &
+# flock(1) takes the same advisory lock a running game holds on DIR/lock; --no-fork, so killing it frees the lock.
+flock --no-fork "$dir/lock" sleep 30 </dev/null >/dev/null 2>&1 &
 holder=$!
 sleep 0.5
 err=$(xvfb-run -a -s "-screen 0 640x360x24" "$cadence" --data-dir "$dir" --size 640x360 2>&1 >/dev/null)
