@@ -216,6 +216,14 @@ void ReadRows(sqlite3* db, Opened& out) {
     });
 }
 
+// Whether the operating system lets the file and its directory be written (a read-only mount says no, even to
+// root), so that a refusal can only come from the file itself.
+bool DiskTakesWrites(const fs::path& file) {
+    return ::access(file.c_str(), W_OK) == 0 && ::access(file.parent_path().c_str(), W_OK) == 0;
+}
+
+constexpr const char* kUnwritableFormat = "is in a file format this game can read but not write";
+
 // A file of ours that SQLite reads but will not write on a disk that takes writes: its header names a newer file
 // format. Left as it is, no progress would ever be saved again; its keys go into a fresh file instead.
 std::optional<Broken> RefusesWrites(sqlite3* db, const fs::path& file) {
@@ -226,11 +234,10 @@ std::optional<Broken> RefusesWrites(sqlite3* db, const fs::path& file) {
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
     if ((rc & 0xff) != SQLITE_READONLY) return std::nullopt;
-    const bool diskWritable = ::access(file.c_str(), W_OK) == 0 && ::access(file.parent_path().c_str(), W_OK) == 0;
-    if (!diskWritable) throw Failure(db, rc);  // a read-only disk: nothing to mend by moving the file
+    if (!DiskTakesWrites(file)) throw Failure(db, rc);  // a read-only disk: nothing to mend by moving the file
     Opened rows;
     ReadRows(db, rows);
-    return Broken{"is in a file format this game can read but not write", std::move(rows.rows)};
+    return Broken{kUnwritableFormat, std::move(rows.rows)};
 }
 
 // Opens `file` for writing and decides whether it is ours. Any SQLite failure is thrown as SqliteFailure.
@@ -418,6 +425,12 @@ void WriteRows(sqlite3* db, const Rows& rows) {
     Run(db, "COMMIT");
 }
 
+void MoveAsideAndSay(const fs::path& file, const std::string& why, const Rows& salvaged, const Say& say) {
+    const fs::path aside = MoveAside(file);
+    say(fmt::format("saved keys: {} {}; moved it to {} and started a fresh file{}", file.string(), why, aside.string(),
+                    salvaged.empty() ? "" : fmt::format(" with the {} keys it held", salvaged.size())));
+}
+
 Opened OpenForWritingOnce(const fs::path& file, const Say& say) {
     Rows salvaged;
     // A second round only follows a move aside, so it starts from no file at all.
@@ -435,21 +448,23 @@ Opened OpenForWritingOnce(const fs::path& file, const Say& say) {
             brokenReason = std::get<Broken>(result).reason;
             salvaged = std::move(std::get<Broken>(result).salvaged);
         } catch (const SqliteFailure& failure) {
+            const int primary = failure.rc & 0xff;
+            // Refused by its header before it was ours to check (an empty file of a newer format, say).
+            if (primary == SQLITE_READONLY && round == 0 && Exists(file) && DiskTakesWrites(file)) {
+                MoveAsideAndSay(file, kUnwritableFormat, salvaged, say);
+                continue;
+            }
             if (IsWriteFailure(failure.rc, file))
                 throw Unwritable{fmt::format("saved keys: cannot write {}: {}", file.string(), Describe(failure))};
             // Only damage, or a file SQLite cannot open at all, is set aside. Anything else (locked by
             // another program) would not be mended by moving it.
-            const int primary = failure.rc & 0xff;
             const bool setAside = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN;
             if (!setAside || round > 0)
                 throw StoreError(fmt::format("saved keys: cannot open {}: {}", file.string(), Describe(failure)));
             brokenReason = fmt::format("cannot be read ({})", Describe(failure));
         }
         if (round > 0) break;
-        const fs::path aside = MoveAside(file);
-        say(fmt::format("saved keys: {} {}; moved it to {} and started a fresh file{}", file.string(), brokenReason,
-                        aside.string(),
-                        salvaged.empty() ? "" : fmt::format(" with the {} keys it held", salvaged.size())));
+        MoveAsideAndSay(file, brokenReason, salvaged, say);
     }
     throw StoreError(fmt::format("saved keys: cannot make a fresh file at {}", file.string()));
 }

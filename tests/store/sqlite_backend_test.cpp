@@ -211,6 +211,14 @@ const BrokenCase kBroken[] = {
          db.Exec("CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END");
      },
      "trigger \"wipe\""},
+    {"EmptyInANewerFormat",
+     [](const fs::path& f) {
+         { RawDb(f).Exec("VACUUM"); }  // a valid header and no table
+         std::string bytes = ReadBytes(f);
+         bytes[18] = 9;  // a write version SQLite reads but will not write
+         WriteBytes(f, bytes);
+     },
+     "can read but not write"},
     {"CutShort",
      [](const fs::path& f) {
          MakeOurFileWithPages(f.parent_path());
