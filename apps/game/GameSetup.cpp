@@ -1,7 +1,5 @@
 #include "apps/game/GameSetup.h"
 
-#include <fmt/format.h>
-
 #include <cstdlib>
 #include <set>
 #include <iostream>
@@ -152,12 +150,13 @@ std::size_t GameSetup::Finish() {
     if (lost > 0) {
         std::string_view why = store_->lastFailure();
         if (why.starts_with(kStorePrefix)) why.remove_prefix(kStorePrefix.size());
-        ReportStoreProblem(fmt::format("saved keys: {} changed key{} could not be saved and {} lost: {}", lost,
-                                       lost == 1 ? "" : "s", lost == 1 ? "is" : "are", why));
+        ReportStoreProblem("saved keys: " + std::to_string(lost) + (lost == 1 ? " changed key could not be saved and is lost: "
+                                                                              : " changed keys could not be saved and are lost: ") +
+                           std::string(why));
     }
     else if (options_.withoutSaving && *unsavedChanges_ > 0)
-        ReportStoreProblem(fmt::format("saved keys: this run was asked not to save; {} changed key{} left unsaved",
-                                       *unsavedChanges_, *unsavedChanges_ == 1 ? " is" : "s are"));
+        ReportStoreProblem("saved keys: this run was asked not to save; " + std::to_string(*unsavedChanges_) +
+                           (*unsavedChanges_ == 1 ? " changed key is left unsaved" : " changed keys are left unsaved"));
     store_.reset();
     return lost;
 }

@@ -1,6 +1,8 @@
 #include "platform/engine/Services.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 
 namespace eng {
@@ -55,8 +57,17 @@ std::string LogBool(bool b) { return b ? "True" : "False"; }
 
 std::string LogFloat(float f) {
     char buf[32];
+#ifdef __EMSCRIPTEN__
+    // emscripten's C++ library has no float to_chars: the fewest significant digits that read back the same.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+        if (std::strtof(buf, nullptr) == f) break;
+    }
+    return buf;
+#else
     auto r = std::to_chars(buf, buf + sizeof buf, f);
     return std::string(buf, r.ptr);
+#endif
 }
 
 void Gui::BeginPass() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <exception>
-#include <thread>
+#include <ctime>
 
 namespace eng {
 
@@ -152,7 +152,8 @@ std::size_t Store::CommitBeforeExit(std::chrono::milliseconds patience) {
         }
         // Only a lock is worth waiting for: a full or read-only disk will not mend in two seconds.
         if (!busy || std::chrono::steady_clock::now() >= until) return pending_.size();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const timespec pause{0, 20'000'000};
+        ::nanosleep(&pause, nullptr);
     }
 }
 
