@@ -44,7 +44,7 @@ TEST(Soak, RacesBackToBackKeepMemorySteady) {
         const balance::RaceResult r = balance::RunRace(game, race.setup, race.taps);
         ASSERT_EQ(r.won, race.won) << "race " << n << " on " << race.setup.scene << ", " << race.setup.mode;
         if (n == 10) afterTenth = ResidentBytes();
-        if (n % 100 == 0 || n == races)
+        if (n == 10 || n % 100 == 0 || n == races)
             std::cout << "after race " << n << ": " << ResidentBytes() / 1024 << " KiB resident\n" << std::flush;
     }
     if (races <= 10) return;
