@@ -8,7 +8,7 @@
 #include <iostream>
 
 #include "apps/balance/BalanceRun.h"
-#include "apps/sim/SimDriver.h"
+#include "apps/commands/HeadlessHost.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST(Soak, RacesBackToBackKeepMemorySteady) {
     const int races = env && *env ? std::atoi(env) : 12;
     cadence::GameOptions options;  // no data directory: the keys stay in memory
     cadence::GameSetup game(options);
-    sim::FillNothing(game);
+    cmd::FillNothing(game.ads());
     long afterTenth = 0;
     for (int n = 1; n <= races; ++n) {
         const SoakRace& race = kRaces[(n - 1) % std::size(kRaces)];
