@@ -1,6 +1,6 @@
 #include "frontend/ShopScreen.h"
 
-#include "frontend/buyPopUP.h"
+#include "game_state/SharedState.h"
 #include "platform/store/Store.h"
 
 namespace {
@@ -81,7 +81,7 @@ void ShopScreen::purchaseBIKEs() {
     if (engine().store().GetInt("TotalCoins") < *price) {
         eng::Show(buyPopUpFailed);
     } else {
-        buyPopUP::BIKECost = *price;
+        buyPopUPState::BIKECost = *price;
         eng::Show(buyPopUpSuccess);
     }
     eng::Hide(dogSelection);

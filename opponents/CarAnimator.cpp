@@ -1,6 +1,6 @@
 #include "opponents/CarAnimator.h"
 
-#include "opponents/PathPlacement.h"
+#include "platform/path/PathPlacement.h"
 
 void CarAnimator::Tick() {
     if (isCollide) return;

@@ -1,6 +1,6 @@
 #include "opponents/Knockout_Cycle.h"
 
-#include "opponents/RaceMode.h"
+#include "game_state/RaceMode.h"
 #include "platform/store/Store.h"
 
 namespace {

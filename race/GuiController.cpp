@@ -1,10 +1,6 @@
 #include "race/GuiController.h"
 
-
-#include "frontend/LevelSelection_Script.h"
-#include "frontend/MissionComplete.h"
-#include "frontend/PlayerSelection_Script.h"
-#include "opponents/RaceMode.h"
+#include "game_state/RaceMode.h"
 #include "platform/store/Store.h"
 
 namespace {
@@ -52,7 +48,7 @@ void GuiController::Begin() {
     gestureUp = false;
     strGameOverReason = kDefaultGameOverReason;
     if (store.GetInt("SelectLevel") >= kLastLevel) store.SetInt("SelectLevel", kLastLevel);
-    store.SetInt("SelectDog", PlayerSelection_Script::BIKEIndex);
+    store.SetInt("SelectDog", PlayerSelection_ScriptState::BIKEIndex);
     engine().time().setTimeScale(1.f);
     pause = false;
     gameOver = false;
@@ -73,7 +69,7 @@ void GuiController::Begin() {
 void GuiController::Tick() {
     const std::string coins = std::to_string(engine().store().GetInt("TotalCoins"));
     SetText(timeBonusText, coins);
-    SetText(missionBonusText, std::to_string(MissionComplete::missionCompleteBonus));
+    SetText(missionBonusText, std::to_string(MissionCompleteState::missionCompleteBonus));
     SetText(totalScoreText, coins);
     SetText(gameOverReasonText, strGameOverReason.value_or(""));
     GameManager();
@@ -209,14 +205,14 @@ void GuiController::BackToMenu() {
 }
 
 void GuiController::MenuAfterWin() {
-    LevelSelection_Script::loadedLevelName = "Menu";
+    LevelSelection_ScriptState::loadedLevelName = "Menu";
     eng::Show(loadingPanel);
 }
 
 void GuiController::NextAfterWin() {
     engine().time().setTimeScale(1.f);
     if (!IsRaceMode(kTournament)) {
-        LevelSelection_Script::loadedLevelName = engine().scene().name();
+        LevelSelection_ScriptState::loadedLevelName = engine().scene().name();
         eng::Show(loadingPanel);
         return;
     }
@@ -230,7 +226,7 @@ void GuiController::NextAfterWin() {
         engine().LoadScene(0);
         return;
     }
-    LevelSelection_Script::loadedLevelName = engine().scene().name();
+    LevelSelection_ScriptState::loadedLevelName = engine().scene().name();
     eng::Show(loadingPanel);
     if (!missionComplete) return;
     const int round = store.GetInt("round");
@@ -239,7 +235,7 @@ void GuiController::NextAfterWin() {
 }
 
 void GuiController::LeaveFor(const std::string& scene) {
-    LevelSelection_Script::loadedLevelName = scene;
+    LevelSelection_ScriptState::loadedLevelName = scene;
     eng::Show(loadingPanel);
     CallAds("ShowAllAddsMediation");
     CallAds("HideVeltoBanner");

@@ -1,6 +1,6 @@
 #include "rider/play_anim.h"
 
-#include "race/Start_timer.h"
+#include "game_state/SharedState.h"
 
 namespace {
 constexpr const char* kPedallingClip = "Bicycle_Racing_Animation-003";
@@ -13,7 +13,7 @@ void play_anim::Begin() {
 }
 
 void play_anim::Tick() {
-    if (!Start_timer::padle_anim || !cycleAnim) return;
+    if (!Start_timerState::padle_anim || !cycleAnim) return;
     cycleAnim->setEnabled(true);
     SetPedallingSpeed(1.f);
 }

@@ -97,7 +97,7 @@ TEST_F(MenuFlow, FromTheMainMenuThroughBothShopsToATournamentRound) {
     EXPECT_FALSE(Shown("Loading"));
     Click("Tourni/Round1");
     EXPECT_TRUE(Shown("Loading"));
-    EXPECT_EQ(LevelSelection_Script::modeSelection, std::optional<std::string>("Tournament"));
+    EXPECT_EQ(LevelSelection_ScriptState::modeSelection, std::optional<std::string>("Tournament"));
 
     Seconds(2);
     EXPECT_EQ(AdCallRecorder::interstitials, 1);
@@ -113,7 +113,7 @@ TEST_F(MenuFlow, SmallComponentsActThroughTheirButtons) {
 
     At("SceneButtons").SetShown(true);
     Click("SceneButtons/Scen2");
-    EXPECT_EQ(LevelSelection_Script::loadedLevelName, std::optional<std::string>("GamePlay1"));
+    EXPECT_EQ(LevelSelection_ScriptState::loadedLevelName, std::optional<std::string>("GamePlay1"));
     EXPECT_TRUE(Shown("Loading"));
 }
 

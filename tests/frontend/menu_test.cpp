@@ -46,7 +46,7 @@ class LoadingScreenAds : public LoadingScreen, public ::testing::WithParamInterf
 
 TEST_P(LoadingScreenAds, AsksForAnInterstitialAndLoadsTheChosenSceneTwoSecondsLater) {
     BuildMenu(GetParam().withAddCall);
-    LevelSelection_Script::loadedLevelName = "GamePlay";
+    LevelSelection_ScriptState::loadedLevelName = "GamePlay";
     Frames(10);  // nothing happens while the loading object is hidden
     EXPECT_EQ(engine.pendingLoad(), nullptr);
     loading->SetShown(true);
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutAdManager, LoadingScreenAds,
 
 TEST_F(LoadingScreen, WaitsInGameTimeSoAPausedGameDoesNotLeave) {
     BuildMenu(true);
-    LevelSelection_Script::loadedLevelName = "GamePlay";
+    LevelSelection_ScriptState::loadedLevelName = "GamePlay";
     loading->SetShown(true);
     engine.time().setTimeScale(0.f);
     Frames(200);
@@ -80,7 +80,7 @@ TEST_F(LoadingScreen, WithoutAChosenSceneOrWithAnUnknownOneItStaysAndSaysWhy) {
     EXPECT_EQ(engine.scene().name(), "Menu");
     EXPECT_TRUE(Logged("Loading on \"Loading\": no scene chosen to load"));
 
-    LevelSelection_Script::loadedLevelName = "GamePlay7";
+    LevelSelection_ScriptState::loadedLevelName = "GamePlay7";
     engine.LoadScene("Menu");
     loading->SetShown(true);
     Seconds(3);
@@ -215,7 +215,7 @@ protected:
 TEST_F(RatingPrompt, ShowsOnTheFourthSeventhAndTenthEnablingOnly) {
     const bool expected[] = {false, false, false, true, false, false, true, false, false, true};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(Enable(), expected[i]) << "enabling " << i + 1;
-    EXPECT_EQ(RateUs_Script::counterRate, 10);
+    EXPECT_EQ(RateUs_ScriptState::counterRate, 10);
 }
 
 TEST_F(RatingPrompt, CountsAcrossSceneLoadsWithinOneRun) {

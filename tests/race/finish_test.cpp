@@ -36,7 +36,7 @@ protected:
         for (int i = 0; i < n; ++i) Cross(*opponents[static_cast<std::size_t>(i) % opponents.size()]);
     }
     std::string Result() const {
-        return std::string(GuiController::missionComplete ? "won" : "") + (GuiController::gameOver ? "lost" : "");
+        return std::string(GuiControllerState::missionComplete ? "won" : "") + (GuiControllerState::gameOver ? "lost" : "");
     }
 };
 
@@ -47,7 +47,7 @@ TEST_F(FinishTest, QuickRaceOfOneLapIsWonByThePlayerCrossingFirst) {
     OpponentsCross(4);
     Cross(*player);
     EXPECT_EQ(Result(), "won");
-    EXPECT_EQ(Knockout_Cycle::Counter, 4);
+    EXPECT_EQ(Knockout_CycleState::Counter, 4);
 }
 
 TEST_F(FinishTest, QuickRaceOfOneLapIsLostAtTheFifthOpponent) {
@@ -72,7 +72,7 @@ TEST_F(FinishTest, QuickRaceOfTwoLapsNeedsElevenCrossingsToLoseOnTheSecondLap) {
     OpponentsCross(5);
     EXPECT_EQ(Result(), "");
     OpponentsCross(1);
-    EXPECT_EQ(Knockout_Cycle::Counter, 11);
+    EXPECT_EQ(Knockout_CycleState::Counter, 11);
     EXPECT_EQ(Result(), "lost");
 }
 
@@ -127,10 +127,10 @@ TEST_F(FinishTest, AnEntryThatIsNoOpponentCountsNothingButStillRunsTheTest) {
     BuildFinish();
     OpponentsCross(4);
     Cross(*marshal);
-    EXPECT_EQ(Knockout_Cycle::Counter, 4);
+    EXPECT_EQ(Knockout_CycleState::Counter, 4);
     EXPECT_EQ(Result(), "");
     // With the count already past the limit, the same entry does knock out: it runs the test.
-    Knockout_Cycle::Counter = 5;
+    Knockout_CycleState::Counter = 5;
     Cross(*marshal);
     EXPECT_EQ(Result(), "lost");
 }
@@ -155,7 +155,7 @@ TEST_F(FinishTest, EntriesAfterAResultChangeNothing) {
     Cross(*player);
     OpponentsCross(2);
     EXPECT_EQ(Result(), "lost");
-    EXPECT_EQ(Knockout_Cycle::Counter, 1);
+    EXPECT_EQ(Knockout_CycleState::Counter, 1);
     EXPECT_FALSE(Logged("CycleTrigger"));
 }
 
@@ -167,8 +167,8 @@ TEST_F(FinishTest, EntriesInTheFrameOfTheResultAreStillHandled) {
     player->transform.setPosition(finishLine->transform.position());
     opponents[4]->transform.setPosition(finishLine->transform.position());
     Frames(1);
-    EXPECT_TRUE(GuiController::missionComplete);
-    EXPECT_TRUE(GuiController::gameOver);
+    EXPECT_TRUE(GuiControllerState::missionComplete);
+    EXPECT_TRUE(GuiControllerState::gameOver);
 }
 
 TEST_F(FinishTest, WithNoModeEntriesOnlyLogAndCount) {
@@ -179,7 +179,7 @@ TEST_F(FinishTest, WithNoModeEntriesOnlyLogAndCount) {
     Cross(*player);
     Cross(*player);
     EXPECT_EQ(Result(), "");
-    EXPECT_EQ(Knockout_Cycle::Counter, 6);
+    EXPECT_EQ(Knockout_CycleState::Counter, 6);
     EXPECT_EQ(LogCount("CycleTrigger"), 8);
 }
 
@@ -188,7 +188,7 @@ TEST_F(FinishTest, APlayerTaggedAsAnOpponentIsCountedAndStillWins) {
     BuildFinish(1);
     player->setTag("AICycle");  // both marks: counted, and still the player
     Cross(*player);
-    EXPECT_EQ(Knockout_Cycle::Counter, 1);
+    EXPECT_EQ(Knockout_CycleState::Counter, 1);
     EXPECT_EQ(Result(), "won");
 }
 
@@ -207,11 +207,11 @@ protected:
 TEST_F(LapMarkerTest, CountsEveryEntryOfThePlayersBodyIntoTheLapCounter) {
     BuildMarker();
     PassThrough(*player, *marker);
-    EXPECT_EQ(LapSystem::Lnum, 1);
+    EXPECT_EQ(LapSystemState::Lnum, 1);
     EXPECT_TRUE(Logged("namePlayerCycle"));
     EXPECT_EQ(counterText->text, "1/2");
     PassThrough(*player, *marker);  // pushed back over it: counts again
-    EXPECT_EQ(LapSystem::Lnum, 2);
+    EXPECT_EQ(LapSystemState::Lnum, 2);
     EXPECT_EQ(counterText->text, "2/2");
 }
 
@@ -219,10 +219,10 @@ TEST_F(LapMarkerTest, OthersAndPassesAfterTheRaceDoNotCount) {
     BuildMarker();
     PassThrough(*opponents[0], *marker);
     PassThrough(*marshal, *marker);
-    EXPECT_EQ(LapSystem::Lnum, 0);
-    GuiController::missionComplete = true;
+    EXPECT_EQ(LapSystemState::Lnum, 0);
+    GuiControllerState::missionComplete = true;
     PassThrough(*player, *marker);
-    EXPECT_EQ(LapSystem::Lnum, 0);
+    EXPECT_EQ(LapSystemState::Lnum, 0);
 }
 
 }  // namespace
