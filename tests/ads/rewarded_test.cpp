@@ -242,6 +242,19 @@ TEST_F(Rewarded, AFailedAppLovinLoadShowsOnItsLabel) {
     EXPECT_EQ(Label("StatusApLovin"), "LoadFail Add");
 }
 
+TEST_F(Rewarded, ALinkWithoutTheRewardSettingsBesideItPaysNothingAndSaysSo) {
+    store.SetInt("TotalCoins", 100);
+    BuildAt(0, [](Scene& s) {
+        MakeAddCall(s);
+        s.CreateObject("Lonely").Attach<AppLovinRewardedVedio2019>();
+    });
+    Settle();
+    engine.Find("Lonely")->CallByName("onAppLovinEventReceived", "REWARDAPPROVEDINFO");
+    EXPECT_EQ(Coins(), 100);
+    EXPECT_TRUE(Logged(
+        "AppLovinRewardedVedio2019 on \"Lonely\": no VeltoRewardedVedio2019 beside it to pay the reward by"));
+}
+
 // ---- AdColony ----
 
 TEST_F(Rewarded, AnAdColonyRewardWithoutSuccessPaysNothing) {
