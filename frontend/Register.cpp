@@ -1,6 +1,82 @@
 #include "frontend/Register.h"
 
+#include "frontend/BikeSelectionScript.h"
+#include "frontend/ChangeSizePic.h"
+#include "frontend/ControllSelection.h"
+#include "frontend/DragExample.h"
+#include "frontend/GraphicIgnoreRaycast.h"
+#include "frontend/LevelSelection_Script.h"
+#include "frontend/Loading.h"
+#include "frontend/MainMenu_Script.h"
+#include "frontend/MissionComplete.h"
+#include "frontend/PanelFadeOut.h"
+#include "frontend/PlayerSelection_Script.h"
+#include "frontend/RateUs_Script.h"
+#include "frontend/SelectSceneMyNew.h"
+#include "frontend/ShopScreen.h"
+#include "frontend/Tournament_Rounds.h"
+#include "frontend/buyPopUP.h"
+#include "frontend/showLevelName.h"
+
 void RegisterFrontendComponents() {
-    RegisterFrontendMenu();
-    RegisterFrontendFlow();
+    auto& types = eng::TypeRegistry::Global();
+    types.Add<Loading>("Loading");
+    types.Add<MainMenu_Script>("MainMenu_Script")
+        .Field("Bi_CycleSelection", &MainMenu_Script::Bi_CycleSelection)
+        .Field("Menu", &MainMenu_Script::Menu)
+        .Field("selectionbikes", &MainMenu_Script::selectionbikes)
+        .Field("CoinsText", &MainMenu_Script::CoinsText)
+        .Method("BtnController", &MainMenu_Script::BtnController)
+        .Method("PlayButton", &MainMenu_Script::PlayButton);
+    types.Add<RateUs_Script>("RateUs_Script")
+        .Field("gos_RateUs", &RateUs_Script::gos_RateUs)
+        .Method("RateMe", &RateUs_Script::RateMe)
+        .Method("Later", &RateUs_Script::Later);
+    types.Add<PanelFadeOut>("PanelFadeOut").Field("fade", &PanelFadeOut::fade);
+    types.Add<ChangeSizePic>("ChangeSizePic")
+        .Field("OrignalSize", &ChangeSizePic::OrignalSize)
+        .Field("ReducedSize", &ChangeSizePic::ReducedSize)
+        .Field("anim_uNited", &ChangeSizePic::anim_uNited)
+        .Method("Swaping", &ChangeSizePic::Swaping);
+
+    types.Add<LevelSelection_Script>("LevelSelection_Script")
+        .Field("loading", &LevelSelection_Script::loading)
+        .Field("Tourni", &LevelSelection_Script::Tourni)
+        .Field("DogSelection", &LevelSelection_Script::DogSelection)
+        .Field("SelectMode", &LevelSelection_Script::SelectMode)
+        .Field("selectionbikes", &LevelSelection_Script::selectionbikes)
+        .Method("QuickRace", &LevelSelection_Script::QuickRace)
+        .Method("Tournament", &LevelSelection_Script::Tournament)
+        .Method("Back", &LevelSelection_Script::Back);
+    types.Add<Tournament_Rounds>("Tournament_Rounds")
+        .Field("loading", &Tournament_Rounds::loading)
+        .Method("Round1", &Tournament_Rounds::Round1)
+        .Method("Round2", &Tournament_Rounds::Round2)
+        .Method("QuarerFinal", &Tournament_Rounds::QuarerFinal)
+        .Method("SemiFinal", &Tournament_Rounds::SemiFinal)
+        .Method("Final", &Tournament_Rounds::Final);
+    types.Add<SelectSceneMyNew>("SelectSceneMyNew")
+        .Field("loading", &SelectSceneMyNew::loading)
+        .Method("Scen1", &SelectSceneMyNew::Scen1)
+        .Method("Scen2", &SelectSceneMyNew::Scen2);
+    types.Add<showLevelName>("showLevelName");
+
+    auto bikes = types.Add<BikeSelectionScript>("BikeSelectionScript");
+    RegisterShopScreen(bikes);
+    auto riders = types.Add<PlayerSelection_Script>("PlayerSelection_Script");
+    RegisterShopScreen(riders).Method("OnPlayBtn", &PlayerSelection_Script::OnPlayBtn);
+    types.Add<buyPopUP>("buyPopUP")
+        .Field("showCase", &buyPopUP::showCase)
+        .Field("dogSelection", &buyPopUP::dogSelection)
+        .Field("showCaseCycle", &buyPopUP::showCaseCycle)
+        .Field("dogSelectionCycle", &buyPopUP::dogSelectionCycle)
+        .Method("BtnController", &buyPopUP::BtnController);
+    types.Add<MissionComplete>("MissionComplete");
+    types.Add<ControllSelection>("ControllSelection")
+        .Field("ControlPanel", &ControllSelection::ControlPanel)
+        .Method("ControlOpen", &ControllSelection::ControlOpen)
+        .Method("tilt", &ControllSelection::tilt)
+        .Method("swap", &ControllSelection::swap);
+    types.Add<GraphicIgnoreRaycast>("GraphicIgnoreRaycast");
+    types.Add<DragExample>("DragExample");
 }
