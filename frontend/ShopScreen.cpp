@@ -63,7 +63,7 @@ void ShopScreen::showBIKEINFO() {
     if (!entry) return;
     if (infoText) infoText->text = entry->infoText;
     if (headingText) headingText->text = entry->headingText;
-    if (BIKEPriceDisplayText) BIKEPriceDisplayText->text = entry->priceText;
+    if (BIKEPriceDisplayText) BIKEPriceDisplayText->text = menu::PriceLabel(i);
     if (i == 0) {
         eng::Show(playButton);
         eng::Hide(buyButton);
