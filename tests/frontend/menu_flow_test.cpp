@@ -8,7 +8,8 @@
 #include "platform/scene/SceneLoader.h"
 #include "tests/frontend/FrontendFixture.h"
 
-using frontend_test::AdCallRecorder;
+using testing_support::AdRecorder;
+using testing_support::kInterstitial;
 using frontend_test::FrontendFixture;
 
 namespace {
@@ -100,7 +101,7 @@ TEST_F(MenuFlow, FromTheMainMenuThroughBothShopsToATournamentRound) {
     EXPECT_EQ(LevelSelection_ScriptState::modeSelection, std::optional<std::string>("Tournament"));
 
     Seconds(2);
-    EXPECT_EQ(AdCallRecorder::interstitials, 1);
+    EXPECT_EQ(AdRecorder::Count(kInterstitial), 1);
     Frames(3);
     EXPECT_EQ(engine.scene().name(), "GamePlay");
 }

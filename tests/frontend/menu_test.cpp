@@ -8,7 +8,8 @@
 #include "frontend/RateUs_Script.h"
 #include "tests/frontend/FrontendFixture.h"
 
-using frontend_test::AdCallRecorder;
+using testing_support::AdRecorder;
+using testing_support::kInterstitial;
 using frontend_test::FrontendFixture;
 
 namespace {
@@ -52,7 +53,7 @@ TEST_P(LoadingScreenAds, AsksForAnInterstitialAndLoadsTheChosenSceneTwoSecondsLa
     loading->SetShown(true);
     // It starts at the top of the next frame; 60 frames are 2 s of game time.
     EXPECT_EQ(FramesUntilLoadRequested(120), 60);
-    EXPECT_EQ(AdCallRecorder::interstitials, GetParam().interstitials);
+    EXPECT_EQ(AdRecorder::Count(kInterstitial), GetParam().interstitials);
     Frames(5);
     EXPECT_EQ(engine.scene().name(), "GamePlay");
 }
