@@ -44,15 +44,17 @@ void RegisterAdsComponents() {
         .Field("RewardedValueInt", &VeltoRewardedVedio2019::RewardedValueInt)
         .Field("RewardedValueFloat", &VeltoRewardedVedio2019::RewardedValueFloat)
         .Field("appLovinRewardedVedioScriptRef", &VeltoRewardedVedio2019::appLovinRewardedVedioScriptRef)
+        .Required()
         .Method("VeltoRewardedVedioOnly", &VeltoRewardedVedio2019::VeltoRewardedVedioOnly);
 
     types.Add<AppLovinRewardedVedio2019>("AppLovinRewardedVedio2019")
         .Field("addColonyRewardedVedioScriptRef", &AppLovinRewardedVedio2019::addColonyRewardedVedioScriptRef)
+        .Required()
         .Method("ShowVedio", &AppLovinRewardedVedio2019::ShowVedio)
         .Method("onAppLovinEventReceived", &AppLovinRewardedVedio2019::onAppLovinEventReceived);
 
     types.Add<AddColonyRewardVedio2019>("AddColonyRewardVedio2019")
-        .Field("CBRewardedVedioScriptRef", &AddColonyRewardVedio2019::CBRewardedVedioScriptRef)
+        .Field("CBRewardedVedioScriptRef", &AddColonyRewardVedio2019::CBRewardedVedioScriptRef).Required()
         .Field("AppIDAddcolony", &AddColonyRewardVedio2019::AppIDAddcolony)
         .Field("ZoneID1", &AddColonyRewardVedio2019::ZoneID1)
         .Method("CallAd", &AddColonyRewardVedio2019::CallAd)
@@ -69,14 +71,14 @@ void RegisterAdsComponents() {
     types.Add<BannerAddsAll>("BannerAddsAll")
         .Field("currentAdViewPosition", &BannerAddsAll::currentAdViewPosition)
         .Field("FbBannerID", &BannerAddsAll::FbBannerID)
-        .Field("addCall", &BannerAddsAll::addCall)
+        .Field("addCall", &BannerAddsAll::addCall).Required()
         .Method("ShowVeltoBanner", &BannerAddsAll::ShowVeltoBanner)
         .Method("HideVeltoBanner", &BannerAddsAll::HideVeltoBanner)
         .Method("LoadBanner", &BannerAddsAll::LoadBanner)
         .Method("ChangePosition", &BannerAddsAll::ChangePosition);
 
     types.Add<AddNativeShowMy>("AddNativeShowMy")
-        .Field("sprites", &AddNativeShowMy::sprites)
+        .Field("sprites", &AddNativeShowMy::sprites).AtLeast(1, "the house ad shows one of its pictures")
         .Field("URLs", &AddNativeShowMy::URLs)
         .Field("time", &AddNativeShowMy::time)
         .Field("rand", &AddNativeShowMy::rand)

@@ -22,17 +22,18 @@ void RegisterFrontendComponents() {
     auto& types = eng::TypeRegistry::Global();
     types.Add<Loading>("Loading");
     types.Add<MainMenu_Script>("MainMenu_Script")
-        .Field("Bi_CycleSelection", &MainMenu_Script::Bi_CycleSelection)
-        .Field("Menu", &MainMenu_Script::Menu)
-        .Field("selectionbikes", &MainMenu_Script::selectionbikes)
-        .Field("CoinsText", &MainMenu_Script::CoinsText)
+        .Field("Bi_CycleSelection", &MainMenu_Script::Bi_CycleSelection).Required()
+        .Field("Menu", &MainMenu_Script::Menu).Required()
+        .Field("selectionbikes", &MainMenu_Script::selectionbikes).Required()
+        .Field("CoinsText", &MainMenu_Script::CoinsText).Required()
         .Method("BtnController", &MainMenu_Script::BtnController)
         .Method("PlayButton", &MainMenu_Script::PlayButton);
     types.Add<RateUs_Script>("RateUs_Script")
-        .Field("gos_RateUs", &RateUs_Script::gos_RateUs)
+        .Field("gos_RateUs", &RateUs_Script::gos_RateUs).Required()
         .Method("RateMe", &RateUs_Script::RateMe)
         .Method("Later", &RateUs_Script::Later);
-    types.Add<PanelFadeOut>("PanelFadeOut").Field("fade", &PanelFadeOut::fade);
+    types.Add<PanelFadeOut>("PanelFadeOut")
+        .Field("fade", &PanelFadeOut::fade).Required();
     types.Add<ChangeSizePic>("ChangeSizePic")
         .Field("OrignalSize", &ChangeSizePic::OrignalSize)
         .Field("ReducedSize", &ChangeSizePic::ReducedSize)
@@ -40,23 +41,23 @@ void RegisterFrontendComponents() {
         .Method("Swaping", &ChangeSizePic::Swaping);
 
     types.Add<LevelSelection_Script>("LevelSelection_Script")
-        .Field("loading", &LevelSelection_Script::loading)
-        .Field("Tourni", &LevelSelection_Script::Tourni)
-        .Field("DogSelection", &LevelSelection_Script::DogSelection)
-        .Field("SelectMode", &LevelSelection_Script::SelectMode)
-        .Field("selectionbikes", &LevelSelection_Script::selectionbikes)
+        .Field("loading", &LevelSelection_Script::loading).Required()
+        .Field("Tourni", &LevelSelection_Script::Tourni).Required()
+        .Field("DogSelection", &LevelSelection_Script::DogSelection).Required()
+        .Field("SelectMode", &LevelSelection_Script::SelectMode).Required()
+        .Field("selectionbikes", &LevelSelection_Script::selectionbikes).Required()
         .Method("QuickRace", &LevelSelection_Script::QuickRace)
         .Method("Tournament", &LevelSelection_Script::Tournament)
         .Method("Back", &LevelSelection_Script::Back);
     types.Add<Tournament_Rounds>("Tournament_Rounds")
-        .Field("loading", &Tournament_Rounds::loading)
+        .Field("loading", &Tournament_Rounds::loading).Required()
         .Method("Round1", &Tournament_Rounds::Round1)
         .Method("Round2", &Tournament_Rounds::Round2)
         .Method("QuarerFinal", &Tournament_Rounds::QuarerFinal)
         .Method("SemiFinal", &Tournament_Rounds::SemiFinal)
         .Method("Final", &Tournament_Rounds::Final);
     types.Add<SelectSceneMyNew>("SelectSceneMyNew")
-        .Field("loading", &SelectSceneMyNew::loading)
+        .Field("loading", &SelectSceneMyNew::loading).Required()
         .Method("Scen1", &SelectSceneMyNew::Scen1)
         .Method("Scen2", &SelectSceneMyNew::Scen2);
     types.Add<showLevelName>("showLevelName");
@@ -66,14 +67,14 @@ void RegisterFrontendComponents() {
     auto riders = types.Add<PlayerSelection_Script>("PlayerSelection_Script");
     RegisterShopScreen(riders).Method("OnPlayBtn", &PlayerSelection_Script::OnPlayBtn);
     types.Add<buyPopUP>("buyPopUP")
-        .Field("showCase", &buyPopUP::showCase)
-        .Field("dogSelection", &buyPopUP::dogSelection)
-        .Field("showCaseCycle", &buyPopUP::showCaseCycle)
-        .Field("dogSelectionCycle", &buyPopUP::dogSelectionCycle)
+        .Field("showCase", &buyPopUP::showCase).Required()
+        .Field("dogSelection", &buyPopUP::dogSelection).Required()
+        .Field("showCaseCycle", &buyPopUP::showCaseCycle).Required()
+        .Field("dogSelectionCycle", &buyPopUP::dogSelectionCycle).Required()
         .Method("BtnController", &buyPopUP::BtnController);
     types.Add<MissionComplete>("MissionComplete");
     types.Add<ControllSelection>("ControllSelection")
-        .Field("ControlPanel", &ControllSelection::ControlPanel)
+        .Field("ControlPanel", &ControllSelection::ControlPanel).Required()
         .Method("ControlOpen", &ControllSelection::ControlOpen)
         .Method("tilt", &ControllSelection::tilt)
         .Method("swap", &ControllSelection::swap);

@@ -17,14 +17,14 @@
 void RegisterOpponentsComponents() {
     auto& types = eng::TypeRegistry::Global();
     types.Add<AIAnimator>("AIAnimator")
-        .Field("spline", &AIAnimator::spline)
+        .Field("spline", &AIAnimator::spline).Required()
         .Field("wrapMode", &AIAnimator::wrapMode)
         .Field("speed", &AIAnimator::speed)
         .Field("offSet", &AIAnimator::offSet)
         .Field("rotationOffset", &AIAnimator::rotationOffset)
         .Field("passedTime", &AIAnimator::passedTime);
     types.Add<CarAnimator>("CarAnimator")
-        .Field("spline", &CarAnimator::spline)
+        .Field("spline", &CarAnimator::spline).Required()
         .Field("wrapMode", &CarAnimator::wrapMode)
         .Field("speed", &CarAnimator::speed)
         .Field("passedTime", &CarAnimator::passedTime)
@@ -45,24 +45,31 @@ void RegisterOpponentsComponents() {
     types.Add<detect_collision>("detect_collision");
     types.Add<KnockOutSpeedTornament>("KnockOutSpeedTornament");
     types.Add<Knockout_Cycle>("Knockout_Cycle")
-        .Field("Dalmatian", &Knockout_Cycle::Dalmatian)
-        .Field("dog1", &Knockout_Cycle::dog1)
-        .Field("Chart", &Knockout_Cycle::Chart)
-        .Field("Dobermann", &Knockout_Cycle::Dobermann)
-        .Field("P_One", &Knockout_Cycle::P_One)
-        .Field("P_two", &Knockout_Cycle::P_two)
-        .Field("P_three", &Knockout_Cycle::P_three)
+        .Field("Dalmatian", &Knockout_Cycle::Dalmatian).Required()
+        .Field("dog1", &Knockout_Cycle::dog1).Required()
+        .Field("Chart", &Knockout_Cycle::Chart).Required()
+        .Field("Dobermann", &Knockout_Cycle::Dobermann).Required()
+        .Field("P_One", &Knockout_Cycle::P_One).Required()
+        .Field("P_two", &Knockout_Cycle::P_two).Required()
+        .Field("P_three", &Knockout_Cycle::P_three).Required()
         .Method("off", &Knockout_Cycle::off);
-    types.Add<Switch_Cam>("Switch_Cam").Field("Cams", &Switch_Cam::Cams).Field("cameraMain", &Switch_Cam::cameraMain);
-    types.Add<Cam_Pos>("Cam_Pos").Field("Initialcamera", &Cam_Pos::Initialcamera).Method("CameraDepth", &Cam_Pos::CameraDepth);
+    types.Add<Switch_Cam>("Switch_Cam")
+        .Field("Cams", &Switch_Cam::Cams).Required().AtLeast(3, "the intro shows three cameras")
+        .Field("cameraMain", &Switch_Cam::cameraMain).Required();
+    types.Add<Cam_Pos>("Cam_Pos")
+        .Field("Initialcamera", &Cam_Pos::Initialcamera).Required()
+        .Method("CameraDepth", &Cam_Pos::CameraDepth);
     types.Add<ActiveObjects>("ActiveObjects")
         .Field("delayTime", &ActiveObjects::delayTime)
-        .Field("startScene", &ActiveObjects::startScene)
-        .Field("playerPos", &ActiveObjects::playerPos)
-        .Field("initCamPos", &ActiveObjects::initCamPos)
-        .Field("initialCamera", &ActiveObjects::initialCamera)
-        .Field("gamePlay", &ActiveObjects::gamePlay)
-        .Field("player", &ActiveObjects::player);
+        .Field("startScene", &ActiveObjects::startScene).Required()
+        .AtLeast(1, "the first intro object is hidden at the reveal")
+        .Field("playerPos", &ActiveObjects::playerPos).Required()
+        .AtLeast(9, "one start marker for every \"SelectLevel\" a race can start with, 0 to 8")
+        .Field("initCamPos", &ActiveObjects::initCamPos).Required()
+        .AtLeast(9, "one camera marker for every \"SelectLevel\" a race can start with, 0 to 8")
+        .Field("initialCamera", &ActiveObjects::initialCamera).Required()
+        .Field("gamePlay", &ActiveObjects::gamePlay).Required()
+        .Field("player", &ActiveObjects::player).Required();
     types.Add<DoorEnter>("DoorEnter");
     types.Add<IntroEndAtGo>("IntroEndAtGo");
 }

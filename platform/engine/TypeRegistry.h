@@ -56,6 +56,10 @@ struct FieldInfo {
     std::function<Json(const Component&)> get;
     std::function<void(Component&, const RemapTable&)> remap;  // empty when the field holds no reference
     std::function<std::size_t(const Component&)> size;         // lists only
+    // What every scene that places the component must give the field, declared where the field is registered.
+    bool required = false;      // a reference must be set; a list of them must hold no empty entry
+    std::size_t atLeast = 0;    // a list needs this many entries
+    std::string atLeastWhy;     // shown with a list that is too short
 };
 
 struct MethodInfo {
@@ -103,7 +107,11 @@ public:
     template <class M, class C>
     TypeBuilder& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        if (info_.FindField(name)) return *this;  // registering twice is harmless
+        for (std::size_t i = 0; i < info_.fields.size(); ++i)
+            if (info_.fields[i].name == name) {
+                last_ = i;  // registering twice is harmless
+                return *this;
+            }
         FieldInfo f;
         f.name = name;
         f.typeName = FieldTraits<M>::Name();
@@ -119,6 +127,23 @@ public:
             if constexpr (!std::is_same_v<M, std::string>)
                 f.size = [member](const Component& c) { return (static_cast<const T&>(c).*member).size(); };
         info_.fields.push_back(std::move(f));
+        last_ = info_.fields.size() - 1;
+        return *this;
+    }
+
+    // The component cannot work without the reference registered last: every scene must set it (a list: every entry).
+    TypeBuilder& Required() {
+        FieldInfo& f = Last("Required");
+        if (!f.remap) throw std::logic_error(info_.name + "." + f.name + ": only a reference can be required");
+        f.required = true;
+        return *this;
+    }
+    // The component indexes the list registered last up to `n` - 1: every scene must give it `n` entries or more.
+    TypeBuilder& AtLeast(std::size_t n, std::string why) {
+        FieldInfo& f = Last("AtLeast");
+        if (!f.size) throw std::logic_error(info_.name + "." + f.name + ": only a list can need entries");
+        f.atLeast = n;
+        f.atLeastWhy = std::move(why);
         return *this;
     }
 
@@ -142,7 +167,13 @@ public:
     const TypeInfo& info() const { return info_; }
 
 private:
+    FieldInfo& Last(const char* demand) {
+        if (last_ >= info_.fields.size()) throw std::logic_error(info_.name + ": " + demand + " before any field");
+        return info_.fields[last_];
+    }
+
     TypeInfo& info_;
+    std::size_t last_ = static_cast<std::size_t>(-1);
 };
 
 class TypeRegistry {
