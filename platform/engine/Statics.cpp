@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/engine/Services.h"
+#include "platform/engine/Log.h"
 
 namespace eng {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/engine/Object.h"
-#include "platform/engine/Services.h"
+#include "platform/engine/Gui.h"
 
 namespace eng {
 

@@ -1,7 +1,6 @@
-#include "platform/engine/Services.h"
+#include "platform/engine/Random.h"
 
-#include <charconv>
-#include <cmath>
+#include <cstdint>
 
 namespace eng {
 
@@ -44,30 +43,5 @@ int Random::Range(int lo, int hi) {
 float Random::value() { return static_cast<float>(Next() >> 40) / static_cast<float>(1u << 24); }
 
 float Random::Range(float lo, float hi) { return lo + (hi - lo) * value(); }
-
-void Log::Write(std::string line) {
-    for (auto& s : sinks_) s(line);
-    if (lines_.size() >= capacity_) lines_.erase(lines_.begin(), lines_.begin() + lines_.size() / 2);
-    lines_.push_back(std::move(line));
-}
-
-std::string LogBool(bool b) { return b ? "True" : "False"; }
-
-std::string LogFloat(float f) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
-    return std::string(buf, r.ptr);
-}
-
-void Gui::BeginPass() {
-    labels_.clear();
-    matrix = Mat4(1.f);
-}
-
-void Gui::DrawLabel(const Rect& r, std::string_view text, const GuiStyle& style) {
-    const Vec4 a = matrix * Vec4(r.x, r.y, 0, 1);
-    const Vec4 b = matrix * Vec4(r.x + r.width, r.y + r.height, 0, 1);
-    labels_.push_back({Rect{a.x, a.y, b.x - a.x, b.y - a.y}, std::string(text), style, matrix[1][1]});
-}
 
 }  // namespace eng
