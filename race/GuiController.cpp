@@ -131,8 +131,7 @@ std::string GuiController::GestureFlags() const {
            "gestureUp :" + eng::LogBool(gestureUp);
 }
 
-// ---- gesture tutorial ----
-
+// The swipe tutorial of the first races: the hints follow the shared gesture flags.
 void GuiController::startGesture() { gestureLeft = true; }
 
 void GuiController::GestureRecognation() {
@@ -153,8 +152,6 @@ void GuiController::DisableUp() {
     for (std::size_t i = 0; i < GO_Gesture.size() && i < 3; ++i) eng::Hide(GO_Gesture[i]);
     gestureUp = false;
 }
-
-// ---- buttons ----
 
 void GuiController::BtnController(std::string btnName) {
     // Screens in the order their blocks run; a press acts in every block whose screen is shown.

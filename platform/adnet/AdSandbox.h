@@ -81,7 +81,7 @@ public:
 
     static AdSandbox& Current();
 
-    // ---- for the driver ----
+    // What the driver uses.
     // Reads the engine's "ads" settings and pumps at the start of each of its frames (its input phase). The
     // sandbox may outlive the engine; it must not be used with it once that engine is gone.
     void Attach(Engine& engine);
@@ -123,7 +123,7 @@ public:
     int JournalCount(std::string_view entry) const;
     void ClearJournal() { journal_.clear(); }
 
-    // ---- for the clients ----
+    // What the network clients use.
     void Record(std::string entry);
     // Queues `deliver` for the pump `delayFrames` frames on (at least the next one).
     void Post(int delayFrames, std::function<void()> deliver);

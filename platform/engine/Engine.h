@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Collider.h"
+#include "platform/engine/FieldTraits.h"
 #include "platform/engine/Gui.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -20,7 +21,6 @@
 #include "platform/engine/Sequence.h"
 #include "platform/engine/SequenceRunner.h"
 #include "platform/engine/Time.h"
-#include "platform/engine/TypeRegistry.h"
 
 namespace eng {
 
