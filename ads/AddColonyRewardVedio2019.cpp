@@ -5,6 +5,7 @@
 #include "ads/ChartboostRewadedVedio2019.h"
 #include "ads/RewardPayment.h"
 #include "ads/StatusLabel.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "ads/RewardPayment.h"
 #include "ads/StatusLabel.h"
 #include "platform/adnet/AppLovin.h"
+#include "platform/engine/Engine.h"
 
 using applovin::AppLovin;
 

@@ -3,6 +3,7 @@
 #include "ads/ChartboostHandlers.h"
 #include "ads/RewardPayment.h"
 #include "ads/StatusLabel.h"
+#include "platform/engine/Engine.h"
 
 using chartboost::CBLocation;
 using chartboost::Chartboost;

@@ -11,6 +11,7 @@
 #include "ads/VeltoRewardedVedio.h"
 #include "ads/VeltoRewardedVedio2019.h"
 #include "ads/VideoAd_Script.h"
+#include "platform/engine/Engine.h"
 
 void RegisterAdsComponents() {
     auto& types = eng::TypeRegistry::Global();

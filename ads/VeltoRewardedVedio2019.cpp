@@ -3,6 +3,7 @@
 #include "ads/AppLovinRewardedVedio2019.h"
 #include "ads/StatusLabel.h"
 #include "platform/adnet/AdLifeline.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 constexpr char kPlacement[] = "rewardedVideo";

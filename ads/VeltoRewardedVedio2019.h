@@ -2,8 +2,8 @@
 // The entry of the rewarded-video chain (Velto, then AppLovin, AdColony and Chartboost) and the keeper of the
 // reward settings that every link pays by.
 #include "ads/RewardPayment.h"
+#include "platform/ComponentKit.h"
 #include "platform/adnet/Velto.h"
-#include "platform/engine/Engine.h"
 
 class AppLovinRewardedVedio2019;
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "game_state/SharedState.h"
+#include "platform/engine/Engine.h"
 
 void Loading::Begin() { RunSequence(ShowAdThenLoad()); }
 

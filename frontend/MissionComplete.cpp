@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game_state/Coins.h"
+#include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 
 namespace {

@@ -17,6 +17,39 @@
 #include "frontend/Tournament_Rounds.h"
 #include "frontend/buyPopUP.h"
 #include "frontend/showLevelName.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
+#include "platform/ui/Ui.h"
+
+namespace {
+// Registers the fields and the shared methods under the game's names for one of the shops.
+template <class Shop>
+eng::TypeBuilder<Shop>& RegisterShopScreen(eng::TypeBuilder<Shop>& type) {
+    return type.Field("buyButton", &Shop::buyButton).Required()
+        .Field("playButton", &Shop::playButton).Required()
+        .Field("dogSelection", &Shop::dogSelection)
+        .Field("buyPopUpSuccess", &Shop::buyPopUpSuccess).Required()
+        .Field("buyPopUpFailed", &Shop::buyPopUpFailed).Required()
+        .Field("levelSelection", &Shop::levelSelection).Required()
+        .Field("BIKEMeshObjs", &Shop::BIKEMeshObjs).Required()
+        .AtLeast(4, "the shop shows models 0 to 3 every frame")
+        .Field("selectionbikes", &Shop::selectionbikes).Required()
+        .Field("Menu", &Shop::Menu).Required()
+        .Field("BIKEPriceDisplayText", &Shop::BIKEPriceDisplayText).Required()
+        .Field("headingText", &Shop::headingText).Required()
+        .Field("totalScore", &Shop::totalScore).Required()
+        .Field("infoText", &Shop::infoText).Required()
+        .Field("PlayerSelection", &Shop::PlayerSelection).Required()
+        .Field("BikeSelection", &Shop::BikeSelection).Required()
+        .Method("BtnController", &Shop::BtnController)
+        .Method("PlayButton", &Shop::PlayButton)
+        .Method("showNextBIKE", &Shop::showNextBIKE)
+        .Method("ChangeShirtFun", &Shop::ChangeShirtFun)
+        .Method("showPreviousBIKE", &Shop::showPreviousBIKE)
+        .Method("showBIKEINFO", &Shop::showBIKEINFO)
+        .Method("purchaseBIKEs", &Shop::purchaseBIKEs);
+}
+}  // namespace
 
 void RegisterFrontendComponents() {
     auto& types = eng::TypeRegistry::Global();

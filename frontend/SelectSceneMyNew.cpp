@@ -1,6 +1,7 @@
 #include "frontend/SelectSceneMyNew.h"
 
 #include "game_state/SharedState.h"
+#include "platform/engine/Engine.h"
 
 void SelectSceneMyNew::Scen1() {
     LevelSelection_ScriptState::loadedLevelName = "GamePlay";

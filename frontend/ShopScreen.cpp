@@ -1,7 +1,9 @@
 #include "frontend/ShopScreen.h"
 
 #include "game_state/SharedState.h"
+#include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 // The per-frame step addresses the first four models directly.

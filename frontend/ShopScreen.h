@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "frontend/ShopCatalogue.h"
-#include "platform/engine/Engine.h"
-#include "platform/ui/Ui.h"
+#include "platform/ComponentKit.h"
 
 // What tells the rider shop and the bike shop apart, besides their button tables and enable steps.
 struct ShopKind {
@@ -71,31 +70,3 @@ private:
     std::string purchaseKey_;
     int purchaseKeyIndex_ = -1;
 };
-
-// Registers the fields and the shared methods under the game's names for one of the shops.
-template <class Shop>
-eng::TypeBuilder<Shop>& RegisterShopScreen(eng::TypeBuilder<Shop>& type) {
-    return type.Field("buyButton", &Shop::buyButton).Required()
-        .Field("playButton", &Shop::playButton).Required()
-        .Field("dogSelection", &Shop::dogSelection)
-        .Field("buyPopUpSuccess", &Shop::buyPopUpSuccess).Required()
-        .Field("buyPopUpFailed", &Shop::buyPopUpFailed).Required()
-        .Field("levelSelection", &Shop::levelSelection).Required()
-        .Field("BIKEMeshObjs", &Shop::BIKEMeshObjs).Required()
-        .AtLeast(4, "the shop shows models 0 to 3 every frame")
-        .Field("selectionbikes", &Shop::selectionbikes).Required()
-        .Field("Menu", &Shop::Menu).Required()
-        .Field("BIKEPriceDisplayText", &Shop::BIKEPriceDisplayText).Required()
-        .Field("headingText", &Shop::headingText).Required()
-        .Field("totalScore", &Shop::totalScore).Required()
-        .Field("infoText", &Shop::infoText).Required()
-        .Field("PlayerSelection", &Shop::PlayerSelection).Required()
-        .Field("BikeSelection", &Shop::BikeSelection).Required()
-        .Method("BtnController", &Shop::BtnController)
-        .Method("PlayButton", &Shop::PlayButton)
-        .Method("showNextBIKE", &Shop::showNextBIKE)
-        .Method("ChangeShirtFun", &Shop::ChangeShirtFun)
-        .Method("showPreviousBIKE", &Shop::showPreviousBIKE)
-        .Method("showBIKEINFO", &Shop::showBIKEINFO)
-        .Method("purchaseBIKEs", &Shop::purchaseBIKEs);
-}

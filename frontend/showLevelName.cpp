@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "game_state/SharedState.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Ui.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "opponents/IntroEndAtGo.h"
 
 #include "game_state/SharedState.h"
+#include "platform/engine/Engine.h"
 
 void IntroEndAtGo::Tick() {
     if (!Start_timerState::padle_anim) return;

@@ -2,6 +2,7 @@
 
 #include "game_state/RaceMode.h"
 #include "opponents/AIAnimator.h"
+#include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 
 namespace {

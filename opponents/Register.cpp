@@ -13,6 +13,11 @@
 #include "opponents/Switch_Cam.h"
 #include "opponents/coinRotate.h"
 #include "opponents/detect_collision.h"
+#include "platform/engine/Collider.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
+#include "platform/path/SplinePath.h"
+#include "platform/vehicle/BikeController.h"
 
 void RegisterOpponentsComponents() {
     auto& types = eng::TypeRegistry::Global();

@@ -4,6 +4,9 @@
 #include <charconv>
 
 #include "game_state/SharedState.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 constexpr float kLastSeconds = 6.f;

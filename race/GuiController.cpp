@@ -1,7 +1,10 @@
 #include "race/GuiController.h"
 
 #include "game_state/RaceMode.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
 #include "platform/store/Store.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 constexpr float kGestureStart = 4.f;
@@ -119,6 +122,8 @@ void GuiController::CallAds(std::string_view method) {
     if (auto* ads = engine().Find("AddCall")) ads->CallByName(method);
     else Log("GuiController on \"" + object().Path() + "\": no shown object \"AddCall\" for " + std::string(method));
 }
+
+bool GuiController::PanelShown(std::string_view name) const { return engine().Find(name) != nullptr; }
 
 int GuiController::OpponentsShown() const {
     found_.clear();

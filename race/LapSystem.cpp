@@ -3,7 +3,9 @@
 #include <charconv>
 
 #include "game_state/RaceMode.h"
+#include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 struct KnockoutLimit {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game_state/SharedState.h"
+#include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 
 void RaceTimeLimit::Wake() {

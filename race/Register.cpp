@@ -1,5 +1,8 @@
 #include "race/Register.h"
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
+#include "platform/ui/Ui.h"
 #include "race/BombDisposeTimer.h"
 #include "race/GuiController.h"
 #include "race/LapSystem.h"

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "game_state/RaceMode.h"
+#include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 
 namespace {

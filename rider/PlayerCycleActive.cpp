@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game_state/SharedState.h"
+#include "platform/engine/Engine.h"
 
 void PlayerCycleActive::Wake() {
     const int bike = BikeSelectionScriptState::BycycleIndex;

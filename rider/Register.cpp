@@ -1,5 +1,9 @@
 #include "rider/Register.h"
 
+#include "platform/engine/Collider.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
+#include "platform/path/SplinePath.h"
 #include "rider/CheckSpeed.h"
 #include "rider/Cycle_rotation.h"
 #include "rider/Example.h"

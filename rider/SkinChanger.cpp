@@ -3,6 +3,8 @@
 #include <string>
 
 #include "game_state/SharedState.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
 
 void SkinChanger::Begin() {
     const int rider = PlayerSelection_ScriptState::BIKEIndex;

@@ -1,6 +1,8 @@
 #include "rider/play_anim.h"
 
 #include "game_state/SharedState.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
 
 namespace {
 constexpr const char* kPedallingClip = "Bicycle_Racing_Animation-003";

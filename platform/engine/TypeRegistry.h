@@ -15,11 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/FieldTraitsFwd.h"
 #include "platform/engine/Object.h"
 
 namespace eng {
-
-using Json = nlohmann::json;
 
 // A setting that does not fit its field; the scene loader adds the file and the object path.
 struct FieldError : std::runtime_error {
@@ -41,9 +40,6 @@ struct RemapTable {
         return it == objects.end() ? o : it->second;
     }
 };
-
-template <class M, class Enable = void>
-struct FieldTraits;  // FromJson(json, M&, resolver), ToJson(const M&), Remap(M&, table), Name()
 
 template <class M>
 concept HasRemap = requires(M& m, const RemapTable& t) { FieldTraits<M>::Remap(m, t); };
