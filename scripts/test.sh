@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the debug and the ASan+UBSan builds and runs every test in both.
+# Installs what is missing, builds the debug and the ASan+UBSan builds and runs every test in both, then builds
+# the browser build and runs its tests in headless Chromium.
+# With CADENCE_NO_SKIPS=1 (as CI runs it) a check that cannot run fails instead of being left out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -7,5 +9,7 @@ jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 for preset in debug asan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs" --no-tests=error
 done
+scripts/web.sh --build
+(cd web && npm test)

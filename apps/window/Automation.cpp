@@ -1,5 +1,6 @@
 #include "apps/window/Automation.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/ObjectPath.h"
+#include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
 
 namespace window {
@@ -97,7 +99,21 @@ Automation::Automation(const std::string& source, AutomationHost host) : host_(s
     }
 }
 
+Automation::Automation(AutomationHost host) : host_(std::move(host)), asking_(true) {}
+
 Automation::~Automation() = default;
+
+std::string Automation::Ask(const std::string& line) {
+    answer_.clear();
+    const auto words = SplitCommand(line);
+    if (words.empty()) return "error no command";
+    Execute(words);
+    if (wait_ != Wait::None) {
+        wait_ = Wait::None;
+        return "error " + words[0] + ": only questions are answered here; the frames run by themselves";
+    }
+    return answer_;
+}
 
 bool Automation::NextLine(std::string& line) {
     if (!fromStdin_) {
@@ -120,13 +136,17 @@ bool Automation::NextLine(std::string& line) {
 }
 
 void Automation::Reply(const std::string& line) {
+    if (asking_) {
+        answer_ += (answer_.empty() ? "" : "\n") + line;
+        return;
+    }
     std::fputs(line.c_str(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
 
 void Automation::Fail(const std::string& message) {
-    if (fromStdin_) {
+    if (fromStdin_ || asking_) {
         Reply("error " + message);
         return;
     }
@@ -244,6 +264,12 @@ void Automation::Execute(const std::vector<std::string>& w) {
     };
     double num = 0;
     std::string error;
+    static const char* const kActs[] = {"click", "press", "tap", "tapping", "key", "tilt", "warp", "freeze", "quit", "screenshot"};
+    if (asking_) {
+        bool acts = cmd == "ad" && w.size() > 1;
+        for (const char* act : kActs) acts = acts || cmd == act;
+        if (acts) return Fail(cmd + ": only questions are answered here; input comes from the device");
+    }
 
     if (cmd == "frames" || cmd == "wait") {
         if (!need(1)) return;
@@ -370,6 +396,25 @@ void Automation::Execute(const std::vector<std::string>& w) {
         if (!need(1)) return;
         screenshotPath_ = w[1];
         wait_ = Wait::Screenshot;
+    } else if (cmd == "store") {
+        if (!need(1)) return;
+        const eng::Store& st = e.store();
+        if (!st.HasKey(w[1])) return Reply("store absent");
+        // An int key reads the same whatever the default; a float key does not.
+        if (st.GetInt(w[1], INT32_MIN) == st.GetInt(w[1], INT32_MAX)) return Reply("store " + std::to_string(st.GetInt(w[1])));
+        Reply("store " + eng::LogFloat(st.GetFloat(w[1])));
+    } else if (cmd == "field") {
+        if (!need(3)) return;
+        eng::SceneObject* o = FindOne(w[1], error);
+        if (!o) return Fail(error);
+        eng::Component* c = o->FindByType(w[2]);
+        if (!c) return Fail("\"" + w[1] + "\" has no " + w[2]);
+        const eng::FieldInfo* f = c->type().FindField(w[3]);
+        if (!f) return Fail(w[2] + " has no field \"" + w[3] + "\"");
+        Reply("field " + f->get(*c).dump());
+    } else if (cmd == "acceleration") {
+        const eng::Vec3 a = e.input().acceleration;
+        Reply("acceleration " + eng::LogFloat(a.x) + " " + eng::LogFloat(a.y) + " " + eng::LogFloat(a.z));
     } else if (cmd == "stats") {
         Reply("stats " + host_.stats());
     } else if (cmd == "warp") {

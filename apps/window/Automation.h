@@ -21,6 +21,9 @@
 //   adrect close|skip|card                 "rect X Y W H" of that part of the ad on show (to click it)
 //   screenshot FILE                        "screenshot FILE WxH colours=N dominant=F" of the next frame drawn
 //   stats                                  "stats fps=F frames=N logic_ms=F scene_ms=F ui_ms=F draws=N triangles=N"
+//   store KEY                              "store VALUE" of a saved key, or "store absent"
+//   field PATH TYPE NAME                   "field VALUE": a component's field as JSON
+//   acceleration                           "acceleration X Y Z": the device's acceleration the game reads, in g
 //   warp N                                 run up to N logic frames per frame drawn (default 1)
 //   freeze on|off                          stop or restart the effects' animation clock (for reference pictures)
 //   quit                                   end the run (exit 0)
@@ -72,6 +75,8 @@ class Automation {
 public:
     // `source` is a file name or "-" for standard input (read on a thread so the window keeps drawing).
     Automation(const std::string& source, AutomationHost host);
+    // Answers questions one at a time through Ask(), for a driver whose frames run by themselves.
+    explicit Automation(AutomationHost host);
     ~Automation();
 
     // Runs the commands that need no frames; returns how many logic frames the current command wants now.
@@ -82,6 +87,9 @@ public:
     bool finished() const { return finished_; }
     int exitCode() const { return exitCode_; }
     int warp() const { return warp_; }
+    // Runs one command at once and returns its reply (lines joined by "\n"). Only questions are answered: a
+    // command that needs frames or acts on the game answers "error ...".
+    std::string Ask(const std::string& line);
 
 private:
     enum class Wait { None, Frames, UntilScene, UntilActive, UntilDrawn, Screenshot };
@@ -114,6 +122,8 @@ private:
     int warp_ = 1;
     bool finished_ = false;
     int exitCode_ = 0;
+    bool asking_ = false;
+    std::string answer_;
 };
 
 }  // namespace window

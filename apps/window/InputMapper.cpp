@@ -8,10 +8,18 @@ static const eng::Vec2 kNowhere{-10000.f, -10000.f};
 void InputMapper::PointerPressed(eng::Vec2 p) {
     pointer_ = p;
     held_ = true;
-    presses_.push_back({p, true});
+    pointerDown_ = true;
+    events_.push_back({Event::Kind::Down, p, true});
 }
 
-void InputMapper::Tap() { presses_.push_back({kNowhere, false}); }
+void InputMapper::PointerReleased() {
+    held_ = false;
+    if (!pointerDown_) return;
+    pointerDown_ = false;
+    events_.push_back({Event::Kind::Up, pointer_, true});
+}
+
+void InputMapper::Tap() { events_.push_back({Event::Kind::Down, kNowhere, false}); }
 
 void InputMapper::ArrowHeld(eng::Key k, bool down) {
     switch (k) {
@@ -28,16 +36,26 @@ void InputMapper::ArrowHeld(eng::Key k, bool down) {
 void InputMapper::ApplyTo(eng::Input& input) {
     input.pointerHeld = held_;
     input.pointerPosition = pointer_;
-    if (!presses_.empty()) {
-        const Press p = presses_.front();
-        presses_.pop_front();
+    // At most one release and one press a frame: the release of an earlier press first, so a frame never holds
+    // the press and the release of one touch.
+    if (!events_.empty() && events_.front().kind == Event::Kind::Up) {
+        input.pointerUp = true;
+        events_.pop_front();
+    }
+    if (!events_.empty() && events_.front().kind == Event::Kind::Down) {
         input.pointerDown = true;
-        input.pointerPosition = p.at;
+        input.pointerPosition = events_.front().at;
+        events_.pop_front();
+        // Still to be released in a later frame: the game sees it held meanwhile.
+        if (!events_.empty() && events_.front().kind == Event::Kind::Up) input.pointerHeld = true;
     }
     input.keysUp |= keysUp_;
     keysUp_ = 0;
-    const float x = overrideTilt_ ? tiltOverride_ : static_cast<float>(right_) - static_cast<float>(left_);
-    input.acceleration = eng::Vec3(x, static_cast<float>(up_) - static_cast<float>(down_), input.acceleration.z);
+    eng::Vec3 a = device_;
+    if (overrideTilt_) a.x = tiltOverride_;
+    if (left_ || right_) a.x = static_cast<float>(right_) - static_cast<float>(left_);
+    if (up_ || down_) a.y = static_cast<float>(up_) - static_cast<float>(down_);
+    input.acceleration = a;
 }
 
 }  // namespace window

@@ -12,9 +12,9 @@
 //           switch, saved keys committed.
 // Triggers  a pair enters when one trigger and one solid collider overlap after a step and did not before;
 //           both objects' enabled components hear of it. Two triggers, or two solid colliders, never meet.
-// Iteration Objects created or shown during a pass begin next frame; a component disabled or destroyed
-//           during a pass is skipped from that moment; destroyed objects are removed after the pass, so no
-//           neighbour is ever skipped.
+// Iteration Objects created or shown during a pass begin next frame; a component disabled or hidden during a
+//           pass is skipped from that moment. Destroying an object during a pass only queues it: it runs out
+//           the pass, then hears Disabled and Destroyed and is removed, so no neighbour is ever skipped.
 // Disabled  on every change away from enabled-and-shown, and before Destroyed.
 // Destroyed once, when its object is destroyed or its scene unloads (only for components that woke).
 // Sequences end when their object is hidden or destroyed; scheduled calls survive hiding and end with

@@ -1,6 +1,7 @@
 #include "platform/engine/Statics.h"
 
 #include <charconv>
+#include <cstdlib>
 
 #include "platform/engine/Log.h"
 
@@ -44,8 +45,16 @@ bool Statics::Write(std::string_view name, std::string_view text) {
         **p = v;
     } else if (auto p = std::get_if<float*>(r)) {
         float v;
+#ifdef __EMSCRIPTEN__
+        // emscripten's C++ library has no float from_chars; strtof reads the same forms, less blanks and signs.
+        const std::string copy(text);
+        char* end = nullptr;
+        v = std::strtof(copy.c_str(), &end);
+        if (copy.empty() || end != copy.c_str() + copy.size() || copy[0] == ' ' || copy[0] == '+') return false;
+#else
         auto res = std::from_chars(b, e, v);
         if (res.ec != std::errc() || res.ptr != e) return false;
+#endif
         **p = v;
     } else if (auto p = std::get_if<std::optional<std::string>*>(r)) {
         if (text == "null") (*p)->reset();

@@ -3,6 +3,7 @@
 // known ids in the settings, and every network empty until a case fills it.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,11 @@ protected:
         for (const auto& l : engine.log().lines()) n += l == line;
         return n;
     }
-    eng::AdNetwork OnShowNetwork() const { return sandbox.onShow()->network; }
+    // Empty when nothing is on show, so a test that expected an ad fails instead of crashing.
+    std::optional<eng::AdNetwork> OnShowNetwork() const {
+        if (const auto* shown = sandbox.onShow()) return shown->network;
+        return std::nullopt;
+    }
 };
 
 }  // namespace ads_test

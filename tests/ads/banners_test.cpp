@@ -158,6 +158,7 @@ TEST_F(Banners, LoadBannerReleasesTheViewItHeld) {
     Fill(AdNetwork::AudienceNetwork, AdKind::Banner);
     StartAt(0);
     auto first = Banner().adView;
+    ASSERT_NE(first, nullptr);
     Send("LoadBanner");
     EXPECT_TRUE(first->disposed());
     Settle();

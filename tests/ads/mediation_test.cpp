@@ -60,7 +60,7 @@ TEST_F(Mediation, ServicesStartedInTheFirstSceneServeLaterScenes) {
 TEST_F(Mediation, TheFirstNetworkWithAnAdReadyShowsIt) {
     struct Case {
         std::vector<AdNetwork> filled;
-        AdNetwork shown;
+        std::optional<AdNetwork> shown;
     };
     const Case cases[] = {
         {{AdNetwork::Velto, AdNetwork::AudienceNetwork, AdNetwork::Chartboost, AdNetwork::AppLovin, AdNetwork::AdColony},
@@ -70,6 +70,7 @@ TEST_F(Mediation, TheFirstNetworkWithAnAdReadyShowsIt) {
         {{AdNetwork::Chartboost, AdNetwork::AppLovin, AdNetwork::AdColony}, AdNetwork::Chartboost},
         {{AdNetwork::AppLovin, AdNetwork::AdColony}, AdNetwork::AppLovin},
         {{AdNetwork::AdColony}, AdNetwork::AdColony},
+        {{}, std::nullopt},
     };
     for (const auto& c : cases) {
         AdSandbox fresh;  // a new run: nothing cached from the case before
@@ -77,8 +78,9 @@ TEST_F(Mediation, TheFirstNetworkWithAnAdReadyShowsIt) {
         for (AdNetwork n : c.filled) fresh.SetFill(n, AdKind::Interstitial, AdFill::Ad);
         StartAt(0);
         Send("ShowAllAddsMediation");
-        ASSERT_TRUE(fresh.suspended()) << AdNetworkName(c.shown);
-        EXPECT_EQ(fresh.onShow()->network, c.shown);
+        const std::string_view what = c.shown ? AdNetworkName(*c.shown) : "nothing ready";
+        ASSERT_EQ(fresh.suspended(), c.shown.has_value()) << what;
+        if (c.shown) EXPECT_EQ(fresh.onShow()->network, *c.shown);
         fresh.Close();
         engine.LoadScene("Reward");  // the scene's components unsubscribe from this sandbox before it goes
     }
@@ -149,6 +151,7 @@ TEST_F(Mediation, ASuccessorThatLoadedBeforeItsPredecessorClosedIsShownNext) {
     StartAt(0);
     Send("ShowAllAddsMediation");
     auto shown = Manager().interstitialAd;  // already the successor, loading
+    ASSERT_NE(shown, nullptr);
     sandbox.Close();
     Frames(1);  // the successor's load answers before the predecessor's close
     const auto& lines = engine.log().lines();
@@ -289,12 +292,6 @@ TEST_F(Mediation, ChartboostHandlersAreSubscribedWhileEnabled) {
     manager->object().SetShown(true);
     EXPECT_EQ(events.CountOf(manager), 17u);
     EXPECT_EQ(sandbox.JournalCount("Chartboost CreateWithAppId"), 2);
-}
-
-TEST_F(Mediation, NothingReadyAnywhereShowsNothing) {
-    StartAt(0);
-    Send("ShowAllAddsMediation");
-    EXPECT_FALSE(sandbox.suspended());
 }
 
 TEST_F(Mediation, OpenRewardSceneLoadsBuildIndexOne) {

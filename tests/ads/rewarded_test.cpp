@@ -1,5 +1,6 @@
 // The rewarded-video chain (Velto, AppLovin, AdColony, Chartboost), its status labels and the reward payment.
 #include <climits>
+#include <optional>
 
 #include "ads/AddColonyRewardVedio2019.h"
 #include "ads/AppLovinRewardedVedio2019.h"
@@ -149,48 +150,52 @@ TEST_F(Rewarded, AResultForAGoneSceneIsDropped) {
     EXPECT_EQ(Coins(), 100);
 }
 
-TEST_F(Rewarded, TheFloatPayoutAddsTheWholeAmount) {
-    store.SetFloat("Bonus", 2.5f);
+// A finished Velto video pays by the chain's settings; every link pays through the same procedure.
+struct PaymentCase {
+    const char* name;
+    bool labels;
+    const char* key;  // DB_Key
+    bool isInt;
+    int amount;
+    std::optional<double> before;  // nullopt: no such key
+    std::optional<double> after;
+};
+void PrintTo(const PaymentCase& c, std::ostream* os) { *os << c.name; }
+
+class Payment : public Rewarded, public ::testing::WithParamInterface<PaymentCase> {};
+
+TEST_P(Payment, AddsTheAmountToTheKey) {
+    const PaymentCase& c = GetParam();
+    if (c.before) {
+        if (c.isInt) store.SetInt(c.key, static_cast<int>(*c.before));
+        else store.SetFloat(c.key, static_cast<float>(*c.before));
+    }
     Fill(AdNetwork::Velto, AdKind::Rewarded);
-    BuildChain(true, [](VeltoRewardedVedio2019& v) {
-        v.DB_Key = "Bonus";
-        v.IsRewardedValueInt = false;
-        v.RewardedValueFloat = 5;
+    BuildChain(c.labels, [&c](VeltoRewardedVedio2019& v) {
+        v.DB_Key = c.key;
+        v.IsRewardedValueInt = c.isInt;
+        v.RewardedValueInt = c.isInt ? c.amount : 0;
+        v.RewardedValueFloat = c.isInt ? 0 : c.amount;
     });
     Request();
     sandbox.Finish();
     Frames(1);
-    EXPECT_FLOAT_EQ(store.GetFloat("Bonus"), 7.5f);
+    if (c.labels) EXPECT_EQ(Label("StatusVelto"), "User Rewarded");  // also when nothing could be paid
+    if (!c.after) EXPECT_FALSE(store.HasKey(c.key));
+    else if (c.isInt) EXPECT_EQ(store.GetInt(c.key), static_cast<int>(*c.after));
+    else EXPECT_FLOAT_EQ(store.GetFloat(c.key), static_cast<float>(*c.after));
 }
 
-TEST_F(Rewarded, AKeyThatDoesNotExistIsPaidNothingThoughTheLabelSaysRewarded) {
-    Fill(AdNetwork::Velto, AdKind::Rewarded);
-    BuildChain(true, [](VeltoRewardedVedio2019& v) { v.DB_Key = "NoSuchKey"; });
-    Request();
-    sandbox.Finish();
-    Frames(1);
-    EXPECT_EQ(Label("StatusVelto"), "User Rewarded");
-    EXPECT_FALSE(store.HasKey("NoSuchKey"));
-}
-
-TEST_F(Rewarded, ThePaymentSaturatesAtTheIntLimit) {
-    store.SetInt("TotalCoins", INT32_MAX - 5);
-    Fill(AdNetwork::Velto, AdKind::Rewarded);
-    BuildChain();
-    Request();
-    sandbox.Finish();
-    Frames(1);
-    EXPECT_EQ(Coins(), INT32_MAX);
-}
-
-TEST_F(Rewarded, WithoutLabelsThePaymentStillRuns) {
-    Fill(AdNetwork::Velto, AdKind::Rewarded);
-    BuildChain(false);
-    Request();
-    sandbox.Finish();
-    Frames(1);
-    EXPECT_EQ(Coins(), 125);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Rewarded, Payment,
+    ::testing::Values(PaymentCase{"IntKey", true, "TotalCoins", true, 25, 100, 125},
+                      PaymentCase{"FloatKeyGetsTheWholeAmount", true, "Bonus", false, 5, 2.5, 7.5},
+                      PaymentCase{"AKeyThatDoesNotExistIsPaidNothing", true, "NoSuchKey", true, 25, {}, {}},
+                      PaymentCase{"WithoutLabels", false, "TotalCoins", true, 25, 100, 125},
+                      PaymentCase{"SaturatesAtTheLargestInt", true, "TotalCoins", true, 25, INT32_MAX - 5, INT32_MAX},
+                      PaymentCase{"SaturatesAtTheSmallestInt", true, "TotalCoins", true, -25, INT32_MIN + 5,
+                                  INT32_MIN}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- AppLovin ----
 
@@ -237,9 +242,10 @@ TEST_F(Rewarded, AnAppLovinVideoWatchedToTheEndPaysAndLoadsTheNext) {
     EXPECT_EQ(OnShowNetwork(), AdNetwork::AppLovin);
 }
 
-TEST_F(Rewarded, AFailedAppLovinLoadShowsOnItsLabel) {
-    BuildChain();
+TEST_F(Rewarded, AFailedStartUpLoadShowsOnItsLinksLabel) {
+    BuildChain();  // nothing filled: AppLovin's load and Chartboost's cache both fail
     EXPECT_EQ(Label("StatusApLovin"), "LoadFail Add");
+    EXPECT_EQ(Label("StatusChartboost"), "Failed To Load");
 }
 
 TEST_F(Rewarded, ALinkWithoutTheRewardSettingsBesideItPaysNothingAndSaysSo) {
@@ -341,11 +347,6 @@ TEST_F(Rewarded, ChartboostShowsNothingWhenTheGameSaysNo) {
     Frames(1);
     EXPECT_FALSE(sandbox.suspended());
     EXPECT_TRUE(sandbox.Journaled("Chartboost showRewardedVideo declined by the game"));
-}
-
-TEST_F(Rewarded, AFailedChartboostCacheShowsOnItsLabel) {
-    BuildChain();
-    EXPECT_EQ(Label("StatusChartboost"), "Failed To Load");
 }
 
 // ---- the Audience Network component ----

@@ -86,6 +86,34 @@ TEST_F(Fixture, ActivatedDuringTickStartsNextFrameAndNoNeighbourIsSkipped) {
     EXPECT_EQ(engine.Find("b"), nullptr);
 }
 
+TEST_F(Fixture, DestroyedDuringAPassIsOnlyQueuedUntilThePassEnds) {
+    Recorder* b = nullptr;
+    bool bGoneAtCsTick = true;
+    Load([&](Scene& s) {
+        auto& a = Make(s, "a");
+        b = &Make(s, "b");
+        auto& c = Make(s, "c");
+        a.onTick = [&](Recorder&) {
+            if (engine.time().frameCount() == 2) engine.Destroy(b->object());
+        };
+        c.onTick = [&](Recorder&) {
+            if (engine.time().frameCount() == 2)
+                bGoneAtCsTick = b->object().destroyed() || engine.Find("b") == nullptr || Count("b:destroy") > 0;
+        };
+    });
+    engine.Frame();
+    journal.clear();
+    engine.Frame();
+    EXPECT_FALSE(bGoneAtCsTick) << "b was destroyed inside the pass, not queued";
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:fixed", "b:fixed", "c:fixed", "a:fixed", "b:fixed", "c:fixed",
+                                                 "a:tick", "b:tick", "c:tick", "b:disable", "b:destroy"}));
+    EXPECT_TRUE(b->object().destroyed());
+    EXPECT_EQ(engine.Find("b"), nullptr);
+    engine.Frame();
+    EXPECT_EQ(Count("b:tick"), 1);
+    EXPECT_EQ(Count("c:tick"), 2);
+}
+
 TEST_F(Fixture, StartRunsOnceWhenToggled) {
     Recorder* a = nullptr;
     Load([&](Scene& s) { a = &Make(s, "a"); });

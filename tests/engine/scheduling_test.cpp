@@ -7,6 +7,8 @@ using namespace eng;
 namespace {
 struct Clockwork : Component {
     std::vector<std::pair<std::string, long>> calls;
+    int ticks = 0;
+    void Tick() override { ++ticks; }
     void Note(const char* n) { calls.emplace_back(n, engine().time().frameCount()); }
     void Chime() { Note("Chime"); }
     void Once() { Note("Once"); }
@@ -112,9 +114,12 @@ TEST_F(SchedulingTest, SceneLoadEndsCallsAndSequencesButKeepsNothingDangling) {
 
 TEST_F(SchedulingTest, DisabledComponentKeepsItsCallsButNotItsTicks) {
     cw->CallLater("Once", 0.2f);
+    Frames(1);
+    ASSERT_EQ(cw->ticks, 1);
     cw->setEnabled(false);
     Frames(10);
     EXPECT_EQ(cw->Count("Once"), 1);
+    EXPECT_EQ(cw->ticks, 1);
 }
 
 TEST_F(SchedulingTest, DelayedDestroyWaitsForGameTime) {

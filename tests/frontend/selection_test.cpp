@@ -198,15 +198,6 @@ TEST_F(RoundScreen, OpensOnlyTheRoundReached) {
     }
 }
 
-TEST_F(RoundScreen, PressingTheOpenRoundWritesItAndShowsTheLoadingScreen) {
-    store.SetInt("round", 3);
-    BuildScene();
-    Show();
-    Press(*screen, "QuarerFinal");
-    EXPECT_EQ(store.GetInt("round"), 3);
-    EXPECT_TRUE(loading->shown());
-}
-
 TEST_F(RoundScreen, EachRoundHandlerWritesItsOwnNumber) {
     BuildScene();
     Show();

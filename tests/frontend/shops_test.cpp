@@ -195,49 +195,6 @@ TYPED_TEST(BothShops, BalanceLabelFollowsTheSavedCoins) {
     EXPECT_EQ(this->score->text, "4321");
 }
 
-TYPED_TEST(BothShops, TooFewCoinsShowTheFailurePopUpAndBuyBackReturns) {
-    this->store.SetInt("TotalCoins", 999);
-    this->BrowseTo(1);
-    this->Button("Buy");
-    EXPECT_TRUE(this->failed->shown());
-    EXPECT_FALSE(this->success->shown());
-    EXPECT_FALSE(this->shop->shown());
-    EXPECT_FALSE(this->showcase->shown());
-    EXPECT_EQ(this->store.GetInt("TotalCoins"), 999);
-    EXPECT_FALSE(this->store.HasKey(Key(TypeParam::kKeyPrefix, 1)));
-
-    this->Button("buyBack");
-    EXPECT_FALSE(this->failed->shown());
-    EXPECT_TRUE(this->shop->shown());
-    EXPECT_TRUE(this->showcase->shown());
-}
-
-TYPED_TEST(BothShops, ExactlyThePriceBuysTheEntryAndPlayIsShownFromTheNextFrame) {
-    struct Case {
-        int index;
-        int price;
-    };
-    for (const Case c : {Case{1, 1000}, Case{2, 3000}, Case{3, 5000}}) {
-        this->store.SetInt("TotalCoins", c.price);
-        this->BrowseTo(c.index);
-        this->Button("Buy");
-        ASSERT_TRUE(this->success->shown()) << c.index;
-        EXPECT_FALSE(this->failed->shown());
-        EXPECT_EQ(buyPopUPState::BIKECost, c.price);
-        EXPECT_EQ(this->store.GetInt("TotalCoins"), c.price);  // taken only on confirmation
-
-        this->PopUp(TypeParam::kConfirm);
-        EXPECT_EQ(this->store.GetInt(Key(TypeParam::kKeyPrefix, c.index)), 1);
-        EXPECT_EQ(this->store.GetInt("TotalCoins"), 0);
-        EXPECT_FALSE(this->success->shown());
-        EXPECT_TRUE(this->shop->shown());
-        EXPECT_TRUE(this->showcase->shown());
-        this->Frames(1);
-        EXPECT_TRUE(this->play->shown()) << c.index;
-        EXPECT_FALSE(this->buy->shown()) << c.index;
-    }
-}
-
 TYPED_TEST(BothShops, NoClosesThePopUpAndShowsTheShopAgainWithoutBuying) {
     this->store.SetInt("TotalCoins", 5000);
     this->BrowseTo(1);
@@ -318,19 +275,49 @@ protected:
 };
 TYPED_TEST_SUITE(FiveModelShop, ShopKinds, ShopNames);
 
-TYPED_TEST(FiveModelShop, TheFifthEntryKeepsTheLabelsBeforeItAndCostsTenThousand) {
+TYPED_TEST(FiveModelShop, OneCoinShortIsRefusedAndExactlyThePriceBuys) {
+    struct Case {
+        int index;
+        int price;
+    };
+    for (const Case c : {Case{1, 1000}, Case{2, 3000}, Case{3, 5000}, Case{4, 10000}}) {
+        SCOPED_TRACE(testing::Message() << "entry " << c.index);
+        this->BrowseTo(c.index);
+        this->store.SetInt("TotalCoins", c.price - 1);
+        this->Button("Buy");
+        EXPECT_TRUE(this->failed->shown());
+        EXPECT_FALSE(this->success->shown());
+        EXPECT_FALSE(this->shop->shown());
+        EXPECT_FALSE(this->showcase->shown());
+        EXPECT_EQ(this->store.GetInt("TotalCoins"), c.price - 1);
+        EXPECT_FALSE(this->store.HasKey(Key(TypeParam::kKeyPrefix, c.index)));
+        this->Button("buyBack");
+        EXPECT_FALSE(this->failed->shown());
+        EXPECT_TRUE(this->shop->shown());
+        EXPECT_TRUE(this->showcase->shown());
+
+        this->store.SetInt("TotalCoins", c.price);
+        this->Button("Buy");
+        ASSERT_TRUE(this->success->shown());
+        EXPECT_FALSE(this->failed->shown());
+        EXPECT_EQ(buyPopUPState::BIKECost, c.price);
+        EXPECT_EQ(this->store.GetInt("TotalCoins"), c.price);  // taken only on confirmation
+        this->PopUp(TypeParam::kConfirm);
+        EXPECT_EQ(this->store.GetInt(Key(TypeParam::kKeyPrefix, c.index)), 1);
+        EXPECT_EQ(this->store.GetInt("TotalCoins"), 0);
+        EXPECT_FALSE(this->success->shown());
+        EXPECT_TRUE(this->shop->shown());
+        EXPECT_TRUE(this->showcase->shown());
+        this->Frames(1);
+        EXPECT_TRUE(this->play->shown());
+        EXPECT_FALSE(this->buy->shown());
+    }
+}
+
+TYPED_TEST(FiveModelShop, TheFifthEntryKeepsTheLabelsBeforeIt) {
     this->BrowseTo(4);
     EXPECT_EQ(this->heading->text, TypeParam::kLabels[3].heading);
-    this->store.SetInt("TotalCoins", 9999);
-    this->Button("Buy");
-    EXPECT_TRUE(this->failed->shown());
-    this->Button("buyBack");
-    this->store.SetInt("TotalCoins", 10000);
-    this->Button("Buy");
-    ASSERT_TRUE(this->success->shown());
-    this->PopUp(TypeParam::kConfirm);
-    EXPECT_EQ(this->store.GetInt(Key(TypeParam::kKeyPrefix, 4)), 1);
-    EXPECT_EQ(this->store.GetInt("TotalCoins"), 0);
+    EXPECT_EQ(this->price->text, TypeParam::kLabels[3].price);
     this->Button("Next");
     EXPECT_EQ(this->index(), 0);
 }

@@ -40,122 +40,113 @@ protected:
     }
 };
 
-TEST_F(FinishTest, QuickRaceOfOneLapIsWonByThePlayerCrossingFirst) {
-    Mode("QuickRace");
-    BuildFinish(1);
-    EXPECT_EQ(counterText->text, "0/1");
-    OpponentsCross(4);
-    Cross(*player);
-    EXPECT_EQ(Result(), "won");
-    EXPECT_EQ(Knockout_CycleState::Counter, 4);
-}
+// One crossing of the line per letter: 'o' the next opponent, 'p' the player, 'P' the player carrying the
+// opponents' tag as well, 'm' a rider that is neither.
+struct CrossingCase {
+    const char* name;
+    std::optional<std::string> mode;
+    int lapsOrRound;  // the laps a quick race draws, or the saved tournament round
+    const char* crossings;
+    const char* result;  // "won", "lost" or "" (none yet)
+    int counter;         // opponent crossings counted
+};
+void PrintTo(const CrossingCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_F(FinishTest, QuickRaceOfOneLapIsLostAtTheFifthOpponent) {
-    Mode("QuickRace");
-    BuildFinish(1);
-    OpponentsCross(4);
-    EXPECT_EQ(Result(), "");
-    OpponentsCross(1);  // counted before the test
-    EXPECT_EQ(Result(), "lost");
-    EXPECT_TRUE(Logged("GameOver"));
-}
-
-TEST_F(FinishTest, QuickRaceOfTwoLapsNeedsElevenCrossingsToLoseOnTheSecondLap) {
-    Mode("QuickRace");
-    BuildFinish(2);
-    EXPECT_EQ(counterText->text, "0/2");
-    OpponentsCross(5);
-    EXPECT_EQ(Result(), "");  // an earlier lap: crossings only count
-    Cross(*player);
-    EXPECT_EQ(finish->Lap, 2);
-    EXPECT_EQ(Result(), "");
-    OpponentsCross(5);
-    EXPECT_EQ(Result(), "");
-    OpponentsCross(1);
-    EXPECT_EQ(Knockout_CycleState::Counter, 11);
-    EXPECT_EQ(Result(), "lost");
-}
-
-TEST_F(FinishTest, QuickRaceOfTwoLapsIsWonAtThePlayersSecondCrossing) {
-    Mode("QuickRace");
-    BuildFinish(2);
-    Cross(*player);
-    EXPECT_EQ(Result(), "");
-    Cross(*player);
-    EXPECT_EQ(Result(), "won");
-}
-
-struct KnockoutCase {
-    int round;
-    int opponentsBeforeOut;  // crossings that leave the player in; one more knocks out
+const CrossingCase kCrossings[] = {
+    {"OneLapWonBeforeTheFifthOpponent", "QuickRace", 1, "oooop", "won", 4},
+    {"OneLapFourOpponentsDecideNothing", "QuickRace", 1, "oooo", "", 4},
+    {"OneLapLostAtTheFifthOpponent", "QuickRace", 1, "ooooo", "lost", 5},
+    {"OneLapWonThenTheOpponentsCross", "QuickRace", 1, "oooopoooo", "won", 4},
+    {"TwoLapsFirstPlayerCrossingOnlyMovesOn", "QuickRace", 2, "ooooop", "", 5},
+    {"TwoLapsTenCrossingsDecideNothing", "QuickRace", 2, "ooooopooooo", "", 10},
+    {"TwoLapsLostAtTheEleventhCrossing", "QuickRace", 2, "ooooopoooooo", "lost", 11},
+    {"TwoLapsWonAtTheSecondPlayerCrossing", "QuickRace", 2, "pp", "won", 0},
+    {"TwoLapsEarlierLapCrossingsOnlyCount", "QuickRace", 2, "ooooooooooop", "", 11},
+    {"TwoLapsWonThenTheOpponentsCross", "QuickRace", 2, "ppoooooooooooo", "won", 0},
+    {"AnOpponentTaggedPlayerIsCountedAndWins", "QuickRace", 1, "P", "won", 1},
+    {"AnEntryThatIsNoOpponentStillRunsTheTest", "QuickRace", 2, "ooooooooooopm", "lost", 11},
+    {"Round1InWithFourAcross", "Tournament", 1, "oooo", "", 4},
+    {"Round1OutAtTheFifth", "Tournament", 1, "ooooo", "lost", 5},
+    {"Round2InWithThreeAcross", "Tournament", 2, "ooo", "", 3},
+    {"Round2OutAtTheFourth", "Tournament", 2, "oooo", "lost", 4},
+    {"QuarterFinalInWithTwoAcross", "Tournament", 3, "oo", "", 2},
+    {"QuarterFinalOutAtTheThird", "Tournament", 3, "ooo", "lost", 3},
+    {"SemiFinalInWithOneAcross", "Tournament", 4, "o", "", 1},
+    {"SemiFinalOutAtTheSecond", "Tournament", 4, "oo", "lost", 2},
+    {"FinalOutAtTheFirst", "Tournament", 5, "o", "lost", 1},
+    {"ThroughAfterThreeOfFive", "Tournament", 1, "ooop", "won", 3},
+    {"ANonOpponentAfterFourDoesNotKnockOut", "Tournament", 1, "oooom", "", 4},
+    {"FinalWonThenTheOpponentCrosses", "Tournament", 5, "poo", "won", 0},
+    {"FinalLostThenThePlayerCrosses", "Tournament", 5, "opoo", "lost", 1},
+    {"RoundZeroNeverKnocksOut", "Tournament", 0, "ooooooo", "", 7},
+    {"RoundSixNeverKnocksOut", "Tournament", 6, "ooooooo", "", 7},
+    {"NoModeOnlyCounts", std::nullopt, 1, "oooooopp", "", 6},
 };
 
-TEST_F(FinishTest, TournamentKnocksOutOnceEveryOpponentOfTheRoundIsAcross) {
-    const KnockoutCase cases[] = {{1, 4}, {2, 3}, {3, 2}, {4, 1}, {5, 0}};
+class Crossings : public FinishTest, public ::testing::WithParamInterface<CrossingCase> {};
+
+TEST_P(Crossings, DecideTheResult) {
+    const CrossingCase& c = GetParam();
+    Mode(c.mode);
+    if (c.mode == "Tournament") store.SetInt("round", c.lapsOrRound);
+    BuildFinish(c.mode == "QuickRace" ? c.lapsOrRound : 1);
+    eng::SceneObject& taggedPlayer = Body(engine.scene(), "PlayerTagged", "AICycle", {0.f, 0.f, 60.f});
+    Frames(1);
+    int nextOpponent = 0;
+    for (const char* at = c.crossings; *at; ++at) {
+        switch (*at) {
+            case 'o': Cross(*opponents[static_cast<std::size_t>(nextOpponent++) % opponents.size()]); break;
+            case 'p': Cross(*player); break;
+            case 'P': Cross(taggedPlayer); break;
+            case 'm': Cross(*marshal); break;
+            default: FAIL() << "no rider '" << *at << "'";
+        }
+    }
+    EXPECT_EQ(Result(), c.result);
+    EXPECT_EQ(Knockout_CycleState::Counter, c.counter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Finish, Crossings, ::testing::ValuesIn(kCrossings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FinishTest, TheLapCounterStartsAtTheLapsOfTheMode) {
+    struct Case {
+        std::optional<std::string> mode;
+        int laps;
+        const char* text;
+    };
+    const Case cases[] = {{"QuickRace", 1, "0/1"}, {"QuickRace", 2, "0/2"}, {"Tournament", 1, "0/1"},
+                          {std::nullopt, 1, "0/0"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "round " << c.round);
+        SCOPED_TRACE(c.mode.value_or("no mode"));
         opponents.clear();
-        game_state::ResetSharedState();
-        Mode("Tournament");
-        store.SetInt("round", c.round);
-        BuildFinish();
-        EXPECT_EQ(counterText->text, "0/1");
-        EXPECT_TRUE(Logged("tournament "));
-        OpponentsCross(c.opponentsBeforeOut);
-        EXPECT_EQ(Result(), "");
-        OpponentsCross(1);
-        EXPECT_EQ(Result(), "lost");
+        engine.log().Clear();
+        Mode(c.mode);
+        BuildFinish(c.laps);
+        EXPECT_EQ(counterText->text, c.text);
+        EXPECT_EQ(Logged("tournament "), c.mode == "Tournament");
     }
 }
 
-TEST_F(FinishTest, TournamentRoundOutsideTheTableNeverKnocksOut) {
-    for (int round : {0, 6}) {
-        SCOPED_TRACE(round);
-        opponents.clear();
-        game_state::ResetSharedState();
-        Mode("Tournament");
-        store.SetInt("round", round);
-        BuildFinish();
-        OpponentsCross(7);
-        EXPECT_EQ(Result(), "");
-    }
-}
-
-TEST_F(FinishTest, AnEntryThatIsNoOpponentCountsNothingButStillRunsTheTest) {
-    Mode("Tournament");
-    store.SetInt("round", 1);
-    BuildFinish();
+TEST_F(FinishTest, EveryEntryLogsAndALossSaysGameOver) {
+    Mode("QuickRace");
+    BuildFinish(1);
     OpponentsCross(4);
     Cross(*marshal);
-    EXPECT_EQ(Knockout_CycleState::Counter, 4);
-    EXPECT_EQ(Result(), "");
-    // With the count already past the limit, the same entry does knock out: it runs the test.
-    Knockout_CycleState::Counter = 5;
-    Cross(*marshal);
-    EXPECT_EQ(Result(), "lost");
+    EXPECT_FALSE(Logged("GameOver"));
+    OpponentsCross(1);
+    EXPECT_EQ(LogCount("CycleTrigger"), 6);
+    EXPECT_EQ(LogCount("GameOver"), 1);
 }
 
-TEST_F(FinishTest, ThePlayerGoesThroughAfterThreeOfFive) {
-    Mode("Tournament");
-    store.SetInt("round", 1);
-    BuildFinish();
-    OpponentsCross(3);
-    Cross(*player);
-    EXPECT_EQ(Result(), "won");
-}
-
-TEST_F(FinishTest, EntriesAfterAResultChangeNothing) {
+TEST_F(FinishTest, AResultSwitchesTheTriggerOff) {
     Mode("Tournament");
     store.SetInt("round", 5);
     BuildFinish();
-    OpponentsCross(1);  // the final's single opponent first: out at once
-    EXPECT_EQ(Result(), "lost");
+    OpponentsCross(1);
     EXPECT_FALSE(finishLine->Find<eng::Collider>()->enabled());
     engine.log().Clear();
     Cross(*player);
-    OpponentsCross(2);
-    EXPECT_EQ(Result(), "lost");
-    EXPECT_EQ(Knockout_CycleState::Counter, 1);
     EXPECT_FALSE(Logged("CycleTrigger"));
 }
 
@@ -169,27 +160,6 @@ TEST_F(FinishTest, EntriesInTheFrameOfTheResultAreStillHandled) {
     Frames(1);
     EXPECT_TRUE(GuiControllerState::missionComplete);
     EXPECT_TRUE(GuiControllerState::gameOver);
-}
-
-TEST_F(FinishTest, WithNoModeEntriesOnlyLogAndCount) {
-    Mode(std::nullopt);
-    BuildFinish();
-    EXPECT_EQ(counterText->text, "0/0");
-    OpponentsCross(6);
-    Cross(*player);
-    Cross(*player);
-    EXPECT_EQ(Result(), "");
-    EXPECT_EQ(Knockout_CycleState::Counter, 6);
-    EXPECT_EQ(LogCount("CycleTrigger"), 8);
-}
-
-TEST_F(FinishTest, APlayerTaggedAsAnOpponentIsCountedAndStillWins) {
-    Mode("QuickRace");
-    BuildFinish(1);
-    player->setTag("AICycle");  // both marks: counted, and still the player
-    Cross(*player);
-    EXPECT_EQ(Knockout_CycleState::Counter, 1);
-    EXPECT_EQ(Result(), "won");
 }
 
 class LapMarkerTest : public FinishTest {

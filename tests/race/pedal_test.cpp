@@ -159,6 +159,31 @@ TEST_F(PedalTest, EffortPicksTheTapBonus) {
     }
 }
 
+TEST_F(PedalTest, TheEffortStopsRisingAboveFiveAndFallingBelowZero) {
+    struct Case {
+        float before;
+        bool tap;
+        float after;
+    };
+    const Case cases[] = {
+        {5.f, true, 5.f + 2.f * kFrame},                          // at the cap a tap step still raises it
+        {std::nextafter(5.f, 6.f), true, std::nextafter(5.f, 6.f)},  // just above it, nothing
+        {0.f, false, -2.f * kFrame},                                // at 0 a step without a tap still lowers it
+        {std::nextafter(0.f, -1.f), false, std::nextafter(0.f, -1.f)},  // just below it, nothing
+    };
+    BuildPedals();
+    Frames(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "effort " << c.before << (c.tap ? ", tap" : ", no tap"));
+        AlignToSingleStepFrame();
+        for (PedalRider* r : {static_cast<PedalRider*>(rider), static_cast<PedalRider*>(bar)}) r->timeGame = c.before;
+        if (c.tap) Tap();
+        else Frames(1);
+        EXPECT_FLOAT_EQ(rider->timeGame, c.after);
+        EXPECT_FLOAT_EQ(bar->timeGame, c.after);
+    }
+}
+
 TEST_F(PedalTest, TapStepsRaiseTheEffortAndUseThePreviousBonus) {
     BuildPedals();
     Frames(1);

@@ -1,5 +1,4 @@
 #include "frontend/ControllSelection.h"
-#include "frontend/DragExample.h"
 #include "frontend/GraphicIgnoreRaycast.h"
 #include "tests/raceflow/RaceFlowFixture.h"
 
@@ -16,23 +15,18 @@ TEST_F(ControlsTest, ChooserSavesTheSchemeAndClosesItsPanel) {
         chooser->ControlPanel = panel;
     });
     EXPECT_EQ(store.GetInt("tilt"), 0);  // fresh install: tilt control
-    chooser->ControlOpen();
+    // Pressed by name, as the menu's buttons reach it.
+    eng::SceneObject& menu = chooser->object();
+    ASSERT_TRUE(menu.CallByName("ControlOpen"));
     EXPECT_TRUE(panel->shown());
-    chooser->swap();
+    ASSERT_TRUE(menu.CallByName("swap"));
     EXPECT_EQ(store.GetInt("tilt"), 1);
     EXPECT_FALSE(panel->shown());
-    chooser->ControlOpen();
-    chooser->tilt();
+    ASSERT_TRUE(menu.CallByName("ControlOpen"));
+    ASSERT_TRUE(menu.CallByName("tilt"));
     EXPECT_EQ(store.GetInt("tilt"), 0);
     EXPECT_TRUE(store.HasKey("tilt"));
     EXPECT_FALSE(panel->shown());
-}
-
-TEST_F(ControlsTest, ChooserButtonsReachItByName) {
-    const auto* type = eng::TypeRegistry::Global().Find("ControllSelection");
-    ASSERT_NE(type, nullptr);
-    for (const char* m : {"ControlOpen", "tilt", "swap"}) EXPECT_NE(type->FindMethod(m), nullptr) << m;
-    EXPECT_NE(type->FindField("ControlPanel"), nullptr);
 }
 
 TEST_F(ControlsTest, TapPassesThroughAnElementThatIgnoresHits) {
@@ -65,13 +59,6 @@ TEST_F(ControlsTest, TapPassesThroughAnElementThatIgnoresHits) {
     Frames(1);
     EXPECT_EQ(clicks, 1);
     EXPECT_NE(cover->Find<eng::Image>(), nullptr);  // still drawn
-}
-
-TEST_F(ControlsTest, DragExampleIsPlaceableAndDoesNothing) {
-    Build([&](eng::Scene& s) { s.CreateObject("Menu").Attach<DragExample>(); });
-    Frames(3);
-    EXPECT_NE(eng::TypeRegistry::Global().Find("DragExample"), nullptr);
-    EXPECT_TRUE(engine.log().lines().empty());
 }
 
 }  // namespace

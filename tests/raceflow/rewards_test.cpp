@@ -39,6 +39,7 @@ TEST_F(RewardsTest, EveryLevelRowPaysItsBonusAndTenCoinsPerWholeSecondLeft) {
         {0, 50, 30.9f, 200, 50 + 200 + 300, 1, "Level2"},
         {1, 100, 0.f, 5000, 5100, 2, "Level3"},
         {2, 0, 4.f, 1000, 1040, 3, "Level4"},
+        {2, 10000, 0.f, 1000, 11000, 3, "Level4"},  // the early levels' extra is no multiple of the balance
         {3, 7, 0.99f, 1000, 1007, 4, "Level5"},
         {4, 0, 0.f, 1000, 1000, 5, "Level6"},
         {5, 1000, 20.f, 1500, 2700, 6, "Level7"},
@@ -65,15 +66,6 @@ TEST_F(RewardsTest, EveryLevelRowPaysItsBonusAndTenCoinsPerWholeSecondLeft) {
             EXPECT_EQ(store.GetInt(key), c.levelKey && key == c.levelKey ? 1 : 0) << key;
         }
     }
-}
-
-TEST_F(RewardsTest, EarlyLevelsDoNotMultiplyTheBalance) {
-    BuildWonScreen();
-    store.SetInt("TotalCoins", 10000);
-    store.SetInt("SelectLevel", 2);
-    BombDisposeTimerState::activationTime = 0.f;
-    Win();
-    EXPECT_EQ(store.GetInt("TotalCoins"), 11000);
 }
 
 TEST_F(RewardsTest, BalanceSaturatesAtTheLargestValue) {

@@ -87,10 +87,21 @@ std::pair<int, int> LeftInside(WindowDriver& w, const std::string& path) {
     return {x + 12, y + height / 2};
 }
 
+// Under CI (CADENCE_NO_SKIPS) a check that cannot run is a failure: a skip there would pass unseen.
+bool NoSkips() {
+    const std::string v = Env("CADENCE_NO_SKIPS");
+    return !v.empty() && v != "0";
+}
+#define SKIP_OR_FAIL(why)                                                     \
+    do {                                                                      \
+        if (NoSkips()) GTEST_FAIL() << why << " (CADENCE_NO_SKIPS is set)"; \
+        else GTEST_SKIP() << why;                                            \
+    } while (false)
+
 class RenderCheck : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (Env("DISPLAY").empty()) GTEST_SKIP() << "needs a display: run under xvfb-run";
+        if (Env("DISPLAY").empty()) SKIP_OR_FAIL("needs a display: run under xvfb-run");
         std::filesystem::create_directories(Env("RENDER_SHOTS_DIR"));
     }
 };
@@ -158,7 +169,7 @@ namespace {
 // closed by a click on its close button, the countdown, the race and, tapping fast, the race-won screen.
 TEST_F(RenderCheck, GameFromMenuToRaceWon) {
     const std::string assets = Env("CADENCE_SOURCE_DIR") + "/assets/scenes/Menu.json";
-    if (!std::filesystem::exists(assets)) GTEST_SKIP() << "the game's scenes are not there yet";
+    if (!std::filesystem::exists(assets)) SKIP_OR_FAIL("no scene file " << assets);
     const std::string data = Env("RENDER_SHOTS_DIR") + "/game-data";
     std::filesystem::remove_all(data);
     WindowDriver w(Env("CADENCE_WINDOW"), {"--size", "1280x720", "--data-dir", data, "--seed", "3", "--no-vsync"});
