@@ -8,7 +8,7 @@
 #include "apps/Commands.h"
 #include "apps/balance/BalanceRun.h"
 #include "apps/balance/BalancePlot.h"
-#include "apps/sim/SimDriver.h"
+#include "apps/commands/HeadlessHost.h"
 
 namespace balance {
 
@@ -90,7 +90,7 @@ int Run(int argc, char** argv) {
     options.dataDir.clear();  // the table never touches a player's saved keys
     try {
         cadence::GameSetup game(options);
-        sim::FillNothing(game);
+        cmd::FillNothing(game.ads());
         std::vector<PlotSeries> series;
         std::printf("%-10s %-28s %5s  %-5s %8s %9s\n", "track", "race", "taps", "", "race s", "clock s");
         struct Summary {

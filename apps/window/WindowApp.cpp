@@ -6,12 +6,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <regex>
 
+#include "apps/commands/Recorder.h"
+#include "apps/commands/Values.h"
 #include "apps/window/Automation.h"
 #include "apps/window/FrameLoop.h"
 #include "apps/window/InputMapper.h"
+#include "platform/adnet/AdSandbox.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
@@ -104,6 +108,8 @@ struct App {
     std::unique_ptr<WindowGame> game;
     std::unique_ptr<FrameLoop> loop;
     std::unique_ptr<Automation> automation;
+    std::ofstream recordFile;
+    std::unique_ptr<cmd::Recorder> recorder;
 };
 
 App& AppOf(GLFWwindow* w) { return *static_cast<App*>(glfwGetWindowUserPointer(w)); }
@@ -147,15 +153,28 @@ void StartAutomation(App& app) {
     host.renderer = &app.renderer;
     host.audio = &app.sound;
     host.toWindow = [&app](eng::Vec2 p) { return app.window.ToWindow(p); };
-    host.press = [&app](eng::Vec2 p) {
-        app.loop->Press(p);
-        app.loop->Release();
-    };
+    host.press = [&app](eng::Vec2 p) { app.loop->Press(p); };
+    host.release = [&app] { app.loop->Release(); };
+    host.runFrame = [&app] { app.loop->RunLogicFrame(); };
     host.stats = [&app] { return app.loop->StatsLine(); };
     host.freeze = [&app](bool on) { app.loop->Freeze(on); };
     host.framebufferWidth = [&app] { return static_cast<int>(app.window.framebufferSize().x); };
     host.framebufferHeight = [&app] { return static_cast<int>(app.window.framebufferSize().y); };
     app.automation = std::make_unique<Automation>(app.options.automation, std::move(host));
+}
+
+// Before the first scene loads, so the script starts from the same saved keys and settings.
+bool StartRecording(App& app) {
+    app.recordFile.open(app.options.record, std::ios::binary | std::ios::trunc);
+    if (!app.recordFile) {
+        std::fprintf(stderr, "cadence: cannot write the recording %s\n", cmd::EscapeControls(app.options.record).c_str());
+        return false;
+    }
+    app.recorder = std::make_unique<cmd::Recorder>([&app](const std::string& text) { app.recordFile << text << std::flush; });
+    app.recorder->Begin(app.loop->engine(), eng::AdSandbox::Current(), app.options.seed,
+                        app.options.settings.empty() ? "" : "recorded with --settings " + app.options.settings);
+    app.loop->Record(app.recorder.get());
+    return true;
 }
 
 // The loop until the game quits, the window closes or the automation ends; returns the exit code.
@@ -168,6 +187,7 @@ int Play(App& app) {
                 // The commands set the pace: as many logic frames as they ask for, drawn as they go.
                 const int n = app.automation->FramesWanted();
                 for (int i = 0; i < n && !app.loop->quitRequested(); ++i) {
+                    app.automation->BeforeLogicFrame();
                     app.loop->RunLogicFrame();
                     app.automation->AfterLogicFrame();
                 }
@@ -207,7 +227,9 @@ int Parse(int argc, char** argv, WindowOptions& o, int& exitCode) {
     cli.add_flag("--fullscreen", o.fullscreen, "Fill the primary monitor");
     cli.add_flag("!--no-vsync", o.vsync, "Draw as fast as possible instead of at the display's rate");
     cli.add_option("--automation", o.automation,
-                   "Drive the window from a command file, or - for standard input (see apps/window/Automation.h)");
+                   "Drive the window from a script of commands, or - for standard input (`cadence sim --help`)");
+    cli.add_option("--record", o.record,
+                   "Write what the player does to FILE.sim, a script `cadence sim --script FILE.sim` replays");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -270,12 +292,14 @@ int RunWindowWith(int argc, char** argv, const GameFactory& factory) {
     eng::Engine& engine = app.game->engine();
     app.loop = std::make_unique<FrameLoop>(engine, app.renderer, app.sound, [] { return glfwGetTime(); });
     // Links are checked by whoever asks; the desktop build only reports them.
-    app.loop->OnLink([](const std::string& url) { std::fprintf(stderr, "cadence: open %s\n", url.c_str()); });
+    app.loop->OnLink(
+        [](const std::string& url) { std::fprintf(stderr, "cadence: open %s\n", cmd::EscapeControls(url).c_str()); });
     const eng::Vec2 fb = app.window.framebufferSize();
     engine.SetScreenSize(static_cast<int>(fb.x), static_cast<int>(fb.y));
     engine.OnSceneLoaded([&app](eng::Scene&) { app.loop->OnSceneChanged(); });
     InstallCallbacks(app);
     if (!options.automation.empty()) StartAutomation(app);
+    if (!options.record.empty() && !StartRecording(app)) return 2;
 
     try {
         engine.LoadScene(0);
@@ -283,7 +307,9 @@ int RunWindowWith(int argc, char** argv, const GameFactory& factory) {
         std::fprintf(stderr, "cadence: %s\n", e.what());
         return 1;
     }
-    return Play(app);
+    const int status = Play(app);
+    if (app.recorder) app.recorder->Finish(engine);
+    return status;
 }
 
 }  // namespace window

@@ -22,6 +22,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     std::string automation;   // a command file, "-" for standard input, empty for none
+    std::string record;       // where to write the session as a script, empty for nowhere
 };
 
 // What the window plays: an engine ready for LoadScene(0).
