@@ -13,12 +13,8 @@ class Store;
 class Collider;
 class Animation;
 class Animator;
-class AudioSource;
 class Camera;
-class MeshRenderer;
 class Text;
-class Image;
-class Button;
 class SplinePath;
 class BikeController;
 }  // namespace eng
