@@ -268,6 +268,13 @@ eng::SceneObject* Session::PressPoint(const std::string& path, eng::Vec2& at, bo
     // A real press lands on whatever is on top; a button hidden under another element cannot be pressed.
     if (button && button->enabledAndShown() && eng::UiSystem::ButtonAt(host_.engine().scene(), at) != button)
         return Fail("a press at the centre of " + Quoted(o->Path()) + " does not reach its button"), nullptr;
+    // A control that is no button (the pedal button) must be what the press lands on, itself or a part of it.
+    if (!button) {
+        const eng::UiElement* hit = eng::UiSystem::ElementAt(host_.engine().scene(), at);
+        const eng::SceneObject* a = hit ? &hit->object() : nullptr;
+        while (a && a != o) a = a->parent();
+        if (!a) return Fail("a press at the centre of " + Quoted(o->Path()) + " does not reach it"), nullptr;
+    }
     if (host_.ads().suspended()) return Fail("a full-screen ad is on show"), nullptr;
     if (held_) return Fail("the pointer is held down on " + Quoted(heldPath_) + ": release it first"), nullptr;
     return o;

@@ -13,8 +13,9 @@ using Object = eng::SceneRules::Object;
 const Object kObjects[] = {
     // Every scene that shows ads carries its own ad object, found by name.
     {{}, "AddCall", "", {"AddCallManager2019", "BannerAddsAll"}, true, true},
-    // The race flow controller learns whether a panel is shown by finding it by name.
-    {kRaceScenes, "GamePlayPanel", "", {}, false, true},
+    // The race flow controller learns whether a panel is shown by finding it by name. The gameplay panel, with
+    // the Pause button, is up from the start, so that the countdown can be paused.
+    {kRaceScenes, "GamePlayPanel", "", {}, true, true},
     {kRaceScenes, "PausePanel", "", {}, false, true},
     {kRaceScenes, "GameOverPanel", "", {}, false, true},
     {kRaceScenes, "MissionCompletePanel", "", {}, false, true},

@@ -13,7 +13,6 @@
 #include "apps/web/BrowserStore.h"
 #include "apps/web/TestHook.h"
 #include "apps/window/FrameLoop.h"
-#include "frontend/StoreLinks.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Ui.h"
@@ -316,7 +315,7 @@ int Start() {
     page->loop = std::make_unique<window::FrameLoop>(engine, page->renderer, page->sound,
                                                      [] { return emscripten_get_now() / 1000.0; });
     page->loop->OnLink([](const std::string& url) {
-        if (menu::IsWebAddress(url)) page_open_link(url.c_str());
+        if (eng::IsWebAddress(url)) page_open_link(url.c_str());  // the platform queues no other; checked again here
     });
     engine.OnSceneLoaded([](eng::Scene&) { page->loop->OnSceneChanged(); });
     page->Resize();

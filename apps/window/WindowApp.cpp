@@ -24,10 +24,13 @@ namespace window {
 
 namespace {
 
+// The commands work as typed from the project's folder.
 const char* kNoDisplay =
     "cadence: cannot open a window: %s.\n"
-    "  To play without a display, run the game headless: `cadence sim` (see `cadence sim --help`),\n"
-    "  or give it a virtual display: `xvfb-run -a -s \"-screen 0 1280x720x24\" cadence`.\n";
+    "  To play without a display, run the game headless from a script:\n"
+    "    scripts/play.sh sim --script tests/scenarios/quick_race_win.sim   (scripts/play.sh sim --help)\n"
+    "  or give it a virtual display:\n"
+    "    xvfb-run -a -s \"-screen 0 1280x720x24\" scripts/play.sh\n";
 
 struct KeyRow {
     int glfw;

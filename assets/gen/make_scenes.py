@@ -173,44 +173,73 @@ def mesh(name, material="Default", size=None, color=None):
     return comp("MeshRenderer", **s)
 
 
-# UI: a reference screen of 1280 x 720; rect(x, y, w, h) places a box inside its parent's box.
-def rect(x, y, w, h):
-    return comp("UIRect", anchorMin=[0, 0], anchorMax=[0, 0], offsetMin=[x, y], offsetMax=[x + w, y + h])
+# UI: a reference screen 720 units high, scaled to the screen's height, so a screen wider than 16:9 (a phone held
+# sideways) has more room at the sides. rect(x, y, w, h, side) places a box in its parent's, x given as on a
+# 1280-wide screen and kept from the parent's left edge ("l"), centre ("c") or right edge ("r").
+#
+# A banner strip (50 pixels, at the top or the bottom edge) takes 92 units of a phone's 390 pixels: every button and
+# text of a screen stays between SAFE_TOP and SAFE_BOTTOM (tests/scenes/layout_test.cpp checks every screen).
+SAFE_TOP, SAFE_BOTTOM = 96, 624
+
+
+def rect(x, y, w, h, side="l"):
+    ax = {"l": 0, "c": 0.5, "r": 1}[side]
+    ox = x - 1280 * ax
+    return comp("UIRect", anchorMin=[ax, 0], anchorMax=[ax, 0], offsetMin=[ox, y], offsetMax=[ox + w, y + h])
 
 
 def full():
     return comp("UIRect", anchorMin=[0, 0], anchorMax=[1, 1], offsetMin=[0, 0], offsetMax=[0, 0])
 
 
-def image(sprite="", color=(1, 1, 1, 1), hit=True):
+def image(sprite="", color=(1, 1, 1, 1), hit=True, on_press=(), on_release=()):
+    """A picture; `on_press` runs when a press lands on it, `on_release` when that press's pointer goes up."""
     s = {"sprite": sprite, "color": list(color)}
     if not hit:
         s["raycastTarget"] = False
+    if on_press:
+        s["onPress"] = list(on_press)
+    if on_release:
+        s["onRelease"] = list(on_release)
     return comp("Image", **s)
 
 
-def text(name, x, y, w, h, value="", size=28, active=True, extra=()):
-    return obj(name, [rect(x, y, w, h), comp("Text", text=value, fontSize=size)] + list(extra), active=active)
+def text(name, x, y, w, h, value="", size=28, active=True, extra=(), side="l"):
+    return obj(name, [rect(x, y, w, h, side), comp("Text", text=value, fontSize=size)] + list(extra), active=active)
+
+
+def icon(name, x, y, w, h, sprite, side="l", active=True):
+    return obj(name, [rect(x, y, w, h, side), image(sprite, hit=False)], active=active)
 
 
 def panel(name, children, active=True, color=(0.05, 0.08, 0.16, 0.92), extra=(), hit=True, box=None):
-    """A screen or pop-up: a box that takes the presses that land on it, so nothing beneath is pressed."""
-    where = rect(*box) if box else full()
-    return obj(name, [where, image("rounded" if box else "", color, hit)] + list(extra), children, active=active)
+    """A screen, or a pop-up: a box (x, y, w, h, centred) on a dim backdrop over the whole screen. Either takes the
+    presses that land on it, so nothing beneath is pressed while it is up."""
+    if not box:
+        return obj(name, [full(), image("", color, hit)] + list(extra), children, active=active)
+    return obj(name, [full(), image("", (0, 0, 0, 0.45))] + list(extra),
+               [obj("Box", [rect(*box, side="c"), image("rounded", color)], children)], active=active)
+
+
+def handler(target, component, method, argument=None):
+    """One entry of a button's "onClick" or an element's "onPress"/"onRelease": the handlers run in list order."""
+    h = {"target": target, "component": component, "method": method}
+    if argument is not None:
+        h["argument"] = argument
+    return h
 
 
 def button(name, x, y, w, h, target, component, method, argument=None, label=None, color=(0.16, 0.45, 0.85, 1),
-           active=True, extra=(), size=26, sprite="rounded"):
-    binding = {"target": target, "component": component, "method": method}
-    if argument is not None:
-        binding["argument"] = argument
-    return obj(name, [rect(x, y, w, h), image(sprite, color), comp("Button", onClick=[binding])] + list(extra),
+           active=True, extra=(), size=26, sprite="rounded", then=(), side="l"):
+    """A button whose click runs target.component.method(argument), then each handler in `then`."""
+    handlers = [handler(target, component, method, argument)] + list(then)
+    return obj(name, [rect(x, y, w, h, side), image(sprite, color), comp("Button", onClick=handlers)] + list(extra),
                [obj("Label", [full(), comp("Text", text=label if label is not None else name, fontSize=size)])],
                active=active)
 
 
 def canvas(name, children, order=0):
-    return obj(name, [comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5, sortOrder=order)],
+    return obj(name, [comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=1, sortOrder=order)],
                children)
 
 
@@ -221,8 +250,8 @@ def ad_object():
 
 def loading_screen(extra_children=()):
     return panel("Loading", [
-        text("LoadingText", 440, 300, 400, 60, "Loading...", 40),
-        text("ModeLabel", 440, 370, 400, 40, "", 26, extra=[comp("showLevelName")]),
+        text("LoadingText", 440, 290, 400, 60, "Loading...", 40, side="c"),
+        text("ModeLabel", 440, 360, 400, 40, "", 26, extra=[comp("showLevelName")], side="c"),
     ] + list(extra_children), active=False, color=(0.02, 0.03, 0.08, 1), extra=[comp("Loading")])
 
 
@@ -238,19 +267,18 @@ def shop(name, component, heading, models, extra_buttons):
     call = lambda n, x, y, w, h, label=None, **kw: button(n, x, y, w, h, own, component, "BtnController", n,
                                                           label, **kw)
     return panel(name, [
-        # Below the 50-unit strip a top banner takes.
-        text("Title", 40, 62, 600, 56, heading, 40),
-        obj("CoinIcon", [rect(930, 68, 44, 44), image("coin", hit=False)]),
-        text("totalScore", 980, 66, 260, 48, "0", 32),
-        text("headingText", 80, 120, 400, 56, "", 40),
-        text("infoText", 80, 185, 400, 40, "", 28),
-        text("BIKEPriceDisplayText", 80, 235, 400, 40, "", 28),
-        call("Previous", 300, 300, 80, 80, "", sprite="arrow_left"),
-        call("Next", 900, 300, 80, 80, "", sprite="arrow_right"),
-        call("Buy", 540, 560, 200, 70, "Buy", color=(0.95, 0.6, 0.1, 1), active=False),
-        call("Play", 540, 560, 200, 70, "Play", color=(0.15, 0.7, 0.3, 1)),
-        call("Back", 40, 640, 160, 56, "Back", color=(0.5, 0.5, 0.55, 1)),
-    ] + [call(*b) for b in extra_buttons], active=False, color=(0.05, 0.08, 0.16, 0.35), extra=[comp(
+        text("Title", 40, 100, 560, 56, heading, 40),
+        icon("CoinIcon", 930, 106, 44, 44, "coin", side="r"),
+        text("totalScore", 980, 104, 260, 48, "0", 32, side="r"),
+        text("headingText", 80, 160, 400, 50, "", 36),
+        text("infoText", 80, 214, 400, 36, "", 26),
+        text("BIKEPriceDisplayText", 80, 254, 400, 36, "", 26),
+        call("Previous", 300, 300, 80, 80, "", sprite="arrow_left", side="c"),
+        call("Next", 900, 300, 80, 80, "", sprite="arrow_right", side="c"),
+        call("Buy", 540, 540, 200, 70, "Buy", color=(0.95, 0.6, 0.1, 1), active=False, side="c"),
+        call("Play", 540, 540, 200, 70, "Play", color=(0.15, 0.7, 0.3, 1), side="c"),
+        call("Back", 40, 560, 160, 56, "Back", color=(0.5, 0.5, 0.55, 1)),
+    ] + [call(*b[:6], side=b[6]) for b in extra_buttons], active=False, color=(0.05, 0.08, 0.16, 0.35), extra=[comp(
         component,
         buyButton=f"{own}/Buy", playButton=f"{own}/Play", dogSelection=own,
         buyPopUpSuccess="RiderBuyPopUp" if own == "PlayerSelection" else "BikeBuyPopUp",
@@ -289,26 +317,26 @@ def menu_scene():
     ], active=False, pos=[0, 0, 6])
 
     main_menu = panel("MainMenu", [
-        text("Title", 340, 40, 600, 90, "CADENCE", 72),
-        text("Subtitle", 340, 125, 600, 40, "tap to pedal", 28),
-        obj("CoinIcon", [rect(950, 30, 44, 44), image("coin", hit=False)]),
-        text("CoinsText", 1000, 28, 240, 48, "0", 34),
-        button("Play", 490, 240, 300, 90, "MainMenu", "MainMenu_Script", "BtnController", "Play", "Play",
-               color=(0.15, 0.7, 0.3, 1), size=40),
-        button("ControlOpen", 490, 350, 300, 64, "MainMenu", "ControllSelection", "ControlOpen", None, "Controls"),
-        button("VeltoRewardedVedioOnly", 490, 430, 300, 64, "RewardedVideo", "VeltoRewardedVedio2019",
-               "VeltoRewardedVedioOnly", None, "Watch a video: +100", color=(0.85, 0.55, 0.1, 1)),
-        button("Rate", 490, 510, 140, 56, "MainMenu", "MainMenu_Script", "BtnController", "Rate", "Rate"),
-        button("More", 650, 510, 140, 56, "MainMenu", "MainMenu_Script", "BtnController", "More", "More"),
-        button("Back", 40, 640, 160, 56, "MainMenu", "MainMenu_Script", "BtnController", "Back", "Back",
+        text("Title", 340, 100, 600, 76, "CADENCE", 64, side="c"),
+        text("Subtitle", 340, 176, 600, 36, "tap to pedal", 26, side="c"),
+        icon("CoinIcon", 950, 104, 44, 44, "coin", side="r"),
+        text("CoinsText", 1000, 102, 240, 48, "0", 34, side="r"),
+        button("Play", 490, 230, 300, 84, "MainMenu", "MainMenu_Script", "BtnController", "Play", "Play",
+               color=(0.15, 0.7, 0.3, 1), size=40, side="c"),
+        button("ControlOpen", 490, 328, 300, 60, "MainMenu", "ControllSelection", "ControlOpen", None, "Controls",
+               side="c"),
+        button("VeltoRewardedVedioOnly", 490, 402, 300, 60, "RewardedVideo", "VeltoRewardedVedio2019",
+               "VeltoRewardedVedioOnly", None, "Watch a video: +100", color=(0.85, 0.55, 0.1, 1), side="c"),
+        button("Rate", 490, 476, 140, 56, "MainMenu", "MainMenu_Script", "BtnController", "Rate", "Rate", side="c"),
+        button("More", 650, 476, 140, 56, "MainMenu", "MainMenu_Script", "BtnController", "More", "More", side="c"),
+        button("Back", 40, 560, 160, 56, "MainMenu", "MainMenu_Script", "BtnController", "Back", "Back",
                color=(0.5, 0.5, 0.55, 1)),
-        text("StatusVelto", 40, 200, 360, 34, "", 22),
-        text("StatusApLovin", 40, 236, 360, 34, "", 22),
-        text("StatusAddColony", 40, 272, 360, 34, "", 22),
-        text("StatusChartboost", 40, 308, 360, 34, "", 22),
-        obj("AddBtnCall", [rect(960, 440, 280, 180), image("promo_BMXRush"),
-                           comp("Button", onClick=[{"target": "AddBtnCall", "component": "AddNativeShowMy",
-                                                    "method": "AddBtnCall"}]),
+        text("StatusVelto", 40, 230, 360, 32, "", 22),
+        text("StatusApLovin", 40, 266, 360, 32, "", 22),
+        text("StatusAddColony", 40, 302, 360, 32, "", 22),
+        text("StatusChartboost", 40, 338, 360, 32, "", 22),
+        obj("AddBtnCall", [rect(960, 400, 280, 180, "r"), image("promo_BMXRush"),
+                           comp("Button", onClick=[handler("AddBtnCall", "AddNativeShowMy", "AddBtnCall")]),
                            comp("AddNativeShowMy", sprites=["promo_BMXRush", "promo_Downhill", "promo_TrialBike"],
                                 time=5.0)]),
         panel("RateUs", [
@@ -317,7 +345,7 @@ def menu_scene():
                    color=(0.15, 0.7, 0.3, 1)),
             button("Later", 330, 150, 200, 70, "MainMenu", "RateUs_Script", "Later", None, "Later",
                    color=(0.5, 0.5, 0.55, 1)),
-        ], active=False, box=(340, 200, 600, 280)),
+        ], active=False, box=(340, 190, 600, 280)),
     ], color=(0.05, 0.08, 0.16, 0.6), extra=[
         comp("MainMenu_Script", Bi_CycleSelection="PlayerSelection", Menu="MainMenu", selectionbikes="selectionbikes",
              CoinsText="MainMenu/CoinsText"),
@@ -327,34 +355,34 @@ def menu_scene():
 
     rider_shop = shop("PlayerSelection", "PlayerSelection_Script", "Choose your rider",
                       [f"Rider {i + 1}" for i in range(4)],
-                      [("PlayToBike", 1040, 640, 200, 56, "Bikes >"), ("ChangeShirt", 1040, 570, 200, 56, "Next shirt")])
+                      [("PlayToBike", 1040, 560, 200, 56, "Bikes >", "r"),
+                       ("ChangeShirt", 1040, 490, 200, 56, "Next shirt", "r")])
     bike_shop = shop("BikeSelection", "BikeSelectionScript", "Choose your bike", [f"Deer {i + 1}" for i in range(4)],
-                     [("BackBike", 220, 640, 200, 56, "< Riders"), ("ChangeBike", 1040, 570, 200, 56, "Next bike")])
+                     [("BackBike", 220, 560, 200, 56, "< Riders", "l"),
+                      ("ChangeBike", 1040, 490, 200, 56, "Next bike", "r")])
 
+    # A quick race shows the loading screen at once; its second button also picks the second track, by running
+    # SelectSceneMyNew.Scen2 after QuickRace, so the mode is always set before a race starts.
     level_selection = obj("LevelSelection", [full(), comp(
-        "LevelSelection_Script", loading="LevelSelection/TrackSelect", Tourni="LevelSelection/Tourni",
-        DogSelection="BikeSelection", SelectMode="LevelSelection/SelectMode", selectionbikes="selectionbikes")], [
+        "LevelSelection_Script", loading="Loading", Tourni="LevelSelection/Tourni",
+        DogSelection="BikeSelection", SelectMode="LevelSelection/SelectMode", selectionbikes="selectionbikes"),
+        comp("SelectSceneMyNew", loading="Loading")], [
         panel("SelectMode", [
-            text("Title", 340, 60, 600, 80, "Choose a mode", 48),
-            button("QuickRace", 390, 220, 500, 100, "LevelSelection", "LevelSelection_Script", "QuickRace", None,
-                   "Quick Race", color=(0.15, 0.7, 0.3, 1), size=36),
-            button("Tournament", 390, 350, 500, 100, "LevelSelection", "LevelSelection_Script", "Tournament", None,
-                   "Tournament", color=(0.85, 0.55, 0.1, 1), size=36),
-            button("Back", 40, 640, 160, 56, "LevelSelection", "LevelSelection_Script", "Back", None, "Back",
+            text("Title", 340, 100, 600, 70, "Choose a mode", 48, side="c"),
+            button("QuickRace", 390, 185, 500, 84, "LevelSelection", "LevelSelection_Script", "QuickRace", None,
+                   "Quick Race", color=(0.15, 0.7, 0.3, 1), size=34, side="c"),
+            button("QuickRaceTrack2", 390, 283, 500, 84, "LevelSelection", "LevelSelection_Script", "QuickRace",
+                   None, "Quick Race: Track 2", color=(0.15, 0.6, 0.45, 1), size=34, side="c",
+                   then=[handler("LevelSelection", "SelectSceneMyNew", "Scen2")]),
+            button("Tournament", 390, 381, 500, 84, "LevelSelection", "LevelSelection_Script", "Tournament", None,
+                   "Tournament", color=(0.85, 0.55, 0.1, 1), size=34, side="c"),
+            button("Back", 40, 560, 160, 56, "LevelSelection", "LevelSelection_Script", "Back", None, "Back",
                    color=(0.5, 0.5, 0.55, 1)),
         ]),
-        # A quick race picks its track here, once its mode is set: so no race starts without a mode.
-        panel("TrackSelect", [
-            text("Title", 340, 60, 600, 80, "Choose a track", 48),
-            button("Scen1", 190, 240, 420, 200, "LevelSelection/TrackSelect", "SelectSceneMyNew", "Scen1", None,
-                   "Stadium Oval", size=34),
-            button("Scen2", 670, 240, 420, 200, "LevelSelection/TrackSelect", "SelectSceneMyNew", "Scen2", None,
-                   "Hill Circuit", size=34),
-        ], active=False, extra=[comp("SelectSceneMyNew", loading="Loading")]),
         panel("Tourni", [
-            text("Title", 340, 40, 600, 80, "Tournament", 48),
-        ] + [button(n, 440, 150 + 100 * i, 400, 80, "LevelSelection/Tourni", "Tournament_Rounds", h, None, n,
-                    extra=[comp("Animator")])
+            text("Title", 340, 100, 600, 70, "Tournament", 48, side="c"),
+        ] + [button(n, 440, 180 + 86 * i, 400, 72, "LevelSelection/Tourni", "Tournament_Rounds", h, None, n,
+                    extra=[comp("Animator")], side="c")
              for i, (n, h) in enumerate([("Round1", "Round1"), ("Round2", "Round2"), ("Quater Final", "QuarerFinal"),
                                          ("Semi Final", "SemiFinal"), ("Final", "Final")])],
             active=False, extra=[comp("Tournament_Rounds", loading="Loading")]),
@@ -405,49 +433,61 @@ def race_ui():
     segments = [obj(f"Segment {i + 1}", [rect(20 + 44 * i, 0, 40, 40),
                                          image("rounded", (0.2 + 0.2 * i, 0.9 - 0.15 * i, 0.2, 1), hit=False)])
                 for i in range(5)]
-    gameplay = obj("GamePlayPanel", [full()], [
-        call("Pause", 1180, 20, 80, 80, "II", color=(0.3, 0.3, 0.35, 0.9)),
-        obj("CoinIcon", [rect(20, 20, 40, 40), image("coin", hit=False)]),
-        text("Text_Coin", 66, 16, 200, 48, "0", 32),
-        text("Lapcounter", 540, 16, 200, 48, "0/0", 34),
-        text("countdownTotalText", 880, 16, 200, 48, "", 34),
-        text("ModeLabel", 540, 62, 200, 32, "", 22, extra=[comp("showLevelName")]),
-        obj("PedalBar", [rect(20, 640, 260, 40)], segments),
-        obj("Tilt", [rect(20, 570, 300, 50)], [obj("Hint", [full(), comp("Text", text="Tilt to earn coins",
+    # The race panel is up from the scene's start so that the countdown can be paused; the rest of the race's
+    # interface ("Hud") is revealed with the player at "GO".
+    swap = "GamePlayPanel/Swap"
+    hud = obj("Hud", [full()], [
+        icon("CoinIcon", 20, 104, 40, 40, "coin"),
+        text("Text_Coin", 66, 100, 200, 48, "0", 32),
+        text("Lapcounter", 540, 100, 200, 48, "0/0", 34, side="c"),
+        text("countdownTotalText", 880, 100, 200, 48, "", 34, side="c"),
+        text("ModeLabel", 540, 148, 200, 32, "", 22, extra=[comp("showLevelName")], side="c"),
+        obj("PedalBar", [rect(20, 570, 260, 40)], segments),
+        obj("Tilt", [rect(20, 500, 300, 50)], [obj("Hint", [full(), comp("Text", text="Tilt to earn coins",
                                                                           fontSize=22)])]),
-        obj("Swap", [rect(20, 570, 300, 50), comp("TouchButtonlogic")],
-            [obj("Hint", [full(), comp("Text", text="Swipe control", fontSize=22)])], active=False),
-        obj("GestureLeft", [rect(300, 300, 120, 120), image("arrow_left", hit=False)], active=False),
-        obj("GestureRight", [rect(860, 300, 120, 120), image("arrow_right", hit=False)], active=False),
-        obj("GestureUp", [rect(580, 200, 120, 120), image("arrow_right", hit=False)], active=False),
+        # The pedal button: held, its effort climbs; let go, it falls.
+        obj("Swap", [rect(20, 500, 300, 56),
+                     image("rounded", (0.16, 0.45, 0.85, 0.9),
+                           on_press=[handler(swap, "TouchButtonlogic", "SpeedButtonDown")],
+                           on_release=[handler(swap, "TouchButtonlogic", "SpeedButtonUp")]),
+                     comp("TouchButtonlogic")],
+            [obj("Hint", [full(), comp("Text", text="Hold to pedal", fontSize=22)])], active=False),
+        icon("GestureLeft", 300, 300, 120, 120, "arrow_left", side="c", active=False),
+        icon("GestureRight", 860, 300, 120, 120, "arrow_right", side="c", active=False),
+        icon("GestureUp", 580, 200, 120, 120, "arrow_right", side="c", active=False),
     ], active=False)
+    gameplay = obj("GamePlayPanel", [full()], [
+        call("Pause", 1180, 100, 80, 80, "II", color=(0.3, 0.3, 0.35, 0.9), side="r"),
+        hud,
+    ])
     pause = panel("PausePanel", [
         obj("fad", [full(), image("", (0, 0, 0, 0.4), hit=False)], active=False),
-        text("Title", 340, 120, 600, 80, "Paused", 56),
-        call("Resume", 490, 250, 300, 80, "Resume", color=(0.15, 0.7, 0.3, 1)),
-        call("Restart", 490, 350, 300, 80, "Restart"),
-        call("Menu", 490, 450, 300, 80, "Menu", color=(0.5, 0.5, 0.55, 1)),
+        # The middle of the screen stays clear: a pause during " GO!! " keeps that label up (see Start_timer).
+        text("Title", 340, 150, 600, 80, "Paused", 56, side="c"),
+        call("Resume", 220, 400, 260, 80, "Resume", color=(0.15, 0.7, 0.3, 1), side="c"),
+        call("Restart", 510, 400, 260, 80, "Restart", side="c"),
+        call("Menu", 800, 400, 260, 80, "Menu", color=(0.5, 0.5, 0.55, 1), side="c"),
     ], active=False, extra=[comp("PanelFadeOut", fade="PausePanel/fad")])
     over = panel("GameOverPanel", [
-        text("Title", 340, 100, 600, 80, "Game Over", 56),
-        text("gameOverReasonText", 240, 200, 800, 60, "", 28),
-        call("Restart", 490, 320, 300, 80, "Restart", color=(0.15, 0.7, 0.3, 1)),
-        call("Menu", 490, 420, 300, 80, "Menu", color=(0.5, 0.5, 0.55, 1)),
+        text("Title", 340, 100, 600, 80, "Game Over", 56, side="c"),
+        text("gameOverReasonText", 240, 190, 800, 60, "", 28, side="c"),
+        call("Restart", 490, 290, 300, 80, "Restart", color=(0.15, 0.7, 0.3, 1), side="c"),
+        call("Menu", 490, 390, 300, 80, "Menu", color=(0.5, 0.5, 0.55, 1), side="c"),
     ], active=False)
     won = panel("MissionCompletePanel", [
-        text("Title", 340, 60, 600, 80, "Race Won!", 56),
-        text("BonusLabel", 340, 170, 300, 50, "Bonus", 30),
-        text("missionBonusText", 640, 170, 300, 50, "0", 30),
-        text("CoinsLabel", 340, 230, 300, 50, "Coins", 30),
-        text("timeBonusText", 640, 230, 300, 50, "0", 30),
-        text("winText", 240, 300, 800, 70, "You won the tournament!", 40, active=False),
-        text("totalScoreText", 540, 380, 200, 40, "0", 24),
-        call("Next", 490, 450, 300, 80, "Next", color=(0.15, 0.7, 0.3, 1)),
-        call("Menu", 490, 550, 300, 80, "Menu", color=(0.5, 0.5, 0.55, 1)),
+        text("Title", 340, 100, 600, 70, "Race Won!", 52, side="c"),
+        text("BonusLabel", 340, 180, 300, 46, "Bonus", 30, side="c"),
+        text("missionBonusText", 640, 180, 300, 46, "0", 30, side="c"),
+        text("CoinsLabel", 340, 232, 300, 46, "Coins", 30, side="c"),
+        text("timeBonusText", 640, 232, 300, 46, "0", 30, side="c"),
+        text("winText", 240, 286, 800, 60, "You won the tournament!", 40, active=False, side="c"),
+        text("totalScoreText", 540, 352, 200, 40, "0", 24, side="c"),
+        call("Next", 490, 404, 300, 76, "Next", color=(0.15, 0.7, 0.3, 1), side="c"),
+        call("Menu", 490, 494, 300, 76, "Menu", color=(0.5, 0.5, 0.55, 1), side="c"),
     ], active=False, extra=[comp("MissionComplete")])
     return canvas("Canvas", [
         gameplay, pause, over, won,
-        obj("btntexture", [rect(490, 560, 300, 60), image("pill", (0.1, 0.1, 0.1, 0.6), hit=False)],
+        obj("btntexture", [rect(490, 540, 300, 60, "c"), image("pill", (0.1, 0.1, 0.1, 0.6), hit=False)],
             [obj("Hint", [full(), comp("Text", text="Tap fast to pedal!", fontSize=28)])]),
         loading_screen(),
     ])
@@ -575,7 +615,7 @@ def race_scene(track, title):
         comp("ActiveObjects", delayTime=0, startScene=["IntroFlags"],
              playerPos=[f"StartMarkers/PlayerStart {n}" for n in range(9)],
              initCamPos=[f"StartMarkers/CamStart {n}" for n in range(9)], initialCamera="initialCamera",
-             gamePlay="GamePlayPanel", player="Player"),
+             gamePlay="GamePlayPanel/Hud", player="Player"),
         comp("IntroEndAtGo"),
         comp("Example", scores="Templates/ScorePopUp"),
     ])

@@ -8,8 +8,11 @@
 //      "children": [ ...objects... ]}]}
 //
 // Every key but "name" may be left out (defaults: tag "Untagged", active, identity transform, enabled, no
-// settings); a "comment" key is allowed at the top, on an object and on a component. Rotation is Euler degrees. Settings are the component's registered fields; a reference to an
-// object or a component is an object path (ObjectPath.h) that must match exactly one object of the scene.
+// settings); a "comment" key is allowed at the top, on an object and on a component. Rotation is Euler degrees.
+// Settings are the component's registered fields; a reference to an object or a component is an object path
+// (ObjectPath.h) that must match exactly one object of the scene. A handler list (a Button's "onClick", a UI
+// element's "onPress" and "onRelease") is a list of {"target", "component", "method"[, "argument"]}, run in its
+// order, each to the end, every time: two handlers on one button are two calls in that order.
 // Building runs two passes, objects and components first, then settings, so references may point anywhere.
 // Every problem found is reported, each with the file, the object path and what is wrong.
 #include <filesystem>

@@ -177,7 +177,7 @@ TEST_F(RenderCheck, StandInGameFromMenuToRaceWon) {
 
 namespace {
 
-// The game itself, from its own scenes: main menu, rider and bike shops, mode and track, the interstitial
+// The game itself, from its own scenes: main menu, rider and bike shops, the quick race, the interstitial
 // closed by a click on its close button, the countdown, the race and, tapping fast, the race-won screen.
 TEST_F(RenderCheck, GameFromMenuToRaceWon) {
     const std::string assets = Env("CADENCE_SOURCE_DIR") + "/assets/scenes/Menu.json";
@@ -198,7 +198,7 @@ TEST_F(RenderCheck, GameFromMenuToRaceWon) {
     ASSERT_EQ(w.Ask("until active BikeSelection/Play 5"), "ok");
     ASSERT_EQ(w.Ask("frames 5"), "ok");
     ExpectRealPicture(w, "game-2-bike-shop");
-    ClickInTurn(w, {"BikeSelection/Play", "QuickRace", "Scen1"});
+    ClickInTurn(w, {"BikeSelection/Play", "QuickRace"});
     // The loading screen's interstitial, closed as a player closes it.
     for (int i = 0; i < 10 && w.Ask("ad") == "ad none"; ++i) ASSERT_EQ(w.Ask("frames 3"), "ok");
     ASSERT_NE(w.Ask("ad"), "ad none") << "the loading screen showed no interstitial";
@@ -270,7 +270,7 @@ TEST_F(RenderCheck, ARecordedSessionReplaysToTheSameEnd) {
         ClickRect(w, w.Ask("adrect close"));
         ASSERT_EQ(w.Ask("until text StatusVelto \"User Rewarded\" 2"), "ok");
 
-        ClickInTurn(w, {"MainMenu/Play", "PlayerSelection/PlayToBike", "BikeSelection/Play", "QuickRace", "Scen1"});
+        ClickInTurn(w, {"MainMenu/Play", "PlayerSelection/PlayToBike", "BikeSelection/Play", "QuickRace"});
         for (int i = 0; i < 10 && w.Ask("ad") == "ad none"; ++i) ASSERT_EQ(w.Ask("frames 3"), "ok");
         closeAds();
         ASSERT_EQ(w.Ask("until scene GamePlay 30"), "ok");
