@@ -14,7 +14,7 @@ using frontend_test::FrontendFixture;
 
 namespace {
 
-// ---- loading screen ----
+// The loading screen.
 
 struct LoadingCase {
     const char* what;
@@ -89,7 +89,7 @@ TEST_F(LoadingScreen, WithoutAChosenSceneOrWithAnUnknownOneItStaysAndSaysWhy) {
     EXPECT_TRUE(Logged("Loading on \"Loading\": no scene named \"GamePlay7\""));
 }
 
-// ---- main menu ----
+// The main menu.
 
 class MainMenu : public FrontendFixture {
 protected:
@@ -189,7 +189,7 @@ TEST_F(MainMenu, RateAndMoreOpenTheTwoStorePagesFromTheSettings) {
                                         "https://play.example.com/store/apps/dev?id=42"}));
 }
 
-// ---- rating prompt ----
+// The rating prompt.
 
 class RatingPrompt : public FrontendFixture {
 protected:
@@ -240,7 +240,7 @@ TEST_F(RatingPrompt, RateMeOpensTheSamePageAsTheMenusRateAndLaterOnlyHides) {
     EXPECT_EQ(engine.platform().openedLinks, std::vector<std::string>{"https://play.example.com/cadence"});
 }
 
-// ---- fade overlay and swapping pictures ----
+// The fade overlay and the swapping pictures.
 
 TEST_F(FrontendFixture, FadeOverlayIsShownWhenItsComponentStarts) {
     eng::SceneObject* fade = nullptr;

@@ -12,7 +12,7 @@ using frontend_test::FrontendFixture;
 
 namespace {
 
-// ---- mode screen ----
+// The mode screen.
 
 class ModeScreen : public FrontendFixture {
 protected:
@@ -92,7 +92,7 @@ TEST_F(ModeScreen, RiderThreeLogsEadeOnEveryFrameTheScreenIsShown) {
     EXPECT_EQ(eades(), 4);
 }
 
-// ---- scene buttons and mode label ----
+// The scene buttons and the mode label.
 
 TEST_F(FrontendFixture, SceneButtonsPickTheRaceSceneAndLeaveTheModeAsItWas) {
     eng::SceneObject *buttons = nullptr, *loading = nullptr;
@@ -135,7 +135,7 @@ TEST_F(FrontendFixture, ModeLabelNamesTheModeOrKeepsTheScenesText) {
     }
 }
 
-// ---- round screen ----
+// The round screen.
 
 constexpr const char* kRoundNames[] = {"Round1", "Round2", "Quater Final", "Semi Final", "Final"};
 

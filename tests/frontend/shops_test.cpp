@@ -107,7 +107,7 @@ protected:
     }
 };
 
-// ---- what both shops do alike ----
+// What both shops do alike.
 
 template <class Shop>
 class BothShops : public ShopScene {
@@ -262,7 +262,7 @@ TYPED_TEST(BothShops, TheChosenEntrySurvivesLeavingAndReopeningTheShop) {
     EXPECT_TRUE(this->play->shown());
 }
 
-// ---- a fifth model: priced, but without labels ----
+// A fifth model: priced, but without labels.
 
 template <class Shop>
 class FiveModelShop : public BothShops<Shop> {
@@ -335,7 +335,7 @@ TEST_F(ShopScene, TooFewModelsAreReportedAndBrowsingStaysSafe) {
     EXPECT_EQ(ShownModel(), 1);
 }
 
-// ---- what only the bike shop does ----
+// What only the bike shop does.
 
 TEST_F(ShopScene, BikeShopOnAFreshInstallLeavesTheButtonsAsTheSceneSetThem) {
     BuildShop<BikeSelectionScript>(4, /*playShown=*/false, /*buyShown=*/true);
@@ -362,7 +362,7 @@ TEST_F(ShopScene, BikeShopLogsThePurchaseIndexAndGoesBackToTheRiderShop) {
     EXPECT_FALSE(riderShop->shown());
 }
 
-// ---- what only the rider shop does ----
+// What only the rider shop does.
 
 TEST_F(ShopScene, RiderShopOnRiderZeroHidesPlayAndShowsItAgainOnTheScheduledCall) {
     for (const bool playBefore : {true, false}) {
