@@ -3,6 +3,7 @@
 set -euo pipefail
 PKGS=(
   g++ cmake ninja-build pkg-config git
+  clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev nlohmann-json3-dev libsqlite3-dev libfmt-dev libcli11-dev
   libglfw3-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri mesa-utils

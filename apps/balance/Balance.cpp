@@ -102,6 +102,10 @@ int Run(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
+        if (a == "--help") {
+            std::cout << kUsage;
+            return 0;
+        }
         if (a == "--detail") {
             detail = true;
         } else if (a == "--plot" && hasValue) {
@@ -123,8 +127,7 @@ int Run(int argc, char** argv) {
         std::cerr << kUsage;
         return 2;
     }
-    cadence::GameOptions options;
-    options.dataDir.clear();  // the table never touches a player's saved keys
+    cadence::GameOptions options;  // no data directory: the table never touches a player's saved keys
     try {
         cadence::GameSetup game(options);
         cmd::FillNothing(game.ads());

@@ -31,10 +31,12 @@ struct Flags {
     uint64_t seed = 1;
     bool verbose = false;
     bool help = false;
+    bool noSave = false;
 };
 
 const char* const kUsage =
-    "usage: cadence sim [--script FILE] [--data-dir DIR] [--seed N] [--settings FILE] [--log FILE] [--verbose]\n";
+    "usage: cadence sim [--script FILE] [--data-dir DIR [--no-save]] [--seed N] [--settings FILE] [--log FILE]"
+    " [--verbose]\n";
 
 const char* const kAbout =
     "\n"
@@ -42,7 +44,9 @@ const char* const kAbout =
     "FILE, or standard input. Every line is checked before anything runs.\n"
     "\n"
     "  --script FILE     the script (at most 4 MiB); without it, standard input\n"
-    "  --data-dir DIR    keep the saved keys in DIR (default: a fresh directory, removed after the run)\n"
+    "  --data-dir DIR    keep the saved keys in DIR (default: a fresh directory, removed after the run); one\n"
+    "                    running game owns DIR at a time\n"
+    "  --no-save         read the saved keys but write none (also beside another game that owns DIR)\n"
     "  --seed N          seed of the game's random numbers (default 1; a `seed` line in the script wins)\n"
     "  --settings FILE   the settings file (default: the assets' settings.json)\n"
     "  --log FILE        write the game's own log lines to FILE\n"
@@ -65,7 +69,8 @@ const char* const kOutput =
     "\n"
     "Exit status: 0 the script ran to its end, or the game quit; 1 an expectation or a command failed (the\n"
     "message names the line), or the game could not start; 2 the flags or the script are malformed, and\n"
-    "nothing ran.\n";
+    "nothing ran; 3 another running game owns the data directory; 4 changes the run made could not be saved\n"
+    "(the message says how many keys were lost).\n";
 
 cmd::ScriptError FlagError(const std::string& what) { return cmd::ScriptError(0, what); }
 
@@ -82,6 +87,7 @@ Flags ParseFlags(int argc, char** argv) {
         else if (a == "--settings") f.settings = value("--settings");
         else if (a == "--log") f.log = value("--log");
         else if (a == "--verbose") f.verbose = true;
+        else if (a == "--no-save") f.noSave = true;
         else if (a == "--help" || a == "-h") f.help = true;
         else if (a == "--seed") {
             const std::string v = value("--seed");
@@ -156,10 +162,12 @@ int Run(int argc, char** argv) {
     }
     if (!flags.settings.empty()) options.settingsFile = flags.settings;
     options.seed = flags.seed;
+    options.withoutSaving = flags.noSave;
 
-    try {
-        cadence::GameSetup game(options);
-        long gameLines = 0;
+    // Plays the script; the host and the session are gone before the game's last commit. The count outlives the
+    // play: the game may still log as it ends.
+    long gameLines = 0;
+    const auto play = [&](cadence::GameSetup& game) -> int {
         game.engine().log().AddSink([&](const std::string& line) {
             ++gameLines;
             if (log) log << line << "\n";
@@ -196,11 +204,21 @@ int Run(int argc, char** argv) {
             }
             if (session.finished()) break;
         }
-        game.store().Commit();
         if (flags.verbose)
             std::cerr << "cadence sim: " << host.framesRun() << " frames run; the game wrote " << gameLines << " log lines"
                       << (flags.log.empty() ? " (--log FILE keeps them)" : " to " + cmd::EscapeControls(flags.log)) << "\n";
         return status;
+    };
+    try {
+        cadence::GameSetup game(options);
+        const int status = play(game);
+        // The last commit, once the session has let go of the engine.
+        const std::size_t lost = game.Finish();
+        return status == 0 && lost > 0 ? kExitProgressLost : status;
+    } catch (const cadence::DataDirInUseError& e) {
+        std::cerr << "cadence sim: the game cannot start:\n"
+                  << e.what() << "; close it first, or run this one with --no-save to play without saving\n";
+        return kExitDataDirInUse;
     } catch (const cadence::SetupError& e) {
         std::cerr << "cadence sim: the game cannot start:\n" << e.what() << "\n";
         return kExitFailed;

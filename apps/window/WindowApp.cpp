@@ -224,6 +224,8 @@ int Parse(int argc, char** argv, WindowOptions& o, int& exitCode) {
     cli.name("cadence");
     std::string size;
     cli.add_option("--data-dir", o.dataDir, "Where the saved keys are kept (a fresh directory is a fresh install)");
+    cli.add_flag("--no-save", o.noSave,
+                 "Read the saved keys but write none (also beside another game that owns the data directory)");
     cli.add_option("--seed", o.seed, "Seed of the game's random numbers");
     cli.add_option("--settings", o.settings, "The settings file (default: the assets' settings.json)")->check(CLI::ExistingFile);
     cli.add_option("--size", size, "Window size in pixels, WxH (default 1280x720)");
@@ -274,6 +276,9 @@ int RunWindowWith(int argc, char** argv, const GameFactory& factory) {
     std::unique_ptr<WindowGame> game;
     try {
         game = factory(options);
+    } catch (const CannotStart& e) {
+        std::fprintf(stderr, "cadence: %s\n", e.what());
+        return e.status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cadence: %s\n", e.what());
         return 1;
@@ -310,9 +315,11 @@ int RunWindowWith(int argc, char** argv, const GameFactory& factory) {
         std::fprintf(stderr, "cadence: %s\n", e.what());
         return 1;
     }
-    const int status = Play(app);
+    const int played = Play(app);
     if (app.recorder) app.recorder->Finish(engine);
-    return status;
+    // The last commit; a run that lost changes ends with the status that says so.
+    const int finished = app.game->Finish();
+    return played != 0 ? played : finished;
 }
 
 }  // namespace window

@@ -17,7 +17,7 @@ constexpr std::size_t kJournalCapacity = 10000;
 constexpr std::string_view kOutcomeNames[] = {"closed", "finished", "skipped", "failed"};
 
 [[noreturn]] void BadSetting(const std::string& key, const std::string& what) {
-    throw std::runtime_error("settings ads." + key + ": " + what);
+    throw std::runtime_error("ads." + key + ": " + what);
 }
 
 int ReadFrames(const Json& j, const std::string& key) {
@@ -129,12 +129,40 @@ void AdSandbox::SetLoadFrames(AdNetwork n, AdKind k, int frames) {
     fills_[static_cast<int>(n)][static_cast<int>(k)].loadFrames = std::max(0, frames);
 }
 
-AdFillSetting AdSandbox::fill(AdNetwork n, AdKind k) const { return fills_[static_cast<int>(n)][static_cast<int>(k)]; }
+void AdSandbox::SetChaos(std::optional<AdChaos> chaos) {
+    chaos_ = chaos;
+    if (chaos_) chaosRandom_.seed(chaos_->seed);
+    stallUntil_ = 0;
+    Record(chaos_ ? "sandbox chaos on" : "sandbox chaos off");
+}
+
+int AdSandbox::ChaosPercent() const { return static_cast<int>(chaosRandom_() % 100); }
+
+AdFillSetting AdSandbox::fill(AdNetwork n, AdKind k) const {
+    if (!chaos_) return fills_[static_cast<int>(n)][static_cast<int>(k)];
+    // A load that never answers is one whose answer is due long after any run ends.
+    constexpr int kNever = 1 << 28;
+    AdFillSetting drawn;
+    drawn.fill = ChaosPercent() < chaos_->noFillPercent ? AdFill::None : AdFill::Ad;
+    if (drawn.fill == AdFill::Ad && n == AdNetwork::Velto && ChaosPercent() < 10)
+        drawn.fill = ChaosPercent() < 50 ? AdFill::NotShowable : AdFill::Empty;
+    drawn.loadFrames = ChaosPercent() < chaos_->timeoutPercent
+                           ? kNever
+                           : static_cast<int>(chaosRandom_() % static_cast<uint64_t>(chaos_->maxLateFrames + 1));
+    return drawn;
+}
 
 void AdSandbox::Pump() {
     ++pump_;
     auto& attached = states_->audience.attached;
     std::erase_if(attached, [](const std::shared_ptr<audience::AudienceAd>& ad) { return !ad->IsAttached(); });
+    if (chaos_) {
+        if (pump_ < stallUntil_) return;
+        if (ChaosPercent() < chaos_->stallPercent) {
+            stallUntil_ = pump_ + 1 + static_cast<long>(chaosRandom_() % static_cast<uint64_t>(chaos_->maxStallFrames + 1));
+            return;
+        }
+    }
     if (std::none_of(queue_.begin(), queue_.end(), [&](const Pending& p) { return p.due <= pump_; })) return;
     // Taken out before delivery: what a handler posts waits for a later pump.
     std::vector<Pending> due;
@@ -144,7 +172,10 @@ void AdSandbox::Pump() {
     std::stable_sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
         return a.due != b.due ? a.due < b.due : a.seq < b.seq;
     });
-    for (auto& p : due) p.deliver();
+    for (auto& p : due) {
+        ++delivered_;
+        p.deliver();
+    }
 }
 
 void AdSandbox::Post(int delayFrames, std::function<void()> deliver) {

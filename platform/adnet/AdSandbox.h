@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,19 @@ struct BannerStrip {
     Rect rect;
 };
 
+// Networks as a flaky phone meets them, for tests: each load's answer is drawn afresh (a fill, no fill, late,
+// or never), so readiness flips from one question to the next, and delivery stalls now and then and lets the
+// held events through in one burst. Seeded: a failing run can be replayed. Events still never arrive inside
+// the call that caused them.
+struct AdChaos {
+    uint64_t seed = 1;
+    int noFillPercent = 35;   // an answer says there is no ad
+    int timeoutPercent = 10;  // a load never answers
+    int maxLateFrames = 60;   // an answer comes up to this many frames late
+    int stallPercent = 5;     // a pump that starts holding events back
+    int maxStallFrames = 20;  // how long a stall lasts; what it held comes in one pump
+};
+
 struct AdReward {
     std::string name = "Coins";
     int amount = 10;
@@ -76,6 +90,11 @@ public:
     void Pump();
     long pumpCount() const { return pump_; }
     std::size_t pendingEvents() const { return queue_.size(); }
+
+    // Chaos instead of the settings' fill, until switched off with nullopt.
+    void SetChaos(std::optional<AdChaos> chaos);
+    // Results and events delivered by the pumps so far.
+    long deliveredCount() const { return delivered_; }
 
     void SetFill(AdNetwork n, AdKind k, AdFill f);
     void SetLoadFrames(AdNetwork n, AdKind k, int frames);
@@ -145,7 +164,13 @@ private:
     };
     bool End(AdOutcome outcome);
 
+    int ChaosPercent() const;
+
     std::unique_ptr<NetworkStates> states_;
+    std::optional<AdChaos> chaos_;
+    mutable std::mt19937_64 chaosRandom_;
+    long stallUntil_ = 0;
+    long delivered_ = 0;
     AdFillSetting fills_[5][3];
     std::vector<std::pair<std::string, std::string>> zones_;  // zone id, settings name
     std::string rewardedZone_;
