@@ -1,5 +1,6 @@
 #include "ads/AddNativeShowMy.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/ui/Ui.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "apps/commands/Language.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Math.h"
-#include "platform/engine/Services.h"
 
 namespace eng {
 class Engine;

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "apps/commands/Language.h"
-#include "platform/engine/Services.h"
+#include "platform/engine/Log.h"
 
 namespace cmd {
 

@@ -68,8 +68,8 @@ struct GameOptions {
 // Registers every component type of the game with the engine's type registry (harmless to call twice).
 void RegisterGameTypes();
 
-// The game's demands on its scenes beyond the file format: the objects its components find by name or tag,
-// and the lists they index.
+// The game's demands on its scenes beyond the file format and its components' own field demands: the objects its
+// components find by name or tag.
 const eng::SceneRules& GameSceneRules();
 
 class GameSetup {

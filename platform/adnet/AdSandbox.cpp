@@ -14,17 +14,7 @@ namespace {
 AdSandbox* g_current = nullptr;
 constexpr std::size_t kJournalCapacity = 10000;
 
-constexpr std::string_view kNetworkNames[] = {"velto", "chartboost", "adcolony", "applovin", "audience"};
-constexpr std::string_view kKindNames[] = {"interstitial", "rewarded", "banner"};
-constexpr std::string_view kFillNames[] = {"none", "ad", "not-showable", "empty"};
 constexpr std::string_view kOutcomeNames[] = {"closed", "finished", "skipped", "failed"};
-
-template <class E, std::size_t N>
-std::optional<E> ParseName(const std::string_view (&names)[N], std::string_view name) {
-    for (std::size_t i = 0; i < N; ++i)
-        if (names[i] == name) return static_cast<E>(i);
-    return std::nullopt;
-}
 
 [[noreturn]] void BadSetting(const std::string& key, const std::string& what) {
     throw std::runtime_error("ads." + key + ": " + what);
@@ -37,13 +27,6 @@ int ReadFrames(const Json& j, const std::string& key) {
 }
 
 }  // namespace
-
-std::string_view AdNetworkName(AdNetwork n) { return kNetworkNames[static_cast<int>(n)]; }
-std::string_view AdKindName(AdKind k) { return kKindNames[static_cast<int>(k)]; }
-std::string_view AdFillName(AdFill f) { return kFillNames[static_cast<int>(f)]; }
-std::optional<AdNetwork> ParseAdNetwork(std::string_view name) { return ParseName<AdNetwork>(kNetworkNames, name); }
-std::optional<AdKind> ParseAdKind(std::string_view name) { return ParseName<AdKind>(kKindNames, name); }
-std::optional<AdFill> ParseAdFill(std::string_view name) { return ParseName<AdFill>(kFillNames, name); }
 
 AdSandbox::AdSandbox() : AdSandbox(Idle{}) {
     previous_ = g_current;

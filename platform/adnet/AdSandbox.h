@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/adnet/AdKinds.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/TypeRegistry.h"
 
@@ -24,23 +25,6 @@ namespace eng {
 
 class Engine;
 struct NetworkStates;
-
-enum class AdNetwork { Velto, Chartboost, AdColony, AppLovin, AudienceNetwork };
-enum class AdKind { Interstitial, Rewarded, Banner };
-// none: loads fail. ad: loads fill. For Velto also: not-showable (the placement is ready but its content is not an
-// ad that can be shown) and empty (ready, but it has no content).
-enum class AdFill { None, Ad, NotShowable, Empty };
-// How the player ended the ad on show. For an interstitial anything but a failure is a close.
-enum class AdOutcome { Closed, Finished, Skipped, Failed };
-
-// Settings names: "velto", "chartboost", "adcolony", "applovin", "audience"; "interstitial", "rewarded", "banner";
-// "none", "ad", "not-showable", "empty".
-std::string_view AdNetworkName(AdNetwork n);
-std::string_view AdKindName(AdKind k);
-std::string_view AdFillName(AdFill f);
-std::optional<AdNetwork> ParseAdNetwork(std::string_view name);
-std::optional<AdKind> ParseAdKind(std::string_view name);
-std::optional<AdFill> ParseAdFill(std::string_view name);
 
 struct AdFillSetting {
     AdFill fill = AdFill::None;
@@ -95,7 +79,7 @@ public:
 
     static AdSandbox& Current();
 
-    // ---- for the driver ----
+    // What the driver uses.
     // Reads the engine's "ads" settings and pumps at the start of each of its frames (its input phase). The
     // sandbox may outlive the engine; it must not be used with it once that engine is gone.
     void Attach(Engine& engine);
@@ -142,7 +126,7 @@ public:
     int JournalCount(std::string_view entry) const;
     void ClearJournal() { journal_.clear(); }
 
-    // ---- for the clients ----
+    // What the network clients use.
     void Record(std::string entry);
     // Queues `deliver` for the pump `delayFrames` frames on (at least the next one).
     void Post(int delayFrames, std::function<void()> deliver);

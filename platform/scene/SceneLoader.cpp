@@ -53,6 +53,18 @@ Json ParseJson(const std::filesystem::path& path) {
     }
 }
 
+std::string Describe(const SceneRules::Object& rule) {
+    std::string s = rule.name.empty() ? "an object" : "the object \"" + rule.name + "\"";
+    if (!rule.tag.empty()) s += " tagged \"" + rule.tag + "\"";
+    if (!rule.components.empty()) {
+        s += " with ";
+        std::string list;
+        for (const auto& c : rule.components) AppendJoined(list, ", ", c);
+        s += list;
+    }
+    return s;
+}
+
 // Resolves references against the scene being built: active or not, the path must name exactly one object.
 class SceneResolver : public RefResolver {
 public:
@@ -256,46 +268,32 @@ private:
     void CheckRules(const SceneRules& rules) {
         for (const auto& rule : rules.objects)
             if (Applies(rule.scenes, file_.name)) CheckObjectRule(rule);
-        for (const auto& rule : rules.lists) {
-            for (const auto& o : scene_.objects()) {
-                Component* c = o->FindByType(rule.component);
-                if (!c) continue;
-                const FieldInfo* f = c->type().FindField(rule.field);
-                if (!f || !f->size) continue;
-                const std::size_t n = f->size(*c);
-                if (n < rule.min)
-                    Problem(o->Path(), "component " + rule.component + ", field " + rule.field + ": " +
-                                           std::to_string(n) + " entries, needs at least " + std::to_string(rule.min) +
-                                           (rule.why.empty() ? "" : " (" + rule.why + ")"));
-            }
-        }
-        for (const auto& rule : rules.settings) {
-            for (const auto& o : scene_.objects()) {
-                Component* c = o->FindByType(rule.component);
-                if (!c) continue;
-                const FieldInfo* f = c->type().FindField(rule.field);
-                if (!f) continue;
-                const Json v = f->get(*c);
-                bool unset = v.is_null();
-                if (v.is_array())
-                    for (std::size_t i = 0; i < v.size() && !unset; ++i) unset = v[i].is_null();
-                if (unset)
-                    Problem(o->Path(), "component " + rule.component + ", field " + rule.field +
-                                           (v.is_array() ? ": every entry must name an object" : ": must be set"));
-            }
-        }
+        for (const auto& o : scene_.objects())
+            for (const auto& c : o->components())
+                for (const auto& f : c->type().fields)
+                    if (f.atLeast > 0) CheckLength(*o, *c, f);
+        for (const auto& o : scene_.objects())
+            for (const auto& c : o->components())
+                for (const auto& f : c->type().fields)
+                    if (f.required) CheckSet(*o, *c, f);
     }
 
-    static std::string Describe(const SceneRules::Object& rule) {
-        std::string s = rule.name.empty() ? "an object" : "the object \"" + rule.name + "\"";
-        if (!rule.tag.empty()) s += " tagged \"" + rule.tag + "\"";
-        if (!rule.components.empty()) {
-            s += " with ";
-            std::string list;
-            for (const auto& c : rule.components) AppendJoined(list, ", ", c);
-            s += list;
-        }
-        return s;
+    void CheckLength(const SceneObject& o, const Component& c, const FieldInfo& f) {
+        const std::size_t n = f.size(c);
+        if (n < f.atLeast)
+            Problem(o.Path(), "component " + c.type().name + ", field " + f.name + ": " + std::to_string(n) +
+                                  " entries, needs at least " + std::to_string(f.atLeast) +
+                                  (f.atLeastWhy.empty() ? "" : " (" + f.atLeastWhy + ")"));
+    }
+
+    void CheckSet(const SceneObject& o, const Component& c, const FieldInfo& f) {
+        const Json v = f.get(c);
+        bool unset = v.is_null();
+        if (v.is_array())
+            for (std::size_t i = 0; i < v.size() && !unset; ++i) unset = v[i].is_null();
+        if (unset)
+            Problem(o.Path(), "component " + c.type().name + ", field " + f.name +
+                                  (v.is_array() ? ": every entry must name an object" : ": must be set"));
     }
 
     void CheckObjectRule(const SceneRules::Object& rule) {
@@ -388,8 +386,19 @@ std::vector<std::string> ReadBuildList(const std::filesystem::path& path) {
     return names;
 }
 
+std::vector<SceneProblem> CheckSceneRules(const SceneRules& rules) {
+    std::vector<SceneProblem> problems;
+    for (const auto& rule : rules.objects)
+        for (const auto& c : rule.components)
+            if (!TypeRegistry::Global().Find(c))
+                problems.push_back({"scene rules", "", "the rule for " + Describe(rule) + " names \"" + c +
+                                                           "\", which is no registered component"});
+    return problems;
+}
+
 void RegisterSceneFiles(Engine& engine, const std::filesystem::path& buildList, const std::filesystem::path& sceneDir,
                         const SceneRules& rules) {
+    if (auto wrong = CheckSceneRules(rules); !wrong.empty()) throw SceneError(std::move(wrong));
     const std::vector<std::string> names = ReadBuildList(buildList);
     std::vector<std::shared_ptr<const SceneFile>> files;
     std::vector<SceneProblem> problems;

@@ -40,8 +40,9 @@ private:
     std::vector<SceneProblem> problems_;
 };
 
-// What a game needs of its scenes beyond the file format: the objects its code finds by name or tag, and
-// the lists its code indexes. Each rule names the scenes it applies to (none: every scene).
+// What a game needs of its scenes beyond the file format and the demands its components declare on their fields
+// (TypeBuilder::Required, AtLeast): the objects its code finds by name or tag. Each rule names the scenes it
+// applies to (none: every scene).
 struct SceneRules {
     struct Object {
         std::vector<std::string> scenes;
@@ -51,20 +52,7 @@ struct SceneRules {
         bool activeAtStart = true;            // it must be shown in the tree when the scene starts
         bool unique = true;                   // no other object may carry the name
     };
-    struct MinLength {
-        std::string component;
-        std::string field;
-        std::size_t min;
-        std::string why;  // shown with the problem
-    };
-    // A reference the component cannot work without: it must be set, and a list must hold no empty entry.
-    struct Setting {
-        std::string component;
-        std::string field;
-    };
     std::vector<Object> objects;
-    std::vector<MinLength> lists;
-    std::vector<Setting> settings;
 };
 
 struct SceneFile {
@@ -85,8 +73,11 @@ std::vector<SceneProblem> CheckScene(const SceneFile& file, const SceneRules& ru
 // The build list: {"scenes": ["Menu", "GamePlay", "GamePlay1"]}, index 0 first.
 std::vector<std::string> ReadBuildList(const std::filesystem::path& path);
 
-// Reads the build list and every scene it names from `sceneDir`, checks them all, and registers them with the
-// engine. Throws SceneError listing every problem of every file, before anything is registered.
+// The rules' own faults: a component named that no folder registered (a misspelling would fail every scene).
+std::vector<SceneProblem> CheckSceneRules(const SceneRules& rules);
+
+// Checks the rules, reads the build list and every scene it names from `sceneDir`, checks them all, and registers
+// them with the engine. Throws SceneError listing every problem of every file, before anything is registered.
 void RegisterSceneFiles(Engine& engine, const std::filesystem::path& buildList, const std::filesystem::path& sceneDir,
                         const SceneRules& rules);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/ui/HitFilter.h"
 
 namespace eng {
 
@@ -73,13 +74,6 @@ public:
 class Image : public UiElement {
 public:
     std::string sprite;  // a procedural picture's name; empty: a plain panel
-};
-
-// A component that decides whether a press at a screen point counts for its object.
-class HitFilter {
-public:
-    virtual ~HitFilter() = default;
-    virtual bool AcceptsHitAt(Vec2 screenPoint, Camera* eventCamera) = 0;
 };
 
 class Button : public Component {

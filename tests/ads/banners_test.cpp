@@ -165,7 +165,7 @@ TEST_F(Banners, LoadBannerReleasesTheViewItHeld) {
     EXPECT_EQ(sandbox.Banners().size(), 1u);
 }
 
-// ---- house ads ----
+// The house ads.
 
 class HouseAds : public AdsFixture {
 protected:

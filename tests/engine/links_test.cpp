@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/Services.h"
+#include "platform/engine/Platform.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <unordered_set>
 
-#include "platform/engine/Services.h"
+#include "platform/engine/Log.h"
 #include "platform/store/Store.h"
 #include "tests/render/WindowDriver.h"
 
