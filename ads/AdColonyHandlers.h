@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/ComponentKit.h"
 #include "platform/adnet/AdColony.h"
-#include "platform/engine/Engine.h"
 
 struct AdColonyReactions {
     std::function<void()> onZonesConfigured;  // configuration completed with at least one zone

@@ -5,6 +5,7 @@
 #include "ads/ChartboostHandlers.h"
 #include "platform/adnet/AppLovin.h"
 #include "platform/adnet/Velto.h"
+#include "platform/engine/Engine.h"
 
 using chartboost::CBLocation;
 using chartboost::Chartboost;

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/ComponentKit.h"
 #include "platform/adnet/AdColony.h"
 #include "platform/adnet/AudienceNetwork.h"
 #include "platform/adnet/Chartboost.h"
-#include "platform/engine/Engine.h"
 
 class AddCallManager2019 : public eng::Component {
 public:

@@ -3,8 +3,9 @@
 #include "ads/AdColonyHandlers.h"
 #include "ads/AdSettings.h"
 #include "ads/ChartboostRewadedVedio2019.h"
+#include "ads/RewardPayment.h"
 #include "ads/StatusLabel.h"
-#include "ads/VeltoRewardedVedio2019.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void AddColonyRewardVedio2019::Begin() {
             [this](bool success) {
                 if (success) {
                     SetStatusLabel(engine(), kLabel, "User Rewarded");
-                    VeltoRewardedVedio2019::PayFor(*this);
+                    PayRewardFor(*this);
                 } else {
                     SetStatusLabel(engine(), kLabel, "User Not Rewarded");
                 }

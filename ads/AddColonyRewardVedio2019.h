@@ -3,8 +3,8 @@
 // manager's included, so any reward AdColony grants with success pays here.
 #include <string>
 
+#include "platform/ComponentKit.h"
 #include "platform/adnet/AdColony.h"
-#include "platform/engine/Engine.h"
 
 class ChartboostRewadedVedio2019;
 

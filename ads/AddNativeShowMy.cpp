@@ -1,16 +1,12 @@
 #include "ads/AddNativeShowMy.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/ui/Ui.h"
 
 namespace {
 
 constexpr char kLinksSetting[] = "/ads/houseAdLinks";
-
-// Only web links leave the game; anything else in a scene or the settings is refused.
-bool IsWebLink(const std::string& url) {
-    return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-}
 
 }  // namespace
 
@@ -44,10 +40,7 @@ void AddNativeShowMy::AddBtnCall() {
         Log("AddNativeShowMy on \"" + object().Path() + "\": no link for picture " + std::to_string(rand));
         return;
     }
-    const std::string& url = URLs[rand];
-    if (!IsWebLink(url)) {
+    // Only web links leave the game; anything else in a scene or the settings is refused.
+    if (!engine().platform().OpenLink(URLs[rand]))
         Log("AddNativeShowMy on \"" + object().Path() + "\": refused a link that is not a web address");
-        return;
-    }
-    engine().platform().OpenLink(url);
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 class AddNativeShowMy : public eng::Component {
 public:

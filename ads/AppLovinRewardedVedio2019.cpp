@@ -1,9 +1,10 @@
 #include "ads/AppLovinRewardedVedio2019.h"
 
 #include "ads/AddColonyRewardVedio2019.h"
+#include "ads/RewardPayment.h"
 #include "ads/StatusLabel.h"
-#include "ads/VeltoRewardedVedio2019.h"
 #include "platform/adnet/AppLovin.h"
+#include "platform/engine/Engine.h"
 
 using applovin::AppLovin;
 
@@ -49,7 +50,7 @@ void AppLovinRewardedVedio2019::onAppLovinEventReceived(std::string ev) {
 
 void AppLovinRewardedVedio2019::RewardApproved() {
     SetStatusLabel(engine(), kLabel, "User Rewarded");
-    VeltoRewardedVedio2019::PayFor(*this);
+    PayRewardFor(*this);
 }
 
 void AppLovinRewardedVedio2019::LoadFailed() { SetStatusLabel(engine(), kLabel, "LoadFail Add"); }

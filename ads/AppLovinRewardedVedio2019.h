@@ -2,7 +2,7 @@
 // The rewarded chain's AppLovin link. AppLovin reports to it by object name with event texts.
 #include <string>
 
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 class AddColonyRewardVedio2019;
 

@@ -4,6 +4,7 @@
 #include "ads/AddCallManager2019.h"
 #include "platform/adnet/AppLovin.h"
 #include "platform/adnet/Velto.h"
+#include "platform/engine/Engine.h"
 
 using audience::AdPosition;
 

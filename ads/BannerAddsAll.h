@@ -6,8 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/ComponentKit.h"
 #include "platform/adnet/AudienceNetwork.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Screen.h"
 
 class AddCallManager2019;
 

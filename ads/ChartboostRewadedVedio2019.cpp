@@ -1,8 +1,9 @@
 #include "ads/ChartboostRewadedVedio2019.h"
 
 #include "ads/ChartboostHandlers.h"
+#include "ads/RewardPayment.h"
 #include "ads/StatusLabel.h"
-#include "ads/VeltoRewardedVedio2019.h"
+#include "platform/engine/Engine.h"
 
 using chartboost::CBLocation;
 using chartboost::Chartboost;
@@ -43,7 +44,7 @@ bool ChartboostRewadedVedio2019::shouldDisplayRewardedVideo(const CBLocation&) {
 void ChartboostRewadedVedio2019::didCompleteRewardedVideo(const CBLocation&, int) {
     // The amount Chartboost passes is not the game's reward.
     SetStatusLabel(engine(), kLabel, "Complete Vedio, Reward User Here");
-    VeltoRewardedVedio2019::PayFor(*this);
+    PayRewardFor(*this);
 }
 void ChartboostRewadedVedio2019::didDisplayRewardedVideo(const CBLocation&) {
     SetStatusLabel(engine(), kLabel, "Display Vedio");

@@ -1,7 +1,7 @@
 #pragma once
 // The rewarded chain's last link: shows Chartboost's rewarded video, or asks Chartboost to cache one.
+#include "platform/ComponentKit.h"
 #include "platform/adnet/Chartboost.h"
-#include "platform/engine/Engine.h"
 
 class ChartboostRewadedVedio2019 : public eng::Component {
 public:

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/AdSettings.h"
+#include "platform/engine/Engine.h"
 
 void FbRewardedVedio2019::LoadAdd() {
     std::string placementId;

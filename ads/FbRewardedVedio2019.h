@@ -2,8 +2,8 @@
 // Makes an Audience Network rewarded-video object on request and holds it; it is never loaded or shown.
 #include <memory>
 
+#include "platform/ComponentKit.h"
 #include "platform/adnet/AudienceNetwork.h"
-#include "platform/engine/Engine.h"
 
 class FbRewardedVedio2019 : public eng::Component {
 public:

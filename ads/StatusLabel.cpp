@@ -1,5 +1,6 @@
 #include "ads/StatusLabel.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/ui/Ui.h"
 
 void SetStatusLabel(eng::Engine& engine, std::string_view objectName, std::string_view text) {

@@ -3,6 +3,8 @@
 // simply shows nothing.
 #include <string_view>
 
-#include "platform/engine/Engine.h"
+namespace eng {
+class Engine;
+}
 
 void SetStatusLabel(eng::Engine& engine, std::string_view objectName, std::string_view text);

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 // A component without behaviour; scenes may carry it.
 class VeltoRewardedVedio : public eng::Component {};

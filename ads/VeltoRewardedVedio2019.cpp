@@ -2,9 +2,8 @@
 
 #include "ads/AppLovinRewardedVedio2019.h"
 #include "ads/StatusLabel.h"
-#include "game_state/Coins.h"
 #include "platform/adnet/AdLifeline.h"
-#include "platform/store/Store.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 constexpr char kPlacement[] = "rewardedVideo";
@@ -27,23 +26,10 @@ void VeltoRewardedVedio2019::AdFinished(velto::ShowOutcome result) {
     switch (result) {
         case velto::ShowOutcome::Finished:
             SetStatusLabel(engine(), kLabel, "User Rewarded");
-            PayReward();
+            PayReward(engine().store(), *this);
             break;
         case velto::ShowOutcome::Failed: SetStatusLabel(engine(), kLabel, "User Failed"); break;
         case velto::ShowOutcome::Skipped: SetStatusLabel(engine(), kLabel, "User Skiped"); break;
         default: break;
     }
-}
-
-void VeltoRewardedVedio2019::PayReward() {
-    eng::Store& store = engine().store();
-    if (!store.HasKey(DB_Key)) return;
-    if (IsRewardedValueInt) store.SetInt(DB_Key, game_state::SaturatingAdd(store.GetInt(DB_Key), RewardedValueInt));
-    else store.SetFloat(DB_Key, store.GetFloat(DB_Key) + static_cast<float>(RewardedValueFloat));
-}
-
-void VeltoRewardedVedio2019::PayFor(const eng::Component& link) {
-    if (auto* settings = link.object().Find<VeltoRewardedVedio2019>()) settings->PayReward();
-    else link.Log(link.type().name + " on \"" + link.object().Path() +
-                       "\": no VeltoRewardedVedio2019 beside it to pay the reward by");
 }

@@ -4,10 +4,10 @@
 
 namespace {
 constexpr menu::CatalogueEntry kBikes[] = {
-    {"Deer 1", "Slow", "Price  :   Free "},
-    {"Deer 2", "Moderate", "Price:1000$ "},
-    {"Deer 3", "Fast", "Price:3000$ "},
-    {"Deer 4", "Faster", "Price:5000$ "},
+    {"Deer 1", "Slow"},
+    {"Deer 2", "Moderate"},
+    {"Deer 3", "Fast"},
+    {"Deer 4", "Faster"},
 };
 constexpr ShopKind kBikeShop{menu::kBikeKeyPrefix, kBikes, &BikeSelectionScriptState::BycycleIndex, true};
 }  // namespace

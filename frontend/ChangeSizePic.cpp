@@ -1,5 +1,8 @@
 #include "frontend/ChangeSizePic.h"
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
+
 namespace {
 constexpr float kFullSize = 1.f;
 constexpr float kReducedSize = 0.75f;

@@ -1,6 +1,5 @@
 #pragma once
-#include "platform/engine/Engine.h"
-#include "platform/engine/Media.h"
+#include "platform/ComponentKit.h"
 
 // Two pictures that trade sizes, with an animator told which of the two states is current.
 class ChangeSizePic : public eng::Component {

@@ -1,5 +1,6 @@
 #include "frontend/ControllSelection.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 // The control-scheme chooser: a panel with a tilt and a swipe button; the choice is saved at once.
 class ControllSelection : public eng::Component {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 // Placed on some menu objects by the scenes; it has no behaviour.
 class DragExample : public eng::Component {};

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/engine/Engine.h"
-#include "platform/ui/Ui.h"
+#include "platform/ComponentKit.h"
+#include "platform/ui/HitFilter.h"
 
 // Makes its UI element transparent to touches: it is still drawn, but presses pass to whatever lies beneath.
 class GraphicIgnoreRaycast : public eng::Component, public eng::HitFilter {

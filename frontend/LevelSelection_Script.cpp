@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 #include "game_state/SharedState.h"
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 // The mode screen: a quick race goes straight to the loading screen, a tournament on to the round screen.
 class LevelSelection_Script : public eng::Component, public LevelSelection_ScriptState {

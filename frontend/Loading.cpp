@@ -2,7 +2,8 @@
 
 #include <stdexcept>
 
-#include "frontend/LevelSelection_Script.h"
+#include "game_state/SharedState.h"
+#include "platform/engine/Engine.h"
 
 void Loading::Begin() { RunSequence(ShowAdThenLoad()); }
 
@@ -10,7 +11,7 @@ eng::Sequence Loading::ShowAdThenLoad() {
     if (auto* ads = engine().Find("AddCall")) ads->CallByName("ShowAllAddsMediation");
     else Log("Loading on \"" + object().Path() + "\": no active \"AddCall\" object, no interstitial");
     co_await eng::Wait{2.f};
-    const auto& target = LevelSelection_Script::loadedLevelName;
+    const auto& target = LevelSelection_ScriptState::loadedLevelName;
     if (!target) {
         Log("Loading on \"" + object().Path() + "\": no scene chosen to load");
         co_return;

@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 // The loading screen every scene change goes through: asks for an interstitial, waits 2 s of game time and
-// then loads the scene named in LevelSelection_Script::loadedLevelName.
+// then loads the scene named in LevelSelection_ScriptState::loadedLevelName.
 class Loading : public eng::Component {
 public:
     void Begin() override;

@@ -2,7 +2,9 @@
 
 #include "frontend/ButtonTable.h"
 #include "frontend/StoreLinks.h"
+#include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 constexpr int kNeverSleep = -1;

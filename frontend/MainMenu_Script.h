@@ -1,8 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/engine/Engine.h"
-#include "platform/ui/Ui.h"
+#include "platform/ComponentKit.h"
 
 // The main menu: the coin balance, Play into the shops, Back, the two store links, and the back key quitting.
 class MainMenu_Script : public eng::Component {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "game_state/Coins.h"
+#include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
-#include "race/BombDisposeTimer.h"
 
 namespace {
 struct LevelBonus {
@@ -45,7 +45,7 @@ void MissionComplete::Enabled() {
         missionCompleteBonus = row->bonus;
         const int32_t paid = game_state::SaturatingAdd(store.GetInt("TotalCoins"), row->bonus);
         store.SetInt("TotalCoins",
-                     game_state::SaturatingAdd(paid, TimeBonus(BombDisposeTimer::activationTime)));
+                     game_state::SaturatingAdd(paid, TimeBonus(BombDisposeTimerState::activationTime)));
     }
     const int level = store.GetInt("SelectLevel");
     if (level > kLastAdvancingLevel) return;

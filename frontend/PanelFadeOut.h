@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 // Shows its fade overlay when it starts.
 class PanelFadeOut : public eng::Component {

@@ -4,10 +4,10 @@
 
 namespace {
 constexpr menu::CatalogueEntry kRiders[] = {
-    {"Rider 1", "Slow", "Price  :   Free "},
-    {"Rider 2", "Moderate", "Price:1000$ "},
-    {"Rider 3", "Fast", "Price:3000$ "},
-    {"Rider 4", "Faster", "Price:5000$ "},
+    {"Rider 1", "Slow"},
+    {"Rider 2", "Moderate"},
+    {"Rider 3", "Fast"},
+    {"Rider 4", "Faster"},
 };
 constexpr ShopKind kRiderShop{menu::kRiderKeyPrefix, kRiders, &PlayerSelection_ScriptState::BIKEIndex, false};
 }  // namespace

@@ -1,6 +1,7 @@
 #include "frontend/RateUs_Script.h"
 
 #include "frontend/StoreLinks.h"
+#include "platform/engine/Engine.h"
 
 void RateUs_Script::Enabled() {
     eng::Show(gos_RateUs, counterRate != 0 && counterRate % 3 == 0);

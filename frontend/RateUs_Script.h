@@ -1,6 +1,6 @@
 #pragma once
 #include "game_state/SharedState.h"
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 // The rating prompt: shown on every third enabling of its object after the first three, within one run.
 class RateUs_Script : public eng::Component, public RateUs_ScriptState {

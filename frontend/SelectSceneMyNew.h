@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 // Two buttons that pick one of the two race scenes and show the loading screen; the mode stays as it was.
 class SelectSceneMyNew : public eng::Component {

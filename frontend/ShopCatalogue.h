@@ -6,11 +6,10 @@
 
 namespace menu {
 
-// The labels a shop shows for one catalogue entry.
+// The labels a shop shows for one catalogue entry, besides its price.
 struct CatalogueEntry {
     std::string_view headingText;
     std::string_view infoText;
-    std::string_view priceText;
 };
 
 // Prefixes of the saved keys that mark an entry bought.
@@ -24,6 +23,12 @@ inline constexpr int kPrices[] = {0, 1000, 3000, 5000, 10000};
 inline std::optional<int> PriceOf(int index) {
     if (index < 1 || index >= static_cast<int>(std::size(kPrices))) return std::nullopt;
     return kPrices[index];
+}
+
+// The label of an entry's price: the free entry says so, the others show their price in coins.
+inline std::string PriceLabel(int index) {
+    const std::optional<int> price = PriceOf(index);
+    return price ? "Price:" + std::to_string(*price) + "$ " : std::string("Price  :   Free ");
 }
 
 // The saved key that says an entry was bought: prefix, index in decimal, "Purchased".

@@ -1,7 +1,9 @@
 #include "frontend/ShopScreen.h"
 
-#include "frontend/buyPopUP.h"
+#include "game_state/SharedState.h"
+#include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 // The per-frame step addresses the first four models directly.
@@ -63,7 +65,7 @@ void ShopScreen::showBIKEINFO() {
     if (!entry) return;
     if (infoText) infoText->text = entry->infoText;
     if (headingText) headingText->text = entry->headingText;
-    if (BIKEPriceDisplayText) BIKEPriceDisplayText->text = entry->priceText;
+    if (BIKEPriceDisplayText) BIKEPriceDisplayText->text = menu::PriceLabel(i);
     if (i == 0) {
         eng::Show(playButton);
         eng::Hide(buyButton);
@@ -81,7 +83,7 @@ void ShopScreen::purchaseBIKEs() {
     if (engine().store().GetInt("TotalCoins") < *price) {
         eng::Show(buyPopUpFailed);
     } else {
-        buyPopUP::BIKECost = *price;
+        buyPopUPState::BIKECost = *price;
         eng::Show(buyPopUpSuccess);
     }
     eng::Hide(dogSelection);

@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "frontend/ShopCatalogue.h"
-#include "platform/engine/Engine.h"
-#include "platform/ui/Ui.h"
+#include "platform/ComponentKit.h"
 
 // What tells the rider shop and the bike shop apart, besides their button tables and enable steps.
 struct ShopKind {
@@ -71,30 +70,3 @@ private:
     std::string purchaseKey_;
     int purchaseKeyIndex_ = -1;
 };
-
-// Registers the fields and the shared methods under the game's names for one of the shops.
-template <class Shop>
-eng::TypeBuilder<Shop>& RegisterShopScreen(eng::TypeBuilder<Shop>& type) {
-    return type.Field("buyButton", &Shop::buyButton)
-        .Field("playButton", &Shop::playButton)
-        .Field("dogSelection", &Shop::dogSelection)
-        .Field("buyPopUpSuccess", &Shop::buyPopUpSuccess)
-        .Field("buyPopUpFailed", &Shop::buyPopUpFailed)
-        .Field("levelSelection", &Shop::levelSelection)
-        .Field("BIKEMeshObjs", &Shop::BIKEMeshObjs)
-        .Field("selectionbikes", &Shop::selectionbikes)
-        .Field("Menu", &Shop::Menu)
-        .Field("BIKEPriceDisplayText", &Shop::BIKEPriceDisplayText)
-        .Field("headingText", &Shop::headingText)
-        .Field("totalScore", &Shop::totalScore)
-        .Field("infoText", &Shop::infoText)
-        .Field("PlayerSelection", &Shop::PlayerSelection)
-        .Field("BikeSelection", &Shop::BikeSelection)
-        .Method("BtnController", &Shop::BtnController)
-        .Method("PlayButton", &Shop::PlayButton)
-        .Method("showNextBIKE", &Shop::showNextBIKE)
-        .Method("ChangeShirtFun", &Shop::ChangeShirtFun)
-        .Method("showPreviousBIKE", &Shop::showPreviousBIKE)
-        .Method("showBIKEINFO", &Shop::showBIKEINFO)
-        .Method("purchaseBIKEs", &Shop::purchaseBIKEs);
-}

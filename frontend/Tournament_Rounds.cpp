@@ -1,5 +1,6 @@
 #include "frontend/Tournament_Rounds.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Media.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 // The round screen: only the button of the round the player has reached (saved "round") can be pressed.
 class Tournament_Rounds : public eng::Component {

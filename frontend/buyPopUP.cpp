@@ -3,6 +3,7 @@
 #include "frontend/ButtonTable.h"
 #include "frontend/ShopCatalogue.h"
 #include "game_state/Coins.h"
+#include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 
 void buyPopUP::BtnController(std::string btnName) {

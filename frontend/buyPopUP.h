@@ -2,7 +2,7 @@
 #include <string>
 
 #include "game_state/SharedState.h"
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 // The purchase confirmation shared by both shops: "YesCycle" buys the bike on show, "Yes" the rider on show.
 // The shop has tested the balance before showing it.

@@ -2,7 +2,8 @@
 
 #include <string_view>
 
-#include "frontend/LevelSelection_Script.h"
+#include "game_state/SharedState.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Ui.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr ModeLabel kModeLabels[] = {
 }  // namespace
 
 void showLevelName::Begin() {
-    const auto& mode = LevelSelection_Script::modeSelection;
+    const auto& mode = LevelSelection_ScriptState::modeSelection;
     if (!mode) return;
     for (const auto& row : kModeLabels) {
         if (*mode != row.mode) continue;

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 // Writes the chosen race mode into the text on its own object when it starts.
 class showLevelName : public eng::Component {

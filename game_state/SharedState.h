@@ -1,6 +1,8 @@
 #pragma once
 // The values the game's components share while the game runs, one structure of statics per owning class.
-// Each component class derives from its structure, so `GuiController::gameOver` names the value directly.
+// The owning component class derives from its structure and names its own values directly (`gameOver` inside
+// GuiController); every other reader names the structure (`GuiControllerState::gameOver`), so reading a value
+// needs this header only, never the owner's.
 // All start at their zero value when the program starts and outlive scene loads; a string may be absent.
 #include <optional>
 #include <string>

@@ -1,6 +1,8 @@
 #include "opponents/AIAnimator.h"
 
-#include "opponents/PathPlacement.h"
+#include "platform/engine/Engine.h"
+#include "platform/path/PathPlacement.h"
+#include "platform/path/SplinePath.h"
 
 void AIAnimator::FixedTick() {
     // The smoothed frame step on a fixed step is the game's pace rule; the fixed logic clock keeps it equal

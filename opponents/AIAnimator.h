@@ -1,6 +1,5 @@
 #pragma once
-#include "platform/engine/Engine.h"
-#include "platform/path/SplinePath.h"
+#include "platform/ComponentKit.h"
 #include "platform/path/WrapMode.h"
 
 // An opponent: moves along its path at a constant pace, reacting to nothing.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 
 void ActiveObjects::Begin() {

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "game_state/SharedState.h"
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 // The race intro's start: places the hidden player and the intro camera at the level's start, and once the
 // shared flag says the intro may end, reveals the player and the in-race objects after a delay.

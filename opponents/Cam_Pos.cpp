@@ -1,5 +1,8 @@
 #include "opponents/Cam_Pos.h"
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
+
 namespace {
 constexpr float kSoundAfter = 3.f;
 constexpr float kDepthChangeAfter = 15.f;

@@ -1,6 +1,5 @@
 #pragma once
-#include "platform/engine/Engine.h"
-#include "platform/engine/Media.h"
+#include "platform/ComponentKit.h"
 
 // Plays its object's sound 3 s in; 15 s in, puts an extra camera at depth 0 for 2 s, then at -1.
 class Cam_Pos : public eng::Component {

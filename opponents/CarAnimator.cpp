@@ -1,6 +1,8 @@
 #include "opponents/CarAnimator.h"
 
-#include "opponents/PathPlacement.h"
+#include "platform/engine/Engine.h"
+#include "platform/path/PathPlacement.h"
+#include "platform/path/SplinePath.h"
 
 void CarAnimator::Tick() {
     if (isCollide) return;

@@ -1,6 +1,5 @@
 #pragma once
-#include "platform/engine/Engine.h"
-#include "platform/path/SplinePath.h"
+#include "platform/ComponentKit.h"
 #include "platform/path/WrapMode.h"
 
 // A per-frame path follower that stops for good once anything enters its trigger.

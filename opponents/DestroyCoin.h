@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 // Removes a short-lived object (a score pop-up) one second after it starts.
 class DestroyCoin : public eng::Component {

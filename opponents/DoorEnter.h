@@ -1,6 +1,5 @@
 #pragma once
-#include "platform/engine/Collider.h"
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 // Removes the start gate once the player rides into this trigger.
 class DoorEnter : public eng::Component {

@@ -1,7 +1,8 @@
 #include "opponents/KnockOutSpeedTornament.h"
 
+#include "game_state/RaceMode.h"
 #include "opponents/AIAnimator.h"
-#include "opponents/RaceMode.h"
+#include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 
 namespace {

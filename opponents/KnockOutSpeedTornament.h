@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 // Gives the opponents of the current tournament round their speeds, once, when the race scene starts.
 class KnockOutSpeedTornament : public eng::Component {

@@ -1,6 +1,7 @@
 #include "opponents/Knockout_Cycle.h"
 
-#include "opponents/RaceMode.h"
+#include "game_state/RaceMode.h"
+#include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 #include "game_state/SharedState.h"
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 // Hides the riders already knocked out of the tournament, starts the race's count of opponent crossings at 0,
 // and shows a short effect when its object passes a boost pad.

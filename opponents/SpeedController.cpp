@@ -1,5 +1,8 @@
 #include "opponents/SpeedController.h"
 
+#include "platform/engine/Engine.h"
+#include "platform/vehicle/BikeController.h"
+
 namespace {
 struct RiderLimit {
     eng::SceneObject* SpeedController::*rider;

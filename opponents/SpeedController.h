@@ -1,6 +1,5 @@
 #pragma once
-#include "platform/engine/Engine.h"
-#include "platform/vehicle/BikeController.h"
+#include "platform/ComponentKit.h"
 
 // Sets the bike's forward speed limit by which of four rider objects is shown.
 class SpeedController : public eng::Component {

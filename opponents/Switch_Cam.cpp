@@ -1,5 +1,7 @@
 #include "opponents/Switch_Cam.h"
 
+#include "platform/engine/Engine.h"
+
 #include <string>
 
 namespace {

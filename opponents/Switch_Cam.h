@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 // The race intro's camera cuts: three intro cameras in turn, then the main race camera (5 s in all).
 class Switch_Cam : public eng::Component {

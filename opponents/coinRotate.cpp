@@ -1,5 +1,7 @@
 #include "opponents/coinRotate.h"
 
+#include "platform/engine/Engine.h"
+
 void coinRotate::Begin() {
     // A coin placed in a scene also lifts any pause left over from the previous screen.
     engine().time().setTimeScale(1.f);

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 // Spins a coin about its own axes; the coin's collider becomes a trigger so it stops no rider.
 class coinRotate : public eng::Component {

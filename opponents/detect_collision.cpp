@@ -1,6 +1,7 @@
 #include "opponents/detect_collision.h"
 
 #include "game_state/SharedState.h"
+#include "platform/engine/Engine.h"
 
 void detect_collision::TriggerEntered(eng::Collider& other) {
     const eng::SceneObject& body = other.object();

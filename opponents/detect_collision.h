@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 // A lap marker on the course: each entry of the player's cycle adds a completed lap.
 class detect_collision : public eng::Component {

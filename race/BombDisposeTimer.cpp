@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 
-#include "race/GuiController.h"
+#include "game_state/SharedState.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 constexpr float kLastSeconds = 6.f;
@@ -16,7 +19,7 @@ void BombDisposeTimer::Begin() {
 
 void BombDisposeTimer::Tick() {
     // A finished race keeps the time left (a win pays for it) and the label as it was.
-    if (GuiController::gameOver || GuiController::missionComplete) return;
+    if (GuiControllerState::gameOver || GuiControllerState::missionComplete) return;
     float& t = activationTime;
     if (t > 1.f) {
         ShowSeconds(t);
@@ -31,7 +34,7 @@ void BombDisposeTimer::Tick() {
     t -= engine().time().frameStep();
     if (t <= 0.f) {
         ShowSeconds(t);
-        GuiController::strGameOverReason = "Time Over!";
+        GuiControllerState::strGameOverReason = "Time Over!";
         t = 0.f;
         if (!timeUpAudioPlayOnce) RunSequence(TimeUp());
     }
@@ -48,7 +51,7 @@ eng::Sequence BombDisposeTimer::TimeUp() {
     timeUpAudioPlayOnce = true;
     PlayOnce(timeUpSound);
     co_await eng::Wait{0.75f};
-    GuiController::gameOver = true;
+    GuiControllerState::gameOver = true;
 }
 
 void BombDisposeTimer::ShowSeconds(float t) {

@@ -1,8 +1,6 @@
 #pragma once
 #include "game_state/SharedState.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Media.h"
-#include "platform/ui/Ui.h"
+#include "platform/ComponentKit.h"
 
 // The race's time limit: counts the shared time left down, ticks in the last seconds, and ends the race as lost
 // with "Time Over!" when it runs out.

@@ -1,11 +1,10 @@
 #include "race/GuiController.h"
 
-
-#include "frontend/LevelSelection_Script.h"
-#include "frontend/MissionComplete.h"
-#include "frontend/PlayerSelection_Script.h"
-#include "opponents/RaceMode.h"
+#include "game_state/RaceMode.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
 #include "platform/store/Store.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 constexpr float kGestureStart = 4.f;
@@ -52,7 +51,7 @@ void GuiController::Begin() {
     gestureUp = false;
     strGameOverReason = kDefaultGameOverReason;
     if (store.GetInt("SelectLevel") >= kLastLevel) store.SetInt("SelectLevel", kLastLevel);
-    store.SetInt("SelectDog", PlayerSelection_Script::BIKEIndex);
+    store.SetInt("SelectDog", PlayerSelection_ScriptState::BIKEIndex);
     engine().time().setTimeScale(1.f);
     pause = false;
     gameOver = false;
@@ -73,7 +72,7 @@ void GuiController::Begin() {
 void GuiController::Tick() {
     const std::string coins = std::to_string(engine().store().GetInt("TotalCoins"));
     SetText(timeBonusText, coins);
-    SetText(missionBonusText, std::to_string(MissionComplete::missionCompleteBonus));
+    SetText(missionBonusText, std::to_string(MissionCompleteState::missionCompleteBonus));
     SetText(totalScoreText, coins);
     SetText(gameOverReasonText, strGameOverReason.value_or(""));
     GameManager();
@@ -124,6 +123,8 @@ void GuiController::CallAds(std::string_view method) {
     else Log("GuiController on \"" + object().Path() + "\": no shown object \"AddCall\" for " + std::string(method));
 }
 
+bool GuiController::PanelShown(std::string_view name) const { return engine().Find(name) != nullptr; }
+
 int GuiController::OpponentsShown() const {
     found_.clear();
     engine().FindAllTagged("AICycle", found_);
@@ -135,8 +136,7 @@ std::string GuiController::GestureFlags() const {
            "gestureUp :" + eng::LogBool(gestureUp);
 }
 
-// ---- gesture tutorial ----
-
+// The swipe tutorial of the first races: the hints follow the shared gesture flags.
 void GuiController::startGesture() { gestureLeft = true; }
 
 void GuiController::GestureRecognation() {
@@ -157,8 +157,6 @@ void GuiController::DisableUp() {
     for (std::size_t i = 0; i < GO_Gesture.size() && i < 3; ++i) eng::Hide(GO_Gesture[i]);
     gestureUp = false;
 }
-
-// ---- buttons ----
 
 void GuiController::BtnController(std::string btnName) {
     // Screens in the order their blocks run; a press acts in every block whose screen is shown.
@@ -209,14 +207,14 @@ void GuiController::BackToMenu() {
 }
 
 void GuiController::MenuAfterWin() {
-    LevelSelection_Script::loadedLevelName = "Menu";
+    LevelSelection_ScriptState::loadedLevelName = "Menu";
     eng::Show(loadingPanel);
 }
 
 void GuiController::NextAfterWin() {
     engine().time().setTimeScale(1.f);
     if (!IsRaceMode(kTournament)) {
-        LevelSelection_Script::loadedLevelName = engine().scene().name();
+        LevelSelection_ScriptState::loadedLevelName = engine().scene().name();
         eng::Show(loadingPanel);
         return;
     }
@@ -230,7 +228,7 @@ void GuiController::NextAfterWin() {
         engine().LoadScene(0);
         return;
     }
-    LevelSelection_Script::loadedLevelName = engine().scene().name();
+    LevelSelection_ScriptState::loadedLevelName = engine().scene().name();
     eng::Show(loadingPanel);
     if (!missionComplete) return;
     const int round = store.GetInt("round");
@@ -239,7 +237,7 @@ void GuiController::NextAfterWin() {
 }
 
 void GuiController::LeaveFor(const std::string& scene) {
-    LevelSelection_Script::loadedLevelName = scene;
+    LevelSelection_ScriptState::loadedLevelName = scene;
     eng::Show(loadingPanel);
     CallAds("ShowAllAddsMediation");
     CallAds("HideVeltoBanner");

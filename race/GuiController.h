@@ -4,9 +4,7 @@
 #include <vector>
 
 #include "game_state/SharedState.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Media.h"
-#include "platform/ui/Ui.h"
+#include "platform/ComponentKit.h"
 
 // The race flow controller: owns the race screens, switches them by the shared result flags, runs the swipe
 // tutorial, and handles every button of the race screens (pause, restart, menu, moving on after a win).
@@ -55,7 +53,7 @@ private:
     void ShowResultAd();
     void CallAds(std::string_view method);
     std::string GestureFlags() const;
-    bool PanelShown(std::string_view name) const { return engine().Find(name) != nullptr; }
+    bool PanelShown(std::string_view name) const;
     // The opponents still in the race; one left means the tournament's final.
     int OpponentsShown() const;
 

@@ -2,10 +2,10 @@
 
 #include <charconv>
 
-#include "opponents/Knockout_Cycle.h"
-#include "opponents/RaceMode.h"
+#include "game_state/RaceMode.h"
+#include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
-#include "race/GuiController.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 struct KnockoutLimit {
@@ -33,7 +33,7 @@ void LapSystem::Begin() {
 }
 
 void LapSystem::Tick() {
-    if (GuiController::gameOver || GuiController::missionComplete)
+    if (GuiControllerState::gameOver || GuiControllerState::missionComplete)
         if (auto* trigger = object().Find<eng::Collider>()) trigger->setEnabled(false);
     ShowLapCounter(true);
 }
@@ -55,16 +55,16 @@ void LapSystem::ShowLapCounter(bool withCompleted) {
 void LapSystem::TriggerEntered(eng::Collider& other) {
     const eng::SceneObject& rider = other.object();
     Log("CycleTrigger");
-    if (rider.HasTag("AICycle")) Knockout_Cycle::Counter += 1;
+    if (rider.HasTag("AICycle")) Knockout_CycleState::Counter += 1;
 
     if (IsRaceMode(kTournament)) {
         if (IsPlayer(rider)) {
-            GuiController::missionComplete = true;
+            GuiControllerState::missionComplete = true;
         } else {
             const int round = engine().store().GetInt("round");
             for (const auto& row : kKnockoutLimits) {
                 if (row.round != round) continue;
-                if (Knockout_Cycle::Counter > row.knockedOutAbove) {
+                if (Knockout_CycleState::Counter > row.knockedOutAbove) {
                     Lose();
                     return;
                 }
@@ -73,8 +73,8 @@ void LapSystem::TriggerEntered(eng::Collider& other) {
     }
     if (IsRaceMode(kQuickRace)) {
         if (Lap == rand) {
-            if (IsPlayer(rider)) GuiController::missionComplete = true;
-            else if (Knockout_Cycle::Counter >= QuickRaceLossAt(Lap)) Lose();
+            if (IsPlayer(rider)) GuiControllerState::missionComplete = true;
+            else if (Knockout_CycleState::Counter >= QuickRaceLossAt(Lap)) Lose();
         } else if (IsPlayer(rider)) {
             Lap += 1;
         }
@@ -82,6 +82,6 @@ void LapSystem::TriggerEntered(eng::Collider& other) {
 }
 
 void LapSystem::Lose() {
-    GuiController::gameOver = true;
+    GuiControllerState::gameOver = true;
     Log("GameOver");
 }

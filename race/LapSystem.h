@@ -1,7 +1,6 @@
 #pragma once
 #include "game_state/SharedState.h"
-#include "platform/engine/Engine.h"
-#include "platform/ui/Ui.h"
+#include "platform/ComponentKit.h"
 
 // The finish trigger: draws the number of laps, shows the lap counter and decides the race's result.
 class LapSystem : public eng::Component, public LapSystemState {

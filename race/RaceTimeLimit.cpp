@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "game_state/SharedState.h"
+#include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
-#include "race/BombDisposeTimer.h"
 
 void RaceTimeLimit::Wake() {
     if (secondsByLevel.empty()) {
@@ -12,5 +13,5 @@ void RaceTimeLimit::Wake() {
     }
     const int last = static_cast<int>(secondsByLevel.size()) - 1;
     const int level = std::clamp(engine().store().GetInt("SelectLevel"), 0, last);
-    BombDisposeTimer::activationTime = secondsByLevel[static_cast<std::size_t>(level)];
+    BombDisposeTimerState::activationTime = secondsByLevel[static_cast<std::size_t>(level)];
 }

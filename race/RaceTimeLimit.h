@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "game_state/SharedState.h"
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 // Gives the race's time limit its start value from a per-level table, as the scene wakes: before the time
 // limit's first frame, so it never counts down what the previous race left over.

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <span>
 
-#include "opponents/RaceMode.h"
+#include "game_state/RaceMode.h"
+#include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
-#include "race/GuiController.h"
 
 namespace {
 constexpr const char* kFullField[] = {"Cycle 2", "Cycle 4", "Cycle 3", "Cycle 5", "Cycle 6"};
@@ -61,7 +61,7 @@ void Start_timer::DrawGui() {
             start = false;
             if (timeRemaining <= 4.f) {
                 padle_anim = false;
-                if (!GuiController::pause) {
+                if (!GuiControllerState::pause) {
                     char digits[12];
                     const auto end = std::to_chars(digits, digits + sizeof digits, timeint).ptr;
                     gui.DrawLabel(label, std::string_view(digits, static_cast<std::size_t>(end - digits)), font);

@@ -1,6 +1,6 @@
 #pragma once
 #include "game_state/SharedState.h"
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 // The start countdown: holds the field, shows 3, 2, 1 and " GO!! ", then releases the opponents of the race
 // and turns pedalling on.

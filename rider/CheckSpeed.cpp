@@ -1,5 +1,8 @@
 #include "rider/CheckSpeed.h"
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
+
 void CheckSpeed::Begin() {
     lastPos = transform().position().x;
     eng::SceneObject* cat = engine().FindTagged("Cat");

@@ -1,6 +1,5 @@
 #pragma once
-#include "platform/engine/Engine.h"
-#include "platform/engine/Media.h"
+#include "platform/ComponentKit.h"
 
 // Runs or idles the character tagged "Cat" by whether this object moved along x since the last frame.
 class CheckSpeed : public eng::Component {

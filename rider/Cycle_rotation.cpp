@@ -1,5 +1,7 @@
 #include "rider/Cycle_rotation.h"
 
+#include "platform/engine/Engine.h"
+
 namespace {
 const eng::Vec3 kShown{-90.f, 90.f, 0.f};
 const eng::Vec3 kAside{0.f, 0.f, 0.f};

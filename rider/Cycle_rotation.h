@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 // Turns a display object back and forth between two fixed orientations every 3 s.
 class Cycle_rotation : public eng::Component {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game_state/Coins.h"
+#include "platform/engine/Engine.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
 

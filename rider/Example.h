@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "game_state/SharedState.h"
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 // Tilt scoring: under tilt control, every full second the device is held tilted sideways pays coins.
 class Example : public eng::Component, public ExampleState {

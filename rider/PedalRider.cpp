@@ -1,6 +1,8 @@
 #include "rider/PedalRider.h"
 
 #include "game_state/SharedState.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
 
 namespace {
 constexpr float kMeterPerTapSecond = 13.f;

@@ -1,8 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Media.h"
+#include "platform/ComponentKit.h"
 #include "platform/path/WrapMode.h"
 
 // What the two pedal components share: the tap meter, the rider's pace with its tap bonus, and the crowd-sound

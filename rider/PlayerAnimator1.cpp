@@ -1,6 +1,9 @@
 #include "rider/PlayerAnimator1.h"
 
-#include "opponents/PathPlacement.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
+#include "platform/path/PathPlacement.h"
+#include "platform/path/SplinePath.h"
 
 void PlayerAnimator1::FixedTick() {
     // The position uses the progress from before this step's advance, the orientation the one after it.

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/path/SplinePath.h"
+#include "platform/ComponentKit.h"
 #include "rider/PedalRider.h"
 
 // The player's rider: the tap meter with a five-segment indicator, and the rider moved along its path.

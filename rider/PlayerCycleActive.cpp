@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "frontend/BikeSelectionScript.h"
+#include "game_state/SharedState.h"
+#include "platform/engine/Engine.h"
 
 void PlayerCycleActive::Wake() {
-    const int bike = BikeSelectionScript::BycycleIndex;
+    const int bike = BikeSelectionScriptState::BycycleIndex;
     if (bike < 0 || bike >= static_cast<int>(PlayerCycle.size()) || !PlayerCycle[bike]) {
         Log("PlayerCycleActive on \"" + object().Path() + "\": no bike model for bike " + std::to_string(bike));
         return;

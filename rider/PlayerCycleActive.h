@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 // Shows the bike model chosen in the bike shop; the scene keeps all of them hidden.
 class PlayerCycleActive : public eng::Component {

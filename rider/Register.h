@@ -1,7 +1,3 @@
 #pragma once
-
 // Registers every component of this folder with the engine, so scenes can place them by name.
 void RegisterRiderComponents();
-// The halves it is made of, one per group of components.
-void RegisterRiderCore();
-void RegisterRiderFlow();

@@ -2,10 +2,12 @@
 
 #include <string>
 
-#include "frontend/PlayerSelection_Script.h"
+#include "game_state/SharedState.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
 
 void SkinChanger::Begin() {
-    const int rider = PlayerSelection_Script::BIKEIndex;
+    const int rider = PlayerSelection_ScriptState::BIKEIndex;
     auto* mesh = object().FindInChildren<eng::MeshRenderer>();
     if (!mesh || rider < 0 || rider >= static_cast<int>(Clothes.size())) {
         Log("SkinChanger on \"" + object().Path() + "\": " +

@@ -1,8 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Media.h"
+#include "platform/ComponentKit.h"
 
 // Dresses the rider model in the clothes of the rider chosen in the rider shop.
 class SkinChanger : public eng::Component {

@@ -1,8 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Media.h"
+#include "platform/ComponentKit.h"
 
 // Sets one clip's playback speed when it starts.
 class SlowAnim : public eng::Component {

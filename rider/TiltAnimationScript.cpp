@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/engine/Collider.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Media.h"
 
 namespace {

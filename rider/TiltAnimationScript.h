@@ -1,6 +1,5 @@
 #pragma once
-#include "platform/engine/Collider.h"
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 // Lean and trick animations for the track's zones: a zone's name says which one plays, for a short while.
 class TiltAnimationScript : public eng::Component {

@@ -1,5 +1,7 @@
 #include "rider/TouchButtonlogic.h"
 
+#include "platform/engine/Engine.h"
+
 namespace {
 struct SpeedStep {
     float effortUpTo;

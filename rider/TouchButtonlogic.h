@@ -1,6 +1,6 @@
 #pragma once
 #include "game_state/SharedState.h"
-#include "platform/engine/Engine.h"
+#include "platform/ComponentKit.h"
 
 // The on-screen pedal button: holding it raises an effort, releasing lowers it, and the effort maps to a step.
 class TouchButtonlogic : public eng::Component, public TouchButtonlogicState {

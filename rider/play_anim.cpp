@@ -1,6 +1,8 @@
 #include "rider/play_anim.h"
 
-#include "race/Start_timer.h"
+#include "game_state/SharedState.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
 
 namespace {
 constexpr const char* kPedallingClip = "Bicycle_Racing_Animation-003";
@@ -13,7 +15,7 @@ void play_anim::Begin() {
 }
 
 void play_anim::Tick() {
-    if (!Start_timer::padle_anim || !cycleAnim) return;
+    if (!Start_timerState::padle_anim || !cycleAnim) return;
     cycleAnim->setEnabled(true);
     SetPedallingSpeed(1.f);
 }

@@ -1,6 +1,5 @@
 #pragma once
-#include "platform/engine/Engine.h"
-#include "platform/engine/Media.h"
+#include "platform/ComponentKit.h"
 
 // Holds the pedalling clip still until the countdown's "GO", then plays it at normal speed.
 class play_anim : public eng::Component {

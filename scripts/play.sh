@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release build and starts the game.
+# Installs what is missing, builds the game (release build, the game only) and runs it with this script's
+# arguments: `scripts/play.sh` plays in a window, `scripts/play.sh sim --script FILE` headless from a script,
+# `scripts/play.sh balance` prints the race-balance table. Paths in the arguments are taken from where it is run.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/setup.sh
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
-exec build/release/apps/cadence "$@"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh" >&2
+# The build talks on standard error: standard output is the game's (the simulator's answers, the balance table).
+(cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target cadence -j "$(nproc)") >&2
+exec "$root/build/release/apps/cadence" "$@"

@@ -2,7 +2,8 @@
 
 #include <stdexcept>
 
-#include "apps/sim/SimDriver.h"
+#include "apps/commands/HeadlessHost.h"
+#include "apps/commands/Tapping.h"
 #include "game_state/SharedState.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
@@ -12,7 +13,7 @@ namespace balance {
 
 namespace {
 
-constexpr int kFrameLimit = 30 * 900;  // no race of the table lasts a quarter of an hour
+constexpr int kFrameLimit = cmd::kFramesPerSecond * 900;  // no race of the table lasts a quarter of an hour
 
 // The saved keys of an install that has reached `race`: the level and round set, nobody knocked out yet except
 // those the earlier rounds removed, the tutorial already seen, swipe control (no tilt coins).
@@ -51,10 +52,14 @@ RaceResult RunRace(cadence::GameSetup& game, const RaceSetup& race, double tapsP
         while (e.hasScene() && e.time().frameCount() % 3 != 0) e.Frame();
         e.random().Seed(seed);
         e.LoadScene(race.scene);
-        sim::SimDriver driver(game);
-        driver.KeepLoadedScene();
-        driver.SetTapping(tapsPerSecond);
-        driver.RunFrame();  // the lap count is drawn as the finish line starts
+        cmd::HeadlessHost host(e, game.ads());
+        cmd::TapSchedule tapping;
+        tapping.Set(tapsPerSecond);
+        auto frame = [&] {
+            if (tapping.Due()) host.Tap();
+            host.RunFrame();
+        };
+        frame();  // the lap count is drawn as the finish line starts
         if (race.mode == "QuickRace" && DrawnLaps(e) != race.laps) continue;
 
         RaceResult r;
@@ -63,11 +68,11 @@ RaceResult RunRace(cadence::GameSetup& game, const RaceSetup& race, double tapsP
             if (goFrame < 0 && Start_timerState::padle_anim) goFrame = f;
             if (GuiControllerState::gameOver || GuiControllerState::missionComplete) break;
             // The sandbox is set to fill nothing, so no full-screen ad ever stops the race.
-            driver.RunFrame();
+            frame();
         }
         r.won = GuiControllerState::missionComplete && !GuiControllerState::gameOver;
         r.timeOver = GuiControllerState::strGameOverReason == std::optional<std::string>("Time Over!");
-        r.raceSeconds = goFrame < 0 ? 0.f : static_cast<float>(driver.framesRun() - goFrame) / 30.f;
+        r.raceSeconds = goFrame < 0 ? 0.f : static_cast<float>(host.framesRun() - goFrame) / cmd::kFramesPerSecond;
         r.timeLeft = BombDisposeTimerState::activationTime;
         return r;
     }

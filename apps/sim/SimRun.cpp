@@ -1,26 +1,20 @@
-// `cadence sim`: the game headless, from a script. Standard output carries only the answers of `print`.
+// `cadence sim`: the game headless, from a script. Standard output carries only the answers of queries.
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <type_traits>
-#include <variant>
+#include <memory>
 
 #include "apps/Commands.h"
-#include "apps/sim/SimDriver.h"
-#include "apps/sim/SimQueries.h"
-#include "apps/sim/SimScript.h"
+#include "apps/commands/HeadlessHost.h"
+#include "apps/commands/Session.h"
+#include "apps/commands/Values.h"
+#include "apps/game/GameSetup.h"
 #include "platform/adnet/AdSandbox.h"
-#include "platform/engine/Statics.h"
-#include "platform/scene/ObjectPath.h"
 #include "platform/store/Store.h"
-#include "platform/ui/Ui.h"
 
 namespace sim {
 
@@ -33,61 +27,87 @@ struct Flags {
     std::string script;  // empty: standard input
     std::string dataDir;
     std::string settings;
+    std::string log;
     uint64_t seed = 1;
     bool verbose = false;
     bool help = false;
+    bool noSave = false;
 };
 
 const char* const kUsage =
-    "usage: cadence sim [--script FILE] [--data-dir DIR] [--seed N] [--settings FILE] [--verbose]\n";
+    "usage: cadence sim [--script FILE] [--data-dir DIR [--no-save]] [--seed N] [--settings FILE] [--log FILE]"
+    " [--verbose]\n";
+
+const char* const kAbout =
+    "\n"
+    "Runs the game without a window, on its fixed clock (30 logic frames a second of game time), from a script:\n"
+    "FILE, or standard input. Every line is checked before anything runs.\n"
+    "\n"
+    "  --script FILE     the script (at most 4 MiB); without it, standard input\n"
+    "  --data-dir DIR    keep the saved keys in DIR (default: a fresh directory, removed after the run); one\n"
+    "                    running game owns DIR at a time\n"
+    "  --no-save         read the saved keys but write none (also beside another game that owns DIR)\n"
+    "  --seed N          seed of the game's random numbers (default 1; a `seed` line in the script wins)\n"
+    "  --settings FILE   the settings file (default: the assets' settings.json)\n"
+    "  --log FILE        write the game's own log lines to FILE\n"
+    "  --verbose         say on standard error what the run does, and count the game's log lines\n"
+    "  --help            this text\n"
+    "\n"
+    "A script has one command a line. Words are separated by blanks, a word holding blanks is written in double\n"
+    "quotes, and \"#\" starts a comment. PATH names an object: names joined by \"/\", each that of an ancestor of\n"
+    "the next (\"MainMenu/Play\" is any \"Play\" under a \"MainMenu\"); only shown objects count, except for the\n"
+    "`active` query. The same language drives the window (`cadence --automation FILE`); the lines marked\n"
+    "window only need its screen.\n"
+    "\n";
+
+const char* const kOutput =
+    "\n"
+    "Output: standard output carries only answers: a `print` line's answer (one line per line of a query that\n"
+    "answers in lines) and a query on a line of its own as \"QUERY ANSWER\". Answers are true or false, numbers\n"
+    "in their shortest exact form, null for a text not set, vectors as \"x y z\". Messages go to standard error\n"
+    "as \"line N: message\".\n"
+    "\n"
+    "Exit status: 0 the script ran to its end, or the game quit; 1 an expectation or a command failed (the\n"
+    "message names the line), or the game could not start; 2 the flags or the script are malformed, and\n"
+    "nothing ran; 3 another running game owns the data directory; 4 changes the run made could not be saved\n"
+    "(the message says how many keys were lost).\n";
+
+cmd::ScriptError FlagError(const std::string& what) { return cmd::ScriptError(0, what); }
 
 Flags ParseFlags(int argc, char** argv) {
     Flags f;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](const char* flag) -> std::string {
-            if (i + 1 >= argc) throw ScriptError(0, std::string(flag) + " needs a value");
+            if (i + 1 >= argc) throw FlagError(std::string(flag) + " needs a value");
             return argv[++i];
         };
         if (a == "--script") f.script = value("--script");
         else if (a == "--data-dir") f.dataDir = value("--data-dir");
         else if (a == "--settings") f.settings = value("--settings");
+        else if (a == "--log") f.log = value("--log");
         else if (a == "--verbose") f.verbose = true;
-        else if (a == "--help") f.help = true;
+        else if (a == "--no-save") f.noSave = true;
+        else if (a == "--help" || a == "-h") f.help = true;
         else if (a == "--seed") {
             const std::string v = value("--seed");
             char* end = nullptr;
             errno = 0;
             const unsigned long long n = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end || errno || v[0] == '-') throw ScriptError(0, "--seed needs a whole number, got \"" + v + "\"");
+            if (v.empty() || *end || errno || v[0] == '-') throw FlagError("--seed needs a whole number, got \"" + v + "\"");
             f.seed = n;
-        } else throw ScriptError(0, "unknown flag \"" + a + "\"");
+        } else throw FlagError("unknown flag \"" + a + "\"");
     }
     return f;
 }
 
-// Whether `text` reads as a value of the shared value's type, as Statics::Write parses it.
-bool FitsStatic(const eng::Statics::Ref& ref, const std::string& text) {
-    return std::visit(
-        [&](auto* p) {
-            using T = std::remove_pointer_t<decltype(p)>;
-            if constexpr (std::is_same_v<T, bool>) return text == "true" || text == "false";
-            else if constexpr (std::is_same_v<T, int>) {
-                int v = 0;
-                auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-                return r.ec == std::errc() && r.ptr == text.data() + text.size();
-            } else if constexpr (std::is_same_v<T, float>) {
-                float v = 0;
-                auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-                return r.ec == std::errc() && r.ptr == text.data() + text.size();
-            } else {
-                return true;
-            }
-        },
-        ref);
+std::string ReadScriptOf(const Flags& flags) {
+    if (!flags.script.empty()) return cmd::ReadScriptFile(flags.script);
+    if (::isatty(STDIN_FILENO))
+        std::cerr << "cadence sim: reading a script from standard input (end it with Ctrl-D; "
+                     "`cadence sim --help` describes the language)\n";
+    return cmd::ReadScript(std::cin, "the script on standard input");
 }
-
-std::string ReadAll(std::istream& in) { return std::string(std::istreambuf_iterator<char>(in), {}); }
 
 // A fresh directory for a run without --data-dir: every such run is a fresh install.
 struct ScratchDir {
@@ -105,166 +125,29 @@ struct ScratchDir {
     }
 };
 
-struct Failure {
-    int line;
-    std::string message;
-};
-
-class Runner {
-public:
-    Runner(cadence::GameSetup& game, bool verbose) : game_(game), driver_(game), answers_(game, driver_) {
-        game.engine().log().AddSink([this, verbose](const std::string& l) {
-            answers_.NoteLogLine(l);
-            if (verbose) std::cerr << l << "\n";
-        });
-        if (verbose) driver_.OnOpenLink([](const std::string& url) { std::cerr << "open link: " << url << "\n"; });
-        // The script decides the networks' fill; none fills until it says so.
-        FillNothing(game);
-    }
-
-    // Checks what only the running game can tell: shared values, component types and fields named by the script.
-    void Check(const Command& c) {
-        if (c.name == "static") {
-            const eng::Statics::Ref* ref = eng::Statics::Global().Find(c.args[0]);
-            if (!ref) throw ScriptError(c.line, "unknown shared value \"" + c.args[0] + "\"");
-            if (!FitsStatic(*ref, c.args[1]))
-                throw ScriptError(c.line, "\"" + c.args[1] + "\" does not fit " + c.args[0]);
-        }
-        if (c.name == "ads" && (!eng::ParseAdNetwork(c.args[0]) || !eng::ParseAdKind(c.args[1])))
-            throw ScriptError(c.line, "unknown ad network or kind \"" + c.args[0] + " " + c.args[1] + "\"");
-        if (c.query) answers_.Check(*c.query, c.line);
-    }
-
-    // Runs the commands; false once the game has quit.
-    void Run(const Command& c) {
-        const std::string& n = c.name;
-        if (n == "frames") Frames(static_cast<long>(c.number));
-        else if (n == "wait") Frames(std::lround(c.number * 30.0));
-        else if (n == "tap") Frame({true, {-1.f, -1.f}, false});
-        else if (n == "tapping") driver_.SetTapping(c.number);
-        else if (n == "click") Click(c);
-        else if (n == "key") Frame({false, {-1.f, -1.f}, true});
-        else if (n == "tilt") driver_.SetTilt(static_cast<float>(c.number));
-        else if (n == "store") StoreSet(c);
-        else if (n == "static") {
-            if (!eng::Statics::Global().Write(c.args[0], c.args[1]))
-                throw ScriptError(c.line, "\"" + c.args[1] + "\" does not fit " + c.args[0]);
-        } else if (n == "ads") {
-            game_.ads().SetFill(*eng::ParseAdNetwork(c.args[0]), *eng::ParseAdKind(c.args[1]),
-                                c.args[2] == "fill" ? eng::AdFill::Ad : eng::AdFill::None);
-        } else if (n == "ad") AdAction(c);
-        else if (n == "print") Print(c);
-        else if (n == "expect") Expect(c);
-        else if (n == "until") Until(c);
-    }
-
-    bool quit() const { return driver_.quit(); }
-    void Finish() { game_.store().Commit(); }
-
-private:
-    void Frame(const FrameInput& in = {}) { driver_.RunFrame(in); }
-    void Frames(long n) {
-        for (long i = 0; i < n && !driver_.quit(); ++i) driver_.RunFrame();
-    }
-
-    void StoreSet(const Command& c) {
-        if (c.args[1] == "int") game_.store().SetInt(c.args[0], static_cast<int32_t>(std::stoll(c.args[2])));
-        else game_.store().SetFloat(c.args[0], std::stof(c.args[2]));
-    }
-
-    void AdAction(const Command& c) {
-        driver_.EnsureStarted();
-        auto& ads = game_.ads();
-        const bool acted = c.args[0] == "close" ? ads.Close() : c.args[0] == "finish" ? ads.Finish() : ads.Skip();
-        if (!acted) throw Failure{c.line, "no full-screen ad is on show"};
-        Frame();
-    }
-
-    void Click(const Command& c) {
-        driver_.EnsureStarted();
-        eng::Engine& e = game_.engine();
-        std::vector<eng::SceneObject*> found;
-        eng::MatchObjectPath(e.scene(), c.args[0], true, found);
-        if (found.empty()) throw Failure{c.line, "no active object \"" + c.args[0] + "\""};
-        if (found.size() > 1)
-            throw Failure{c.line, "\"" + c.args[0] + "\" matches " + std::to_string(found.size()) + " active objects"};
-        auto* button = found[0]->Find<eng::Button>();
-        if (!button) throw Failure{c.line, "\"" + found[0]->Path() + "\" has no button"};
-        if (!button->enabledAndShown()) throw Failure{c.line, "the button on \"" + found[0]->Path() + "\" is disabled"};
-        if (!button->interactable) throw Failure{c.line, "the button on \"" + found[0]->Path() + "\" is not interactable"};
-        auto* rect = found[0]->Find<eng::UIRect>();
-        if (!rect) throw Failure{c.line, "\"" + found[0]->Path() + "\" has no UIRect to press"};
-        const eng::Vec2 at = rect->ScreenRect().Center();
-        // A real press lands on whatever is on top; a button hidden under another element cannot be pressed.
-        if (eng::UiSystem::ButtonAt(e.scene(), at) != button)
-            throw Failure{c.line, "a press at the centre of \"" + found[0]->Path() + "\" does not reach its button"};
-        if (game_.ads().suspended()) throw Failure{c.line, "a full-screen ad is on show"};
-        Frame({true, at, false});
-    }
-
-    void Print(const Command& c) {
-        const Answer a = answers_.Ask(*c.query, c.value);
-        if (!a.ok) throw Failure{c.line, a.text};
-        if (c.query->name == "log") {
-            for (const auto& l : a.lines) std::cout << l << "\n";
-        } else {
-            std::cout << a.text << "\n";
-        }
-        std::cout.flush();
-    }
-
-    void Expect(const Command& c) {
-        const Answer a = answers_.Ask(*c.query, c.value);
-        if (!a.ok) throw Failure{c.line, a.text};
-        if (!Matches(c, a)) throw Failure{c.line, "expected " + c.value + ", got " + Shown(c, a)};
-    }
-
-    void Until(const Command& c) {
-        const long limit = std::lround(c.number * 30.0);
-        for (long i = 0;; ++i) {
-            const Answer a = answers_.Ask(*c.query, c.value);
-            if (a.ok && Matches(c, a)) return;
-            if (i >= limit || driver_.quit()) throw Failure{c.line, "expected " + c.value + ", got " + Shown(c, a)};
-            Frame();
-        }
-    }
-
-    static bool Matches(const Command& c, const Answer& a) {
-        return c.query->name == "log" ? a.text == "true" : SameAnswer(a.text, c.value);
-    }
-    static std::string Shown(const Command& c, const Answer& a) {
-        if (!a.ok) return a.text;
-        if (c.query->name != "log") return a.text;
-        return a.lines.empty() ? "no log line" : "the lines: " + JoinLines(a.lines);
-    }
-
-    cadence::GameSetup& game_;
-    SimDriver driver_;
-    Answers answers_;
-};
+void Message(int line, const std::string& what) {
+    std::cerr << (line ? "line " + std::to_string(line) + ": " : std::string("cadence sim: ")) << what << "\n";
+}
 
 }  // namespace
 
 int Run(int argc, char** argv) {
     Flags flags;
-    std::vector<Command> commands;
+    std::vector<cmd::Command> commands;
+    std::ofstream log;
     try {
         flags = ParseFlags(argc, argv);
         if (flags.help) {
-            std::cout << kUsage;
+            std::cout << kUsage << kAbout << cmd::LanguageHelp(true, true) << kOutput;
             return 0;
         }
-        std::string text;
-        if (flags.script.empty()) {
-            text = ReadAll(std::cin);
-        } else {
-            std::ifstream in(flags.script, std::ios::binary);
-            if (!in) throw ScriptError(0, "cannot read the script \"" + flags.script + "\"");
-            text = ReadAll(in);
+        commands = cmd::ParseScript(ReadScriptOf(flags));
+        if (!flags.log.empty()) {
+            log.open(flags.log, std::ios::binary | std::ios::trunc);
+            if (!log) throw FlagError("the log \"" + cmd::EscapeControls(flags.log) + "\" cannot be written");
         }
-        commands = ParseScript(text);
-    } catch (const ScriptError& e) {
-        std::cerr << (e.line ? "line " + std::to_string(e.line) + ": " : "cadence sim: ") << e.what() << "\n";
+    } catch (const cmd::ScriptError& e) {
+        Message(e.line, e.what());
         if (!e.line) std::cerr << kUsage;
         return kExitMalformed;
     }
@@ -279,37 +162,63 @@ int Run(int argc, char** argv) {
     }
     if (!flags.settings.empty()) options.settingsFile = flags.settings;
     options.seed = flags.seed;
+    options.withoutSaving = flags.noSave;
 
-    try {
-        cadence::GameSetup game(options);
-        Runner runner(game, flags.verbose);
+    // Plays the script; the host and the session are gone before the game's last commit. The count outlives the
+    // play: the game may still log as it ends.
+    long gameLines = 0;
+    const auto play = [&](cadence::GameSetup& game) -> int {
+        game.engine().log().AddSink([&](const std::string& line) {
+            ++gameLines;
+            if (log) log << line << "\n";
+        });
+        cmd::HeadlessHost host(game.engine(), game.ads());
+        if (flags.verbose) {
+            std::cerr << "cadence sim: " << commands.size() << " commands from "
+                      << (flags.script.empty() ? "standard input" : cmd::EscapeControls(flags.script)) << ", seed "
+                      << flags.seed << ", saved keys in " << cmd::EscapeControls(options.dataDir.string()) << "\n";
+            host.OnOpenLink([](const std::string& url) {
+                std::cerr << "cadence sim: the game opens a link: " << cmd::EscapeControls(url) << "\n";
+            });
+        }
+        // The script decides the networks' fill; none fills until it says so.
+        cmd::FillNothing(game.ads());
+        cmd::Session session(host);
         try {
-            for (const auto& c : commands) runner.Check(c);
-        } catch (const ScriptError& e) {
-            std::cerr << "line " << e.line << ": " << e.what() << "\n";
+            for (const auto& c : commands) session.Check(c);
+        } catch (const cmd::ScriptError& e) {
+            Message(e.line, e.what());
             return kExitMalformed;
         }
         int status = 0;
         for (const auto& c : commands) {
-            try {
-                runner.Run(c);
-            } catch (const Failure& f) {
-                std::cerr << "line " << f.line << ": " << f.message << "\n";
-                status = kExitFailed;
-                break;
-            } catch (const ScriptError& e) {
-                std::cerr << "line " << e.line << ": " << e.what() << "\n";
-                status = kExitMalformed;
-                break;
-            } catch (const std::exception& e) {
-                std::cerr << "line " << c.line << ": the game failed: " << e.what() << "\n";
-                status = kExitFailed;
+            const cmd::Reply reply = session.Run(c);
+            if (reply.answers) {
+                for (const auto& l : reply.lines) std::cout << l << "\n";
+                std::cout.flush();
+            }
+            if (!reply.ok()) {
+                Message(c.line, reply.error);
+                status = reply.status == cmd::Reply::Status::Malformed ? kExitMalformed : kExitFailed;
                 break;
             }
-            if (runner.quit()) break;
+            if (session.finished()) break;
         }
-        runner.Finish();
+        if (flags.verbose)
+            std::cerr << "cadence sim: " << host.framesRun() << " frames run; the game wrote " << gameLines << " log lines"
+                      << (flags.log.empty() ? " (--log FILE keeps them)" : " to " + cmd::EscapeControls(flags.log)) << "\n";
         return status;
+    };
+    try {
+        cadence::GameSetup game(options);
+        const int status = play(game);
+        // The last commit, once the session has let go of the engine.
+        const std::size_t lost = game.Finish();
+        return status == 0 && lost > 0 ? kExitProgressLost : status;
+    } catch (const cadence::DataDirInUseError& e) {
+        std::cerr << "cadence sim: the game cannot start:\n"
+                  << e.what() << "; close it first, or run this one with --no-save to play without saving\n";
+        return kExitDataDirInUse;
     } catch (const cadence::SetupError& e) {
         std::cerr << "cadence sim: the game cannot start:\n" << e.what() << "\n";
         return kExitFailed;

@@ -13,7 +13,6 @@
 #include "apps/web/BrowserStore.h"
 #include "apps/web/TestHook.h"
 #include "apps/window/FrameLoop.h"
-#include "frontend/StoreLinks.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Ui.h"
@@ -50,6 +49,11 @@ EM_JS(void, page_open_link, (const char* url), {
 EM_JS(int, page_orientation_angle, (), {
     if (screen.orientation && typeof screen.orientation.angle === 'number') return screen.orientation.angle;
     return typeof window.orientation === 'number' ? window.orientation : 0;
+});
+// A pointer that hovers and no touch screen: a desktop browser, where the hints name keys.
+EM_JS(int, page_has_keyboard, (), {
+    var fine = window.matchMedia && window.matchMedia('(any-hover: hover)').matches;
+    return fine && !('ontouchstart' in window) && !(navigator.maxTouchPoints > 0) ? 1 : 0;
 });
 // Where the browser asks before it sends motion events: ask now (inside the tap), report a refusal.
 EM_JS(void, page_ask_motion, (), {
@@ -313,10 +317,11 @@ int Start() {
         return 1;
     }
     eng::Engine& engine = page->game->engine();
+    engine.platform().keyboard = page_has_keyboard() != 0;
     page->loop = std::make_unique<window::FrameLoop>(engine, page->renderer, page->sound,
                                                      [] { return emscripten_get_now() / 1000.0; });
     page->loop->OnLink([](const std::string& url) {
-        if (menu::IsWebAddress(url)) page_open_link(url.c_str());
+        if (eng::IsWebAddress(url)) page_open_link(url.c_str());  // the platform queues no other; checked again here
     });
     engine.OnSceneLoaded([](eng::Scene&) { page->loop->OnSceneChanged(); });
     page->Resize();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
+#include "apps/commands/Recorder.h"
 #include "platform/adnet/AdSandbox.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/engine/Engine.h"
@@ -13,7 +15,7 @@
 namespace window {
 
 namespace {
-constexpr double kLogicStep = 1.0 / 30.0;
+constexpr double kLogicStep = 1.0 / cmd::kFramesPerSecond;
 // After a stall (a slow load, a dragged window, a tab in the background) the game catches up at most this
 // much, then lets time go.
 constexpr double kMaxCatchUp = 0.25;
@@ -33,14 +35,16 @@ bool FrameLoop::PressOnAd(eng::Vec2 p) {
     const eng::Screen& s = engine_.screen();
     const render::AdOverlayLayout l = render::LayoutAdOverlay(s.width, s.height);
     const bool watched = adShownAt_ >= 0.0 && now_() - adShownAt_ >= render::kRewardedSeconds;
+    std::optional<cmd::AdChoice> choice;
     if (ad->kind == eng::AdKind::Rewarded) {
-        if (l.skip.Contains(p) || (watched && l.close.Contains(p))) watched ? ads.Finish() : ads.Skip();
-        else if (l.card.Contains(p)) ads.Click();
+        if (l.skip.Contains(p) || (watched && l.close.Contains(p))) choice = watched ? cmd::AdChoice::Finish : cmd::AdChoice::Skip;
+        else if (l.card.Contains(p)) choice = cmd::AdChoice::Click;
     } else if (l.close.Contains(p)) {
-        ads.Close();
+        choice = cmd::AdChoice::Close;
     } else if (l.card.Contains(p)) {
-        ads.Click();
+        choice = cmd::AdChoice::Click;
     }
+    if (choice && cmd::ActOnAd(ads, *choice) && recorder_) recorder_->AdEnded(*choice, ads);
     return true;
 }
 
@@ -63,6 +67,7 @@ void FrameLoop::OnSceneChanged() {
 void FrameLoop::RunLogicFrame() {
     if (eng::AdSandbox::Current().suspended()) return;  // the phone's app waits behind the ad
     input_.ApplyTo(engine_.input());
+    if (recorder_) recorder_->BeforeFrame(engine_);
     renderer_.BeforeLogicFrame(engine_);
     const auto t0 = std::chrono::steady_clock::now();
     engine_.Frame();

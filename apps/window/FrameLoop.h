@@ -14,6 +14,9 @@ namespace eng {
 class Engine;
 class Button;
 }  // namespace eng
+namespace cmd {
+class Recorder;
+}
 namespace render {
 class Renderer;
 }
@@ -37,6 +40,8 @@ public:
     // looks pressed for a moment, and the game sees the press in its next logic frame.
     void Press(eng::Vec2 p);
     void Release() { input_.PointerReleased(); }
+    // Tells `recorder` each logic frame's input and the player's ad choices (nullptr: none).
+    void Record(cmd::Recorder* recorder) { recorder_ = recorder; }
     // Called with each link the game asks to open (only http and https reach here: the game checks them).
     void OnLink(std::function<void(const std::string&)> f) { onLink_ = std::move(f); }
     // Forget per-scene state; the driver calls it from the engine's scene-loaded hook.
@@ -66,6 +71,7 @@ private:
     audio::AudioOutput& sound_;
     std::function<double()> now_;
     std::function<void(const std::string&)> onLink_;
+    cmd::Recorder* recorder_ = nullptr;
     InputMapper input_;
     const eng::Button* pressed_ = nullptr;
     double pressedUntil_ = 0.0;

@@ -5,7 +5,7 @@
 // key, and the arrow keys tilt the device by 1 g.
 #include <deque>
 
-#include "platform/engine/Services.h"
+#include "platform/engine/Input.h"
 
 namespace window {
 

@@ -6,6 +6,8 @@
 int RunWindow(int, char**) {
     std::fprintf(stderr,
                  "cadence: this build has no window (configured with CADENCE_WINDOW=OFF).\n"
-                 "  Run the game headless with `cadence sim`, or rebuild with -DCADENCE_WINDOW=ON.\n");
+                 "  From the project's folder, play headless from a script:\n"
+                 "    scripts/play.sh sim --script tests/scenarios/quick_race_win.sim\n"
+                 "  or play in a window: scripts/play.sh (its release build has the window).\n");
     return 2;
 }

@@ -8,6 +8,7 @@ class SetupGame : public window::WindowGame {
 public:
     explicit SetupGame(const cadence::GameOptions& o) : setup_(o) {}
     eng::Engine& engine() override { return setup_.engine(); }
+    int Finish() override { return setup_.Finish() > 0 ? kExitProgressLost : 0; }
 
 private:
     cadence::GameSetup setup_;
@@ -18,9 +19,17 @@ private:
 int RunWindow(int argc, char** argv) {
     return window::RunWindowWith(argc, argv, [](const window::WindowOptions& w) -> std::unique_ptr<window::WindowGame> {
         cadence::GameOptions o;
-        if (w.dataDirGiven) o.dataDir = w.dataDir;
+        // The user's own directory is looked for only when none was given.
+        o.dataDir = w.dataDirGiven ? std::filesystem::path(w.dataDir) : cadence::GameOptions::DefaultDataDir();
         if (!w.settings.empty()) o.settingsFile = w.settings;
         o.seed = w.seed;
-        return std::make_unique<SetupGame>(o);
+        o.withoutSaving = w.noSave;
+        try {
+            return std::make_unique<SetupGame>(o);
+        } catch (const cadence::DataDirInUseError& e) {
+            throw window::CannotStart(std::string(e.what()) +
+                                          "; close it first, or start this one with --no-save to play without saving",
+                                      kExitDataDirInUse);
+        }
     });
 }

@@ -6,12 +6,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <regex>
 
+#include "apps/commands/Recorder.h"
+#include "apps/commands/Values.h"
 #include "apps/window/Automation.h"
 #include "apps/window/FrameLoop.h"
 #include "apps/window/InputMapper.h"
+#include "platform/adnet/AdSandbox.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
@@ -20,10 +24,13 @@ namespace window {
 
 namespace {
 
+// The commands work as typed from the project's folder.
 const char* kNoDisplay =
     "cadence: cannot open a window: %s.\n"
-    "  To play without a display, run the game headless: `cadence sim` (see `cadence sim --help`),\n"
-    "  or give it a virtual display: `xvfb-run -a -s \"-screen 0 1280x720x24\" cadence`.\n";
+    "  To play without a display, run the game headless from a script:\n"
+    "    scripts/play.sh sim --script tests/scenarios/quick_race_win.sim   (scripts/play.sh sim --help)\n"
+    "  or give it a virtual display:\n"
+    "    xvfb-run -a -s \"-screen 0 1280x720x24\" scripts/play.sh\n";
 
 struct KeyRow {
     int glfw;
@@ -104,6 +111,8 @@ struct App {
     std::unique_ptr<WindowGame> game;
     std::unique_ptr<FrameLoop> loop;
     std::unique_ptr<Automation> automation;
+    std::ofstream recordFile;
+    std::unique_ptr<cmd::Recorder> recorder;
 };
 
 App& AppOf(GLFWwindow* w) { return *static_cast<App*>(glfwGetWindowUserPointer(w)); }
@@ -147,15 +156,28 @@ void StartAutomation(App& app) {
     host.renderer = &app.renderer;
     host.audio = &app.sound;
     host.toWindow = [&app](eng::Vec2 p) { return app.window.ToWindow(p); };
-    host.press = [&app](eng::Vec2 p) {
-        app.loop->Press(p);
-        app.loop->Release();
-    };
+    host.press = [&app](eng::Vec2 p) { app.loop->Press(p); };
+    host.release = [&app] { app.loop->Release(); };
+    host.runFrame = [&app] { app.loop->RunLogicFrame(); };
     host.stats = [&app] { return app.loop->StatsLine(); };
     host.freeze = [&app](bool on) { app.loop->Freeze(on); };
     host.framebufferWidth = [&app] { return static_cast<int>(app.window.framebufferSize().x); };
     host.framebufferHeight = [&app] { return static_cast<int>(app.window.framebufferSize().y); };
     app.automation = std::make_unique<Automation>(app.options.automation, std::move(host));
+}
+
+// Before the first scene loads, so the script starts from the same saved keys and settings.
+bool StartRecording(App& app) {
+    app.recordFile.open(app.options.record, std::ios::binary | std::ios::trunc);
+    if (!app.recordFile) {
+        std::fprintf(stderr, "cadence: cannot write the recording %s\n", cmd::EscapeControls(app.options.record).c_str());
+        return false;
+    }
+    app.recorder = std::make_unique<cmd::Recorder>([&app](const std::string& text) { app.recordFile << text << std::flush; });
+    app.recorder->Begin(app.loop->engine(), eng::AdSandbox::Current(), app.options.seed,
+                        app.options.settings.empty() ? "" : "recorded with --settings " + app.options.settings);
+    app.loop->Record(app.recorder.get());
+    return true;
 }
 
 // The loop until the game quits, the window closes or the automation ends; returns the exit code.
@@ -168,6 +190,7 @@ int Play(App& app) {
                 // The commands set the pace: as many logic frames as they ask for, drawn as they go.
                 const int n = app.automation->FramesWanted();
                 for (int i = 0; i < n && !app.loop->quitRequested(); ++i) {
+                    app.automation->BeforeLogicFrame();
                     app.loop->RunLogicFrame();
                     app.automation->AfterLogicFrame();
                 }
@@ -201,13 +224,17 @@ int Parse(int argc, char** argv, WindowOptions& o, int& exitCode) {
     cli.name("cadence");
     std::string size;
     cli.add_option("--data-dir", o.dataDir, "Where the saved keys are kept (a fresh directory is a fresh install)");
+    cli.add_flag("--no-save", o.noSave,
+                 "Read the saved keys but write none (also beside another game that owns the data directory)");
     cli.add_option("--seed", o.seed, "Seed of the game's random numbers");
     cli.add_option("--settings", o.settings, "The settings file (default: the assets' settings.json)")->check(CLI::ExistingFile);
     cli.add_option("--size", size, "Window size in pixels, WxH (default 1280x720)");
     cli.add_flag("--fullscreen", o.fullscreen, "Fill the primary monitor");
     cli.add_flag("!--no-vsync", o.vsync, "Draw as fast as possible instead of at the display's rate");
     cli.add_option("--automation", o.automation,
-                   "Drive the window from a command file, or - for standard input (see apps/window/Automation.h)");
+                   "Drive the window from a script of commands, or - for standard input (`cadence sim --help`)");
+    cli.add_option("--record", o.record,
+                   "Write what the player does to FILE.sim, a script `cadence sim --script FILE.sim` replays");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -249,6 +276,9 @@ int RunWindowWith(int argc, char** argv, const GameFactory& factory) {
     std::unique_ptr<WindowGame> game;
     try {
         game = factory(options);
+    } catch (const CannotStart& e) {
+        std::fprintf(stderr, "cadence: %s\n", e.what());
+        return e.status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cadence: %s\n", e.what());
         return 1;
@@ -268,14 +298,17 @@ int RunWindowWith(int argc, char** argv, const GameFactory& factory) {
 
     app.game = std::move(game);
     eng::Engine& engine = app.game->engine();
+    engine.platform().keyboard = true;
     app.loop = std::make_unique<FrameLoop>(engine, app.renderer, app.sound, [] { return glfwGetTime(); });
     // Links are checked by whoever asks; the desktop build only reports them.
-    app.loop->OnLink([](const std::string& url) { std::fprintf(stderr, "cadence: open %s\n", url.c_str()); });
+    app.loop->OnLink(
+        [](const std::string& url) { std::fprintf(stderr, "cadence: open %s\n", cmd::EscapeControls(url).c_str()); });
     const eng::Vec2 fb = app.window.framebufferSize();
     engine.SetScreenSize(static_cast<int>(fb.x), static_cast<int>(fb.y));
     engine.OnSceneLoaded([&app](eng::Scene&) { app.loop->OnSceneChanged(); });
     InstallCallbacks(app);
     if (!options.automation.empty()) StartAutomation(app);
+    if (!options.record.empty() && !StartRecording(app)) return 2;
 
     try {
         engine.LoadScene(0);
@@ -283,7 +316,11 @@ int RunWindowWith(int argc, char** argv, const GameFactory& factory) {
         std::fprintf(stderr, "cadence: %s\n", e.what());
         return 1;
     }
-    return Play(app);
+    const int played = Play(app);
+    if (app.recorder) app.recorder->Finish(engine);
+    // The last commit; a run that lost changes ends with the status that says so.
+    const int finished = app.game->Finish();
+    return played != 0 ? played : finished;
 }
 
 }  // namespace window

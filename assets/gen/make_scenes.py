@@ -27,11 +27,12 @@ PLAYER_START = 0.012
 PLAYER_LANE = 0.0
 OPPONENTS = [
     # name, lane, start, quick-race speed, tint
-    ("Cycle 2", 2.4, 0.020, 0.00602, "BikeRed"),
-    ("Cycle 3", -2.4, 0.016, 0.0064, "BikeGreen"),
-    ("Cycle 4", 1.2, 0.020, 0.0066, "BikeYellow"),
-    ("Cycle 5", -1.2, 0.020, 0.0070, "BikeOrange"),
-    ("Cycle 6", 3.2, 0.024, 0.0092, "BikePurple"),
+    # No opponent wears a colour a player's rider can wear (RIDER_CLOTHES: red, blue, green, yellow).
+    ("Cycle 2", 2.4, 0.020, 0.00602, "RiderOrange"),
+    ("Cycle 3", -2.4, 0.016, 0.0064, "#20b0a8"),
+    ("Cycle 4", 1.2, 0.020, 0.0066, "RiderWhite"),
+    ("Cycle 5", -1.2, 0.020, 0.0070, "#e060a0"),
+    ("Cycle 6", 3.2, 0.024, 0.0092, "RiderPurple"),
 ]
 # Seconds on the clock by "SelectLevel" (0 to 7; 8 uses the last entry). The count starts with the scene, so it
 # includes the 4 s countdown.
@@ -173,44 +174,73 @@ def mesh(name, material="Default", size=None, color=None):
     return comp("MeshRenderer", **s)
 
 
-# UI: a reference screen of 1280 x 720; rect(x, y, w, h) places a box inside its parent's box.
-def rect(x, y, w, h):
-    return comp("UIRect", anchorMin=[0, 0], anchorMax=[0, 0], offsetMin=[x, y], offsetMax=[x + w, y + h])
+# UI: a reference screen 720 units high, scaled to the screen's height, so a screen wider than 16:9 (a phone held
+# sideways) has more room at the sides. rect(x, y, w, h, side) places a box in its parent's, x given as on a
+# 1280-wide screen and kept from the parent's left edge ("l"), centre ("c") or right edge ("r").
+#
+# A banner strip (50 pixels, at the top or the bottom edge) takes 92 units of a phone's 390 pixels: every button and
+# text of a screen stays between SAFE_TOP and SAFE_BOTTOM (tests/scenes/layout_test.cpp checks every screen).
+SAFE_TOP, SAFE_BOTTOM = 96, 624
+
+
+def rect(x, y, w, h, side="l"):
+    ax = {"l": 0, "c": 0.5, "r": 1}[side]
+    ox = x - 1280 * ax
+    return comp("UIRect", anchorMin=[ax, 0], anchorMax=[ax, 0], offsetMin=[ox, y], offsetMax=[ox + w, y + h])
 
 
 def full():
     return comp("UIRect", anchorMin=[0, 0], anchorMax=[1, 1], offsetMin=[0, 0], offsetMax=[0, 0])
 
 
-def image(sprite="", color=(1, 1, 1, 1), hit=True):
+def image(sprite="", color=(1, 1, 1, 1), hit=True, on_press=(), on_release=()):
+    """A picture; `on_press` runs when a press lands on it, `on_release` when that press's pointer goes up."""
     s = {"sprite": sprite, "color": list(color)}
     if not hit:
         s["raycastTarget"] = False
+    if on_press:
+        s["onPress"] = list(on_press)
+    if on_release:
+        s["onRelease"] = list(on_release)
     return comp("Image", **s)
 
 
-def text(name, x, y, w, h, value="", size=28, active=True, extra=()):
-    return obj(name, [rect(x, y, w, h), comp("Text", text=value, fontSize=size)] + list(extra), active=active)
+def text(name, x, y, w, h, value="", size=28, active=True, extra=(), side="l"):
+    return obj(name, [rect(x, y, w, h, side), comp("Text", text=value, fontSize=size)] + list(extra), active=active)
+
+
+def icon(name, x, y, w, h, sprite, side="l", active=True):
+    return obj(name, [rect(x, y, w, h, side), image(sprite, hit=False)], active=active)
 
 
 def panel(name, children, active=True, color=(0.05, 0.08, 0.16, 0.92), extra=(), hit=True, box=None):
-    """A screen or pop-up: a box that takes the presses that land on it, so nothing beneath is pressed."""
-    where = rect(*box) if box else full()
-    return obj(name, [where, image("rounded" if box else "", color, hit)] + list(extra), children, active=active)
+    """A screen, or a pop-up: a box (x, y, w, h, centred) on a dim backdrop over the whole screen. Either takes the
+    presses that land on it, so nothing beneath is pressed while it is up."""
+    if not box:
+        return obj(name, [full(), image("", color, hit)] + list(extra), children, active=active)
+    return obj(name, [full(), image("", (0, 0, 0, 0.45))] + list(extra),
+               [obj("Box", [rect(*box, side="c"), image("rounded", color)], children)], active=active)
+
+
+def handler(target, component, method, argument=None):
+    """One entry of a button's "onClick" or an element's "onPress"/"onRelease": the handlers run in list order."""
+    h = {"target": target, "component": component, "method": method}
+    if argument is not None:
+        h["argument"] = argument
+    return h
 
 
 def button(name, x, y, w, h, target, component, method, argument=None, label=None, color=(0.16, 0.45, 0.85, 1),
-           active=True, extra=(), size=26, sprite="rounded"):
-    binding = {"target": target, "component": component, "method": method}
-    if argument is not None:
-        binding["argument"] = argument
-    return obj(name, [rect(x, y, w, h), image(sprite, color), comp("Button", onClick=[binding])] + list(extra),
+           active=True, extra=(), size=26, sprite="rounded", then=(), side="l"):
+    """A button whose click runs target.component.method(argument), then each handler in `then`."""
+    handlers = [handler(target, component, method, argument)] + list(then)
+    return obj(name, [rect(x, y, w, h, side), image(sprite, color), comp("Button", onClick=handlers)] + list(extra),
                [obj("Label", [full(), comp("Text", text=label if label is not None else name, fontSize=size)])],
                active=active)
 
 
 def canvas(name, children, order=0):
-    return obj(name, [comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5, sortOrder=order)],
+    return obj(name, [comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=1, sortOrder=order)],
                children)
 
 
@@ -221,8 +251,8 @@ def ad_object():
 
 def loading_screen(extra_children=()):
     return panel("Loading", [
-        text("LoadingText", 440, 300, 400, 60, "Loading...", 40),
-        text("ModeLabel", 440, 370, 400, 40, "", 26, extra=[comp("showLevelName")]),
+        text("LoadingText", 440, 290, 400, 60, "Loading...", 40, side="c"),
+        text("ModeLabel", 440, 360, 400, 40, "", 26, extra=[comp("showLevelName")], side="c"),
     ] + list(extra_children), active=False, color=(0.02, 0.03, 0.08, 1), extra=[comp("Loading")])
 
 
@@ -232,25 +262,47 @@ RIDER_CLOTHES = ["RiderRed", "RiderBlue", "RiderGreen", "RiderYellow"]
 BIKE_TINTS = ["BikeChrome", "BikeBlue", "BikeRed", "BikeBlack"]
 
 
-def shop(name, component, heading, models, extra_buttons):
+# The shops' catalogues as the shop components show them once browsed; the cards stand in for those labels until
+# then, and the purchase notes name the model and its price.
+SPEEDS = ["Slow", "Moderate", "Fast", "Faster"]
+PRICES = [0, 1000, 3000, 5000]
+
+
+def shop(name, component, heading, models, extra_buttons, kind):
     """A shop screen; the rider and bike shops are twins that differ in their buttons and catalogue."""
     own = name
     call = lambda n, x, y, w, h, label=None, **kw: button(n, x, y, w, h, own, component, "BtnController", n,
                                                           label, **kw)
+
+    def label(n, x, y, w, h, size, stand_in):
+        # The shop's own label, and the card's text in it that shows while the label is still blank.
+        return obj(n, [rect(x, y, w, h), comp("Text", text="", fontSize=size, alignment="MiddleLeft")],
+                   [obj(stand_in, [full(), comp("Text", text="", fontSize=size, alignment="MiddleLeft")])])
+
+    def badge(n, x, label_text, colour):
+        return obj(n, [rect(x, 144, 118, 40), image("pill", colour, hit=False)],
+                   [obj(n + "Label", [full(), comp("Text", text=label_text, fontSize=20)])], active=False)
+
     return panel(name, [
-        # Below the 50-unit strip a top banner takes.
-        text("Title", 40, 62, 600, 56, heading, 40),
-        obj("CoinIcon", [rect(930, 68, 44, 44), image("coin", hit=False)]),
-        text("totalScore", 980, 66, 260, 48, "0", 32),
-        text("headingText", 80, 120, 400, 56, "", 40),
-        text("infoText", 80, 185, 400, 40, "", 28),
-        text("BIKEPriceDisplayText", 80, 235, 400, 40, "", 28),
-        call("Previous", 300, 300, 80, 80, "", sprite="arrow_left"),
-        call("Next", 900, 300, 80, 80, "", sprite="arrow_right"),
-        call("Buy", 540, 560, 200, 70, "Buy", color=(0.95, 0.6, 0.1, 1), active=False),
-        call("Play", 540, 560, 200, 70, "Play", color=(0.15, 0.7, 0.3, 1)),
-        call("Back", 40, 640, 160, 56, "Back", color=(0.5, 0.5, 0.55, 1)),
-    ] + [call(*b) for b in extra_buttons], active=False, color=(0.05, 0.08, 0.16, 0.35), extra=[comp(
+        text("Title", 40, 100, 560, 56, heading, 40),
+        icon("CoinIcon", 930, 106, 44, 44, "coin", side="r"),
+        text("totalScore", 980, 104, 260, 48, "0", 32, side="r"),
+        # The card: name, speed and price of the model on show, and whether it is owned.
+        obj("Card", [rect(30, 160, 260, 200), image("rounded", (0.03, 0.05, 0.12, 0.6), hit=False)], [
+            label("headingText", 14, 6, 236, 46, 32, "CardName"),
+            text("SpeedLabel", 14, 54, 76, 32, "Speed", 20),
+            label("infoText", 92, 54, 158, 32, 22, "CardSpeed"),
+            label("BIKEPriceDisplayText", 14, 90, 236, 32, 22, "CardPrice"),
+            badge("OwnedBadge", 10, "Owned", (0.15, 0.55, 0.3, 1)),
+            badge("SelectedBadge", 132, "Selected", (0.85, 0.6, 0.1, 1)),
+        ]),
+        call("Previous", 300, 300, 80, 80, "", sprite="arrow_left", side="c"),
+        call("Next", 900, 300, 80, 80, "", sprite="arrow_right", side="c"),
+        text("Shortfall", 440, 500, 400, 34, "", 24, side="c"),
+        call("Buy", 540, 540, 200, 70, "Buy", color=(0.95, 0.6, 0.1, 1), active=False, side="c"),
+        call("Play", 540, 540, 200, 70, "Play", color=(0.15, 0.7, 0.3, 1), side="c"),
+        call("Back", 40, 560, 160, 56, "Back", color=(0.5, 0.5, 0.55, 1)),
+    ] + [call(*b[:6], side=b[6]) for b in extra_buttons], active=False, color=(0.05, 0.08, 0.16, 0.35), extra=[comp(
         component,
         buyButton=f"{own}/Buy", playButton=f"{own}/Play", dogSelection=own,
         buyPopUpSuccess="RiderBuyPopUp" if own == "PlayerSelection" else "BikeBuyPopUp",
@@ -258,25 +310,35 @@ def shop(name, component, heading, models, extra_buttons):
         levelSelection="LevelSelection", BIKEMeshObjs=models, selectionbikes="selectionbikes", Menu="MainMenu",
         BIKEPriceDisplayText=f"{own}/BIKEPriceDisplayText", headingText=f"{own}/headingText",
         totalScore=f"{own}/totalScore", infoText=f"{own}/infoText",
-        PlayerSelection="PlayerSelection", BikeSelection="BikeSelection")])
+        PlayerSelection="PlayerSelection", BikeSelection="BikeSelection"),
+        comp("ShopCard", kind=kind, names=models, speeds=SPEEDS, prices=PRICES,
+             heading=f"{own}/headingText", info=f"{own}/infoText", price=f"{own}/BIKEPriceDisplayText",
+             nameText=f"{own}/CardName", speedText=f"{own}/CardSpeed", priceText=f"{own}/CardPrice",
+             ownedBadge=f"{own}/OwnedBadge", selectedBadge=f"{own}/SelectedBadge", shortfallText=f"{own}/Shortfall",
+             buyImage=f"{own}/Buy")])
 
 
-def buy_popup(name, yes, shop_screen):
+def buy_popup(name, yes, shop_screen, kind, models):
     return panel(name, [
-        text("Question", 40, 30, 520, 60, "Buy it?", 36),
-        button(yes, 70, 150, 200, 70, name, "buyPopUP", "BtnController", yes, "Yes",
+        text("Question", 30, 30, 540, 90, "Buy it?", 32),
+        button(yes, 70, 170, 200, 70, name, "buyPopUP", "BtnController", yes, "Yes",
                color=(0.15, 0.7, 0.3, 1)),
-        button("No", 330, 150, 200, 70, name, "buyPopUP", "BtnController", "No", "No", color=(0.7, 0.2, 0.2, 1)),
-    ], active=False, box=(340, 200, 600, 280), extra=[comp(
+        button("No", 330, 170, 200, 70, name, "buyPopUP", "BtnController", "No", "No", color=(0.7, 0.2, 0.2, 1)),
+    ], active=False, box=(340, 190, 600, 300), extra=[comp(
         "buyPopUP", showCase="selectionbikes", dogSelection=shop_screen, showCaseCycle="selectionbikes",
-        dogSelectionCycle="BikeSelection")])
+        dogSelectionCycle="BikeSelection"),
+        comp("PurchaseNote", kind=kind, names=models, prices=PRICES, format="Buy {name} for {price} coins?",
+             note=f"{name}/Question")])
 
 
-def failed_popup(name, shop_screen, component):
+def failed_popup(name, shop_screen, component, kind, models):
     return panel(name, [
-        text("Message", 40, 30, 520, 60, "Not enough coins!", 36),
-        button("buyBack", 200, 150, 200, 70, shop_screen, component, "BtnController", "buyBack", "OK"),
-    ], active=False, box=(340, 200, 600, 280))
+        text("Message", 30, 30, 540, 56, "Not enough coins!", 36),
+        text("Shortfall", 30, 90, 540, 56, "", 24),
+        button("buyBack", 200, 170, 200, 70, shop_screen, component, "BtnController", "buyBack", "OK"),
+    ], active=False, box=(340, 190, 600, 300), extra=[
+        comp("PurchaseNote", kind=kind, names=models, prices=PRICES,
+             format="{name} costs {price}: you have {balance}, {short} short.", note=f"{name}/Shortfall")])
 
 
 def menu_scene():
@@ -289,26 +351,27 @@ def menu_scene():
     ], active=False, pos=[0, 0, 6])
 
     main_menu = panel("MainMenu", [
-        text("Title", 340, 40, 600, 90, "CADENCE", 72),
-        text("Subtitle", 340, 125, 600, 40, "tap to pedal", 28),
-        obj("CoinIcon", [rect(950, 30, 44, 44), image("coin", hit=False)]),
-        text("CoinsText", 1000, 28, 240, 48, "0", 34),
-        button("Play", 490, 240, 300, 90, "MainMenu", "MainMenu_Script", "BtnController", "Play", "Play",
-               color=(0.15, 0.7, 0.3, 1), size=40),
-        button("ControlOpen", 490, 350, 300, 64, "MainMenu", "ControllSelection", "ControlOpen", None, "Controls"),
-        button("VeltoRewardedVedioOnly", 490, 430, 300, 64, "RewardedVideo", "VeltoRewardedVedio2019",
-               "VeltoRewardedVedioOnly", None, "Watch a video: +100", color=(0.85, 0.55, 0.1, 1)),
-        button("Rate", 490, 510, 140, 56, "MainMenu", "MainMenu_Script", "BtnController", "Rate", "Rate"),
-        button("More", 650, 510, 140, 56, "MainMenu", "MainMenu_Script", "BtnController", "More", "More"),
-        button("Back", 40, 640, 160, 56, "MainMenu", "MainMenu_Script", "BtnController", "Back", "Back",
+        text("Title", 340, 100, 600, 76, "CADENCE", 64, side="c"),
+        text("Subtitle", 340, 176, 600, 36, "tap to pedal", 26, side="c"),
+        icon("CoinIcon", 950, 104, 44, 44, "coin", side="r"),
+        text("CoinsText", 1000, 102, 240, 48, "0", 34, side="r"),
+        button("Play", 490, 230, 300, 84, "MainMenu", "MainMenu_Script", "BtnController", "Play", "Play",
+               color=(0.15, 0.7, 0.3, 1), size=40, side="c"),
+        button("ControlOpen", 490, 328, 300, 60, "MainMenu", "ControllSelection", "ControlOpen", None, "Controls",
+               side="c"),
+        button("VeltoRewardedVedioOnly", 490, 402, 300, 60, "RewardedVideo", "VeltoRewardedVedio2019",
+               "VeltoRewardedVedioOnly", None, "Watch a video: +100", color=(0.85, 0.55, 0.1, 1), side="c"),
+        button("Rate", 490, 476, 140, 56, "MainMenu", "MainMenu_Script", "BtnController", "Rate", "Rate", side="c"),
+        button("More", 650, 476, 140, 56, "MainMenu", "MainMenu_Script", "BtnController", "More", "More", side="c"),
+        text("ControlNote", 440, 540, 400, 34, "", 24, active=False, side="c"),
+        button("Back", 40, 560, 160, 56, "MainMenu", "MainMenu_Script", "BtnController", "Back", "Back",
                color=(0.5, 0.5, 0.55, 1)),
-        text("StatusVelto", 40, 200, 360, 34, "", 22),
-        text("StatusApLovin", 40, 236, 360, 34, "", 22),
-        text("StatusAddColony", 40, 272, 360, 34, "", 22),
-        text("StatusChartboost", 40, 308, 360, 34, "", 22),
-        obj("AddBtnCall", [rect(960, 440, 280, 180), image("promo_BMXRush"),
-                           comp("Button", onClick=[{"target": "AddBtnCall", "component": "AddNativeShowMy",
-                                                    "method": "AddBtnCall"}]),
+        text("StatusVelto", 40, 230, 360, 32, "", 22),
+        text("StatusApLovin", 40, 266, 360, 32, "", 22),
+        text("StatusAddColony", 40, 302, 360, 32, "", 22),
+        text("StatusChartboost", 40, 338, 360, 32, "", 22),
+        obj("AddBtnCall", [rect(960, 400, 280, 180, "r"), image("promo_BMXRush"),
+                           comp("Button", onClick=[handler("AddBtnCall", "AddNativeShowMy", "AddBtnCall")]),
                            comp("AddNativeShowMy", sprites=["promo_BMXRush", "promo_Downhill", "promo_TrialBike"],
                                 time=5.0)]),
         panel("RateUs", [
@@ -317,61 +380,69 @@ def menu_scene():
                    color=(0.15, 0.7, 0.3, 1)),
             button("Later", 330, 150, 200, 70, "MainMenu", "RateUs_Script", "Later", None, "Later",
                    color=(0.5, 0.5, 0.55, 1)),
-        ], active=False, box=(340, 200, 600, 280)),
+        ], active=False, box=(340, 190, 600, 280)),
     ], color=(0.05, 0.08, 0.16, 0.6), extra=[
         comp("MainMenu_Script", Bi_CycleSelection="PlayerSelection", Menu="MainMenu", selectionbikes="selectionbikes",
              CoinsText="MainMenu/CoinsText"),
         comp("RateUs_Script", gos_RateUs="MainMenu/RateUs"),
         comp("ControllSelection", ControlPanel="ControlPanel"),
+        comp("ControlChoiceNote", panel="ControlPanel", note="MainMenu/ControlNote"),
     ])
 
-    rider_shop = shop("PlayerSelection", "PlayerSelection_Script", "Choose your rider",
-                      [f"Rider {i + 1}" for i in range(4)],
-                      [("PlayToBike", 1040, 640, 200, 56, "Bikes >"), ("ChangeShirt", 1040, 570, 200, 56, "Next shirt")])
-    bike_shop = shop("BikeSelection", "BikeSelectionScript", "Choose your bike", [f"Deer {i + 1}" for i in range(4)],
-                     [("BackBike", 220, 640, 200, 56, "< Riders"), ("ChangeBike", 1040, 570, 200, 56, "Next bike")])
+    # The arrows browse; a second "next" button would do the same, so the shops offer only the arrows.
+    riders = [f"Rider {i + 1}" for i in range(4)]
+    bikes = [f"Deer {i + 1}" for i in range(4)]
+    rider_shop = shop("PlayerSelection", "PlayerSelection_Script", "Choose your rider", riders,
+                      [("PlayToBike", 1040, 560, 200, 56, "Bikes >", "r")], "rider")
+    bike_shop = shop("BikeSelection", "BikeSelectionScript", "Choose your bike", bikes,
+                     [("BackBike", 220, 560, 200, 56, "< Riders", "l")], "bike")
 
+    # A quick race shows the loading screen at once; its second button also picks the second track, by running
+    # SelectSceneMyNew.Scen2 after QuickRace, so the mode is always set before a race starts.
     level_selection = obj("LevelSelection", [full(), comp(
-        "LevelSelection_Script", loading="LevelSelection/TrackSelect", Tourni="LevelSelection/Tourni",
-        DogSelection="BikeSelection", SelectMode="LevelSelection/SelectMode", selectionbikes="selectionbikes")], [
+        "LevelSelection_Script", loading="Loading", Tourni="LevelSelection/Tourni",
+        DogSelection="BikeSelection", SelectMode="LevelSelection/SelectMode", selectionbikes="selectionbikes"),
+        comp("SelectSceneMyNew", loading="Loading")], [
         panel("SelectMode", [
-            text("Title", 340, 60, 600, 80, "Choose a mode", 48),
-            button("QuickRace", 390, 220, 500, 100, "LevelSelection", "LevelSelection_Script", "QuickRace", None,
-                   "Quick Race", color=(0.15, 0.7, 0.3, 1), size=36),
-            button("Tournament", 390, 350, 500, 100, "LevelSelection", "LevelSelection_Script", "Tournament", None,
-                   "Tournament", color=(0.85, 0.55, 0.1, 1), size=36),
-            button("Back", 40, 640, 160, 56, "LevelSelection", "LevelSelection_Script", "Back", None, "Back",
+            text("Title", 340, 100, 600, 70, "Choose a mode", 48, side="c"),
+            button("QuickRace", 390, 185, 500, 84, "LevelSelection", "LevelSelection_Script", "QuickRace", None,
+                   "Quick Race", color=(0.15, 0.7, 0.3, 1), size=34, side="c"),
+            button("QuickRaceTrack2", 390, 283, 500, 84, "LevelSelection", "LevelSelection_Script", "QuickRace",
+                   None, "Quick Race: Track 2", color=(0.15, 0.6, 0.45, 1), size=34, side="c",
+                   then=[handler("LevelSelection", "SelectSceneMyNew", "Scen2")]),
+            button("Tournament", 390, 381, 500, 84, "LevelSelection", "LevelSelection_Script", "Tournament", None,
+                   "Tournament", color=(0.85, 0.55, 0.1, 1), size=34, side="c"),
+            button("Back", 40, 560, 160, 56, "LevelSelection", "LevelSelection_Script", "Back", None, "Back",
                    color=(0.5, 0.5, 0.55, 1)),
         ]),
-        # A quick race picks its track here, once its mode is set: so no race starts without a mode.
-        panel("TrackSelect", [
-            text("Title", 340, 60, 600, 80, "Choose a track", 48),
-            button("Scen1", 190, 240, 420, 200, "LevelSelection/TrackSelect", "SelectSceneMyNew", "Scen1", None,
-                   "Stadium Oval", size=34),
-            button("Scen2", 670, 240, 420, 200, "LevelSelection/TrackSelect", "SelectSceneMyNew", "Scen2", None,
-                   "Hill Circuit", size=34),
-        ], active=False, extra=[comp("SelectSceneMyNew", loading="Loading")]),
         panel("Tourni", [
-            text("Title", 340, 40, 600, 80, "Tournament", 48),
-        ] + [button(n, 440, 150 + 100 * i, 400, 80, "LevelSelection/Tourni", "Tournament_Rounds", h, None, n,
-                    extra=[comp("Animator")])
+            text("Title", 340, 100, 600, 70, "Tournament", 48, side="c"),
+        ] + [button(n, 440, 180 + 86 * i, 400, 72, "LevelSelection/Tourni", "Tournament_Rounds", h, None, n,
+                    extra=[comp("Animator")], side="c")
              for i, (n, h) in enumerate([("Round1", "Round1"), ("Round2", "Round2"), ("Quater Final", "QuarerFinal"),
                                          ("Semi Final", "SemiFinal"), ("Final", "Final")])],
             active=False, extra=[comp("Tournament_Rounds", loading="Loading")]),
     ], active=False)
 
+    note = lambda choice: [handler("MainMenu", "ControlChoiceNote", "Chosen", choice)]
     control_panel = panel("ControlPanel", [
-        text("Question", 40, 30, 520, 60, "How do you steer?", 36),
-        button("tilt", 70, 150, 200, 70, "MainMenu", "ControllSelection", "tilt", None, "Tilt"),
-        button("swap", 330, 150, 200, 70, "MainMenu", "ControllSelection", "swap", None, "Swipe"),
-    ], active=False, box=(340, 200, 600, 280))
+        text("Question", 40, 24, 560, 56, "How do you steer?", 36),
+        button("tilt", 60, 96, 240, 70, "MainMenu", "ControllSelection", "tilt", None, "Tilt",
+               then=note("Tilt")),
+        text("TiltExplained", 30, 172, 280, 56, "Tilt the phone and hold it to earn coins", 20),
+        button("swap", 340, 96, 240, 70, "MainMenu", "ControllSelection", "swap", None, "Swipe",
+               then=note("Swipe")),
+        text("SwipeExplained", 330, 172, 280, 56, "Hold the pedal button to ride harder", 20),
+        button("ControlCancel", 220, 250, 200, 56, "MainMenu", "ControlChoiceNote", "Cancel", None, "Cancel",
+               color=(0.5, 0.5, 0.55, 1)),
+    ], active=False, color=(0.07, 0.1, 0.2, 1), box=(320, 170, 640, 330))
 
     ui = canvas("Canvas", [
         main_menu, rider_shop, bike_shop, level_selection, control_panel,
-        buy_popup("RiderBuyPopUp", "Yes", "PlayerSelection"),
-        failed_popup("RiderBuyFailed", "PlayerSelection", "PlayerSelection_Script"),
-        buy_popup("BikeBuyPopUp", "YesCycle", "BikeSelection"),
-        failed_popup("BikeBuyFailed", "BikeSelection", "BikeSelectionScript"),
+        buy_popup("RiderBuyPopUp", "Yes", "PlayerSelection", "rider", riders),
+        failed_popup("RiderBuyFailed", "PlayerSelection", "PlayerSelection_Script", "rider", riders),
+        buy_popup("BikeBuyPopUp", "YesCycle", "BikeSelection", "bike", bikes),
+        failed_popup("BikeBuyFailed", "BikeSelection", "BikeSelectionScript", "bike", bikes),
         loading_screen(),
     ])
     rewarded = obj("RewardedVideo", [
@@ -386,9 +457,6 @@ def menu_scene():
         obj("Ground", [mesh("ground", "Grass")]),
         obj("Sky", [mesh("sky")]),
         showcase,
-        # A big coin behind the main menu that flips between lying and standing every few seconds.
-        obj("MenuCoin", [mesh("coin", "Gold", [1.2, 0.25, 0]), comp("Cycle_rotation", DogFinalPosition="MenuCoin")],
-            pos=[3.2, 1.8, 8]),
         ad_object(),
         rewarded,
         ui,
@@ -402,67 +470,146 @@ def race_ui():
     gc = "GameController"
     call = lambda n, x, y, w, h, label, **kw: button(n, x, y, w, h, gc, "GuiController", "BtnController", n, label,
                                                      **kw)
-    segments = [obj(f"Segment {i + 1}", [rect(20 + 44 * i, 0, 40, 40),
-                                         image("rounded", (0.2 + 0.2 * i, 0.9 - 0.15 * i, 0.2, 1), hit=False)])
-                for i in range(5)]
-    gameplay = obj("GamePlayPanel", [full()], [
-        call("Pause", 1180, 20, 80, 80, "II", color=(0.3, 0.3, 0.35, 0.9)),
-        obj("CoinIcon", [rect(20, 20, 40, 40), image("coin", hit=False)]),
-        text("Text_Coin", 66, 16, 200, 48, "0", 32),
-        text("Lapcounter", 540, 16, 200, 48, "0/0", 34),
-        text("countdownTotalText", 880, 16, 200, 48, "", 34),
-        text("ModeLabel", 540, 62, 200, 32, "", 22, extra=[comp("showLevelName")]),
-        obj("PedalBar", [rect(20, 640, 260, 40)], segments),
-        obj("Tilt", [rect(20, 570, 300, 50)], [obj("Hint", [full(), comp("Text", text="Tilt to earn coins",
-                                                                          fontSize=22)])]),
-        obj("Swap", [rect(20, 570, 300, 50), comp("TouchButtonlogic")],
-            [obj("Hint", [full(), comp("Text", text="Swipe control", fontSize=22)])], active=False),
-        obj("GestureLeft", [rect(300, 300, 120, 120), image("arrow_left", hit=False)], active=False),
-        obj("GestureRight", [rect(860, 300, 120, 120), image("arrow_right", hit=False)], active=False),
-        obj("GestureUp", [rect(580, 200, 120, 120), image("arrow_right", hit=False)], active=False),
+    # Each segment of the pedal meter sits in a slot of its own, which the meter's look colours: lit up to the
+    # segment the meter shows, dimmed above it, so the five read as one bar.
+    slots = [obj(f"Slot {i + 1}", [rect(44 * i, 0, 40, 40), image("rounded", (0.12, 0.13, 0.18, 0.75), hit=False)],
+                 [obj(f"Segment {i + 1}", [full(), image("rounded", (0.2 + 0.2 * i, 0.9 - 0.15 * i, 0.2, 1), hit=False)])])
+             for i in range(5)]
+    def hud_text(name, x, y, w, h, value="", size=28, side="l", align=None, active=True):
+        settings = {"text": value, "fontSize": size, "outline": True}
+        if align:
+            settings["alignment"] = align
+        return obj(name, [rect(x, y, w, h, side), comp("Text", **settings)], active=active)
+
+    # The race panel is up from the scene's start so that the countdown can be paused; the rest of the race's
+    # interface ("Hud") is revealed with the player at "GO".
+    swap = "GamePlayPanel/Swap"
+    hud = obj("Hud", [full()], [
+        # Top left: the place, the gaps and the coins.
+        obj("PlacePlate", [rect(20, 100, 220, 64), image("rounded", (0.03, 0.05, 0.12, 0.55), hit=False)], [
+            hud_text("PlaceText", 8, 0, 120, 64, "", 52, align="MiddleRight"),
+            hud_text("FieldText", 132, 14, 84, 44, "", 28, align="MiddleLeft"),
+        ]),
+        hud_text("GapAhead", 24, 168, 300, 30, "", 26, align="MiddleLeft"),
+        hud_text("GapBehind", 24, 198, 300, 30, "", 26, align="MiddleLeft"),
+        icon("CoinIcon", 24, 234, 36, 36, "coin"),
+        hud_text("Text_Coin", 66, 230, 180, 44, "0", 32, align="MiddleLeft"),
+        # Top middle: the race's distance with a dot per rider, the lap, the finish trigger's own counter.
+        obj("RaceStrip", [rect(390, 104, 500, 22, "c"), comp("ProgressStrip", color=[0.05, 0.06, 0.12, 0.7])]),
+        hud_text("LapText", 490, 128, 300, 38, "", 32, side="c"),
+        hud_text("LapsDoneLabel", 400, 166, 230, 24, "laps done", 22, side="c", align="MiddleRight"),
+        hud_text("Lapcounter", 640, 166, 120, 24, "0/0", 22, side="c", align="MiddleLeft"),
+        hud_text("ModeLabel", 440, 190, 400, 24, "", 20, side="c"),
+        # Top right, left of Pause: the clock as m:ss, and the time limit's own seconds under it.
+        hud_text("ClockText", 1010, 100, 160, 48, "", 38, side="r", align="MiddleRight"),
+        hud_text("countdownTotalText", 1010, 150, 160, 30, "", 26, side="r", align="MiddleRight"),
+        # Bottom left: the pedal meter.
+        hud_text("PowerLabel", 20, 536, 220, 30, "POWER", 24, align="MiddleLeft"),
+        obj("PedalBar", [rect(20, 570, 216, 40), comp("PedalMeterLook", slots=[f"PedalBar/Slot {i + 1}" for i in range(5)],
+                                                         label="PowerLabel")], slots),
+        # Bottom right: the tilt hint, or the pedal button under swipe control.
+        obj("Tilt", [rect(900, 560, 360, 50, "r")], [obj("Hint", [full(), comp("Text", text="Tilt to earn coins",
+                                                                              fontSize=28, outline=True),
+                                                              comp("KeyHint", keyboardText="Arrow keys tilt: coins")])]),
+        # The pedal button: held, its effort climbs; let go, it falls.
+        obj("Swap", [rect(960, 540, 300, 70, "r"),
+                     image("rounded", (0.16, 0.45, 0.85, 0.9),
+                           on_press=[handler(swap, "TouchButtonlogic", "SpeedButtonDown")],
+                           on_release=[handler(swap, "TouchButtonlogic", "SpeedButtonUp")]),
+                     comp("TouchButtonlogic")],
+            [obj("Hint", [full(), comp("Text", text="Hold to pedal", fontSize=22)])], active=False),
+        icon("GestureLeft", 300, 300, 120, 120, "arrow_left", side="c", active=False),
+        icon("GestureRight", 860, 300, 120, 120, "arrow_right", side="c", active=False),
+        icon("GestureUp", 580, 200, 120, 120, "arrow_right", side="c", active=False),
     ], active=False)
+    # The countdown's big echo sits above its own label (the label's box ends at the middle of the screen); the
+    # finish banner takes the same place once the echo has gone.
+    echo = obj("CountdownEcho", [rect(440, 216, 400, 92, "c"), comp("Text", text="", fontSize=84, outline=True),
+                                 comp("CountdownEcho", echo="GamePlayPanel/CountdownEcho",
+                                      sound="GamePlayPanel/CountdownEcho", tickSound="tick", goSound="Go"),
+                                 comp("AudioSource")])
+    gameplay = obj("GamePlayPanel", [full()], [
+        # Drawn first, under everything else of the race's interface.
+        obj("SpeedLines", [full(), image("speedlines", (1, 1, 1, 0), hit=False)]),
+        call("Pause", 1180, 100, 80, 80, "II", color=(0.3, 0.3, 0.35, 0.9), side="r"),
+        hud,
+        echo,
+    ])
     pause = panel("PausePanel", [
         obj("fad", [full(), image("", (0, 0, 0, 0.4), hit=False)], active=False),
-        text("Title", 340, 120, 600, 80, "Paused", 56),
-        call("Resume", 490, 250, 300, 80, "Resume", color=(0.15, 0.7, 0.3, 1)),
-        call("Restart", 490, 350, 300, 80, "Restart"),
-        call("Menu", 490, 450, 300, 80, "Menu", color=(0.5, 0.5, 0.55, 1)),
+        # The middle of the screen stays clear: a pause during " GO!! " keeps that label up (see Start_timer).
+        text("Title", 340, 150, 600, 80, "Paused", 56, side="c"),
+        call("Resume", 220, 400, 260, 80, "Resume", color=(0.15, 0.7, 0.3, 1), side="c"),
+        call("Restart", 510, 400, 260, 80, "Restart", side="c"),
+        call("Menu", 800, 400, 260, 80, "Menu", color=(0.5, 0.5, 0.55, 1), side="c"),
     ], active=False, extra=[comp("PanelFadeOut", fade="PausePanel/fad")])
     over = panel("GameOverPanel", [
-        text("Title", 340, 100, 600, 80, "Game Over", 56),
-        text("gameOverReasonText", 240, 200, 800, 60, "", 28),
-        call("Restart", 490, 320, 300, 80, "Restart", color=(0.15, 0.7, 0.3, 1)),
-        call("Menu", 490, 420, 300, 80, "Menu", color=(0.5, 0.5, 0.55, 1)),
+        text("Title", 340, 100, 600, 80, "Game Over", 56, side="c"),
+        text("gameOverReasonText", 240, 186, 800, 56, "", 28, side="c"),
+        text("LostPlace", 240, 246, 800, 44, "", 30, side="c"),
+        call("Restart", 490, 310, 300, 80, "Restart", color=(0.15, 0.7, 0.3, 1), side="c"),
+        call("Menu", 490, 406, 300, 80, "Menu", color=(0.5, 0.5, 0.55, 1), side="c"),
     ], active=False)
     won = panel("MissionCompletePanel", [
-        text("Title", 340, 60, 600, 80, "Race Won!", 56),
-        text("BonusLabel", 340, 170, 300, 50, "Bonus", 30),
-        text("missionBonusText", 640, 170, 300, 50, "0", 30),
-        text("CoinsLabel", 340, 230, 300, 50, "Coins", 30),
-        text("timeBonusText", 640, 230, 300, 50, "0", 30),
-        text("winText", 240, 300, 800, 70, "You won the tournament!", 40, active=False),
-        text("totalScoreText", 540, 380, 200, 40, "0", 24),
-        call("Next", 490, 450, 300, 80, "Next", color=(0.15, 0.7, 0.3, 1)),
-        call("Menu", 490, 550, 300, 80, "Menu", color=(0.5, 0.5, 0.55, 1)),
-    ], active=False, extra=[comp("MissionComplete")])
+        text("Title", 340, 96, 600, 66, "Race Won!", 52, side="c"),
+        text("WonResult", 240, 164, 800, 40, "", 28, side="c"),
+        text("BonusLabel", 300, 212, 330, 40, "Win bonus", 28, side="c"),
+        text("missionBonusText", 650, 212, 330, 40, "0", 28, side="c"),
+        text("TimeBonusLabel", 300, 254, 330, 40, "Time bonus", 28, side="c"),
+        text("TimeBonusLine", 650, 254, 330, 40, "", 28, side="c"),
+        text("CoinsLabel", 300, 296, 330, 40, "Coins", 28, side="c"),
+        text("timeBonusText", 650, 296, 330, 40, "0", 28, side="c"),
+        text("winText", 240, 340, 800, 50, "You won the tournament!", 38, active=False, side="c"),
+        icon("BalanceCoin", 520, 398, 44, 44, "coin", side="c"),
+        text("BalanceCount", 570, 394, 200, 52, "", 40, side="c"),
+        text("SavedLabel", 440, 448, 200, 30, "saved:", 20, side="c"),
+        text("totalScoreText", 640, 448, 200, 30, "0", 20, side="c"),
+        call("Menu", 330, 500, 300, 76, "Menu", color=(0.5, 0.5, 0.55, 1), side="c"),
+        call("Next", 650, 500, 300, 76, "Next", color=(0.15, 0.7, 0.3, 1), side="c"),
+    ], active=False, extra=[comp("MissionComplete"),
+                            comp("RaceWonDetails", standing="Canvas/RaceHud",
+                                 resultText="MissionCompletePanel/WonResult",
+                                 timeBonusLine="MissionCompletePanel/TimeBonusLine",
+                                 balanceText="MissionCompletePanel/BalanceCount", sound="MissionCompletePanel",
+                                 coinSound="coin"),
+                            comp("AudioSource")])
+    # The moment of the finish, over the race: the place or "Time Over!", where the countdown's echo was.
+    banner = obj("FinishBanner", [rect(340, 216, 600, 92, "c"), comp("Text", text="", fontSize=84, outline=True)],
+                 active=False)
+    # The presentation that outlives the race panel: the standing (frozen at the finish), the pace effects and
+    # the finish moment.
+    moment = obj("RaceHud", [
+        comp("RaceStanding", player="Player", lapCounter="GamePlayPanel/Lapcounter",
+             placeText="PlacePlate/PlaceText", fieldText="PlacePlate/FieldText", strip="RaceStrip",
+             gapAheadText="GapAhead", gapBehindText="GapBehind", lapText="LapText", clockText="ClockText"),
+        comp("PaceFeel", standing="Canvas/RaceHud", chaseCamera="Player/cameraMain", speedLines="GamePlayPanel/SpeedLines",
+             crowd=["Crowd"], wind="Wind"),
+        comp("FinishBanner", standing="Canvas/RaceHud", banner="Canvas/FinishBanner",
+             resultPanels=["MissionCompletePanel", "GameOverPanel"],
+             lostPlaceText="GameOverPanel/LostPlace", chaseCamera="Player/cameraMain", sound="Canvas/RaceHud",
+             winSound="victory"),
+        comp("AudioSource")])
     return canvas("Canvas", [
-        gameplay, pause, over, won,
-        obj("btntexture", [rect(490, 560, 300, 60), image("pill", (0.1, 0.1, 0.1, 0.6), hit=False)],
-            [obj("Hint", [full(), comp("Text", text="Tap fast to pedal!", fontSize=28)])]),
+        gameplay, banner, pause, over, won,
+        obj("btntexture", [rect(440, 540, 400, 60, "c"), image("pill", (0.1, 0.1, 0.1, 0.6), hit=False)],
+            [obj("Hint", [full(), comp("Text", text="Tap fast to pedal!", fontSize=28),
+                          comp("KeyHint", keyboardText="Tap, click or Space to pedal!")])]),
         loading_screen(),
+        moment,
     ])
 
 
 def rider_model(clothes_list):
     """The player's cycle: the bike chosen in the shop shown, the rider dressed in the chosen clothes."""
     bikes = [obj(f"Bike {i + 1}", [mesh("bike", BIKE_TINTS[i])], active=False) for i in range(4)]
+    # The bikes ride inside the rider's model, so a lean or a trick tilts rider and bike together.
     return [
-        obj("Bikes", [comp("PlayerCycleActive", PlayerCycle=[f"Player/Bikes/Bike {i + 1}" for i in range(4)])],
-            bikes),
         obj("RiderModel", [mesh("rider", "RiderRed"), comp("Animator"), comp("SkinChanger", Clothes=clothes_list),
                            comp("Animation", clips=["Bicycle_Racing_Animation-003"],
                                 clip="Bicycle_Racing_Animation-003"),
-                           comp("play_anim")]),
+                           comp("play_anim")],
+            [obj("Bikes", [comp("PlayerCycleActive", PlayerCycle=[f"Player/Bikes/Bike {i + 1}" for i in range(4)])],
+                 bikes)]),
     ]
 
 
@@ -541,10 +688,14 @@ def race_scene(track, title):
     # The intro: the level's own camera (placed by ActiveObjects) for 2 s, then two views of the grid, then the
     # chase camera behind the player.
     intro_cams = []
-    for i, (f, side, height) in enumerate([(0.95, -9.0, 6.0), (0.07, 0.0, 2.5)]):
+    # The last intro view is from just behind the player's slot, looking up the grid: at "GO" the player appears
+    # there in front of it, where the chase camera then takes over.
+    behind_player = track.place(PLAYER_START + 0.03, 0.0, 0.8)
+    for i, (f, side, height, target) in enumerate([(0.95, -9.0, 6.0, grid),
+                                                   (PLAYER_START - 0.013, 1.5, 3.0, behind_player)]):
         p = track.place(f, side, height)
         intro_cams.append(obj(f"Cam{i + 2}", [comp("Camera", depth=1, fieldOfView=55)], active=False, pos=p,
-                              rot=look_at(p, grid)))
+                              rot=look_at(p, target)))
     scenery = [obj("Ground", [mesh("ground", "Grass")]), obj("Sky", [mesh("sky")]),
                obj("Road", [comp("SplinePath", closed=True, nodes=[list(map(r6, n)) for n in track.nodes]),
                             mesh("track", "Asphalt")])]
@@ -557,7 +708,9 @@ def race_scene(track, title):
               obj("Crowd", [comp("AudioSource", clip="crowd_cheer", loop=True, playOnAwake=True)], tag="AudioCheer",
                   pos=track.place(0.02, -14.0)),
               obj("Chant", [comp("AudioSource", clip="crowd_chant", loop=True)], tag="AudioFootball",
-                  pos=track.place(0.5, 14.0))]
+                  pos=track.place(0.5, 14.0)),
+              # Louder with the player's pace (PaceFeel); silent on the grid.
+              obj("Wind", [comp("AudioSource", clip="wind", loop=True, playOnAwake=True, volume=0.7)])]
 
     controller = obj("GameController", [
         comp("GuiController", Tilt="GamePlayPanel/Tilt", Swap="GamePlayPanel/Swap", GamePlayPanel="GamePlayPanel",
@@ -575,7 +728,7 @@ def race_scene(track, title):
         comp("ActiveObjects", delayTime=0, startScene=["IntroFlags"],
              playerPos=[f"StartMarkers/PlayerStart {n}" for n in range(9)],
              initCamPos=[f"StartMarkers/CamStart {n}" for n in range(9)], initialCamera="initialCamera",
-             gamePlay="GamePlayPanel", player="Player"),
+             gamePlay="GamePlayPanel/Hud", player="Player"),
         comp("IntroEndAtGo"),
         comp("Example", scores="Templates/ScorePopUp"),
     ])

@@ -106,9 +106,9 @@ BENCHMARK(BM_SceneLoad1000)->Unit(benchmark::kMicrosecond);
 // races, so it includes what happens now and then (crossings, pads, the crowd-sound sequence every 10 s).
 void BM_RaceFrame(benchmark::State& state) {
     game_state::RegisterSharedState();
-    RegisterOpponentsCore();
-    RegisterRiderCore();
-    RegisterRaceCore();
+    RegisterOpponentsComponents();
+    RegisterRiderComponents();
+    RegisterRaceComponents();
     Engine engine;
     race_test::RaceField field;
     engine.RegisterScene("Race", [&](Scene& s) { race_test::BuildRaceField(s, field); });

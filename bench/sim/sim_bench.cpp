@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "apps/balance/BalanceRun.h"
-#include "apps/sim/SimDriver.h"
+#include "apps/commands/HeadlessHost.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ cadence::GameSetup& Game() {
 
 void Race(benchmark::State& state, const balance::RaceSetup& race) {
     cadence::GameSetup& game = Game();
-    sim::FillNothing(game);
+    cmd::FillNothing(game.ads());
     const double rate = static_cast<double>(state.range(0));
     double gameSeconds = 0;
     for (auto _ : state) {

@@ -14,20 +14,10 @@ namespace {
 AdSandbox* g_current = nullptr;
 constexpr std::size_t kJournalCapacity = 10000;
 
-constexpr std::string_view kNetworkNames[] = {"velto", "chartboost", "adcolony", "applovin", "audience"};
-constexpr std::string_view kKindNames[] = {"interstitial", "rewarded", "banner"};
-constexpr std::string_view kFillNames[] = {"none", "ad", "not-showable", "empty"};
 constexpr std::string_view kOutcomeNames[] = {"closed", "finished", "skipped", "failed"};
 
-template <class E, std::size_t N>
-std::optional<E> ParseName(const std::string_view (&names)[N], std::string_view name) {
-    for (std::size_t i = 0; i < N; ++i)
-        if (names[i] == name) return static_cast<E>(i);
-    return std::nullopt;
-}
-
 [[noreturn]] void BadSetting(const std::string& key, const std::string& what) {
-    throw std::runtime_error("settings ads." + key + ": " + what);
+    throw std::runtime_error("ads." + key + ": " + what);
 }
 
 int ReadFrames(const Json& j, const std::string& key) {
@@ -37,13 +27,6 @@ int ReadFrames(const Json& j, const std::string& key) {
 }
 
 }  // namespace
-
-std::string_view AdNetworkName(AdNetwork n) { return kNetworkNames[static_cast<int>(n)]; }
-std::string_view AdKindName(AdKind k) { return kKindNames[static_cast<int>(k)]; }
-std::string_view AdFillName(AdFill f) { return kFillNames[static_cast<int>(f)]; }
-std::optional<AdNetwork> ParseAdNetwork(std::string_view name) { return ParseName<AdNetwork>(kNetworkNames, name); }
-std::optional<AdKind> ParseAdKind(std::string_view name) { return ParseName<AdKind>(kKindNames, name); }
-std::optional<AdFill> ParseAdFill(std::string_view name) { return ParseName<AdFill>(kFillNames, name); }
 
 AdSandbox::AdSandbox() : AdSandbox(Idle{}) {
     previous_ = g_current;
@@ -146,12 +129,40 @@ void AdSandbox::SetLoadFrames(AdNetwork n, AdKind k, int frames) {
     fills_[static_cast<int>(n)][static_cast<int>(k)].loadFrames = std::max(0, frames);
 }
 
-AdFillSetting AdSandbox::fill(AdNetwork n, AdKind k) const { return fills_[static_cast<int>(n)][static_cast<int>(k)]; }
+void AdSandbox::SetChaos(std::optional<AdChaos> chaos) {
+    chaos_ = chaos;
+    if (chaos_) chaosRandom_.seed(chaos_->seed);
+    stallUntil_ = 0;
+    Record(chaos_ ? "sandbox chaos on" : "sandbox chaos off");
+}
+
+int AdSandbox::ChaosPercent() const { return static_cast<int>(chaosRandom_() % 100); }
+
+AdFillSetting AdSandbox::fill(AdNetwork n, AdKind k) const {
+    if (!chaos_) return fills_[static_cast<int>(n)][static_cast<int>(k)];
+    // A load that never answers is one whose answer is due long after any run ends.
+    constexpr int kNever = 1 << 28;
+    AdFillSetting drawn;
+    drawn.fill = ChaosPercent() < chaos_->noFillPercent ? AdFill::None : AdFill::Ad;
+    if (drawn.fill == AdFill::Ad && n == AdNetwork::Velto && ChaosPercent() < 10)
+        drawn.fill = ChaosPercent() < 50 ? AdFill::NotShowable : AdFill::Empty;
+    drawn.loadFrames = ChaosPercent() < chaos_->timeoutPercent
+                           ? kNever
+                           : static_cast<int>(chaosRandom_() % static_cast<uint64_t>(chaos_->maxLateFrames + 1));
+    return drawn;
+}
 
 void AdSandbox::Pump() {
     ++pump_;
     auto& attached = states_->audience.attached;
     std::erase_if(attached, [](const std::shared_ptr<audience::AudienceAd>& ad) { return !ad->IsAttached(); });
+    if (chaos_) {
+        if (pump_ < stallUntil_) return;
+        if (ChaosPercent() < chaos_->stallPercent) {
+            stallUntil_ = pump_ + 1 + static_cast<long>(chaosRandom_() % static_cast<uint64_t>(chaos_->maxStallFrames + 1));
+            return;
+        }
+    }
     if (std::none_of(queue_.begin(), queue_.end(), [&](const Pending& p) { return p.due <= pump_; })) return;
     // Taken out before delivery: what a handler posts waits for a later pump.
     std::vector<Pending> due;
@@ -161,7 +172,10 @@ void AdSandbox::Pump() {
     std::stable_sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
         return a.due != b.due ? a.due < b.due : a.seq < b.seq;
     });
-    for (auto& p : due) p.deliver();
+    for (auto& p : due) {
+        ++delivered_;
+        p.deliver();
+    }
 }
 
 void AdSandbox::Post(int delayFrames, std::function<void()> deliver) {

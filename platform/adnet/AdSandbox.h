@@ -12,10 +12,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/adnet/AdKinds.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/TypeRegistry.h"
 
@@ -23,23 +25,6 @@ namespace eng {
 
 class Engine;
 struct NetworkStates;
-
-enum class AdNetwork { Velto, Chartboost, AdColony, AppLovin, AudienceNetwork };
-enum class AdKind { Interstitial, Rewarded, Banner };
-// none: loads fail. ad: loads fill. For Velto also: not-showable (the placement is ready but its content is not an
-// ad that can be shown) and empty (ready, but it has no content).
-enum class AdFill { None, Ad, NotShowable, Empty };
-// How the player ended the ad on show. For an interstitial anything but a failure is a close.
-enum class AdOutcome { Closed, Finished, Skipped, Failed };
-
-// Settings names: "velto", "chartboost", "adcolony", "applovin", "audience"; "interstitial", "rewarded", "banner";
-// "none", "ad", "not-showable", "empty".
-std::string_view AdNetworkName(AdNetwork n);
-std::string_view AdKindName(AdKind k);
-std::string_view AdFillName(AdFill f);
-std::optional<AdNetwork> ParseAdNetwork(std::string_view name);
-std::optional<AdKind> ParseAdKind(std::string_view name);
-std::optional<AdFill> ParseAdFill(std::string_view name);
 
 struct AdFillSetting {
     AdFill fill = AdFill::None;
@@ -67,6 +52,19 @@ struct BannerStrip {
     Rect rect;
 };
 
+// Networks as a flaky phone meets them, for tests: each load's answer is drawn afresh (a fill, no fill, late,
+// or never), so readiness flips from one question to the next, and delivery stalls now and then and lets the
+// held events through in one burst. Seeded: a failing run can be replayed. Events still never arrive inside
+// the call that caused them.
+struct AdChaos {
+    uint64_t seed = 1;
+    int noFillPercent = 35;   // an answer says there is no ad
+    int timeoutPercent = 10;  // a load never answers
+    int maxLateFrames = 60;   // an answer comes up to this many frames late
+    int stallPercent = 5;     // a pump that starts holding events back
+    int maxStallFrames = 20;  // how long a stall lasts; what it held comes in one pump
+};
+
 struct AdReward {
     std::string name = "Coins";
     int amount = 10;
@@ -81,7 +79,7 @@ public:
 
     static AdSandbox& Current();
 
-    // ---- for the driver ----
+    // What the driver uses.
     // Reads the engine's "ads" settings and pumps at the start of each of its frames (its input phase). The
     // sandbox may outlive the engine; it must not be used with it once that engine is gone.
     void Attach(Engine& engine);
@@ -92,6 +90,11 @@ public:
     void Pump();
     long pumpCount() const { return pump_; }
     std::size_t pendingEvents() const { return queue_.size(); }
+
+    // Chaos instead of the settings' fill, until switched off with nullopt.
+    void SetChaos(std::optional<AdChaos> chaos);
+    // Results and events delivered by the pumps so far.
+    long deliveredCount() const { return delivered_; }
 
     void SetFill(AdNetwork n, AdKind k, AdFill f);
     void SetLoadFrames(AdNetwork n, AdKind k, int frames);
@@ -123,7 +126,7 @@ public:
     int JournalCount(std::string_view entry) const;
     void ClearJournal() { journal_.clear(); }
 
-    // ---- for the clients ----
+    // What the network clients use.
     void Record(std::string entry);
     // Queues `deliver` for the pump `delayFrames` frames on (at least the next one).
     void Post(int delayFrames, std::function<void()> deliver);
@@ -161,7 +164,13 @@ private:
     };
     bool End(AdOutcome outcome);
 
+    int ChaosPercent() const;
+
     std::unique_ptr<NetworkStates> states_;
+    std::optional<AdChaos> chaos_;
+    mutable std::mt19937_64 chaosRandom_;
+    long stallUntil_ = 0;
+    long delivered_ = 0;
     AdFillSetting fills_[5][3];
     std::vector<std::pair<std::string, std::string>> zones_;  // zone id, settings name
     std::string rewardedZone_;

@@ -68,8 +68,6 @@ void AudienceAd::Deliver(std::function<void()> deliver) {
     });
 }
 
-// ---- interstitial ----
-
 std::shared_ptr<InterstitialAd> InterstitialAd::Create(std::string placementId) {
     AdSandbox::Current().Record("AudienceNetwork new InterstitialAd");
     return std::shared_ptr<InterstitialAd>(new InterstitialAd(std::move(placementId)));
@@ -102,8 +100,6 @@ bool InterstitialAd::Show() {
     Deliver([this] { Call(InterstitialAdWillLogImpression); });
     return true;
 }
-
-// ---- banner view ----
 
 std::shared_ptr<AdView> AdView::Create(std::string placementId, AdSize size) {
     AdSandbox& s = AdSandbox::Current();
@@ -152,8 +148,6 @@ bool AdView::Show(AdPosition position) {
     Place(position, 0);
     return loaded_;
 }
-
-// ---- rewarded video ----
 
 std::shared_ptr<RewardedVideoAd> RewardedVideoAd::Create(std::string placementId) {
     AdSandbox::Current().Record("AudienceNetwork new RewardedVideoAd");

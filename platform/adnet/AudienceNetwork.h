@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/adnet/AdSandbox.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/adnet/AdKinds.h"
+#include "platform/engine/FieldTraitsFwd.h"
 
 namespace eng {
 class SceneObject;

@@ -44,6 +44,17 @@ void Tone(std::vector<float>& f, float start, float length, float hz, float deca
     }
 }
 
+// Blends the last `fade` samples into the head, so the loop has no seam, and stores it as a loop.
+void StoreLoop(std::vector<float>& f, std::size_t fade, Clip& out) {
+    for (std::size_t i = 0; i < fade; ++i) {
+        const float k = static_cast<float>(i) / static_cast<float>(fade);
+        f[i] = f[i] * k + f[f.size() - fade + i] * (1.f - k);
+    }
+    f.resize(f.size() - fade);
+    Store(f, out, 0.8f);
+    out.loopable = true;
+}
+
 void MakeCrowd(Clip& out) {
     auto f = Buffer(4.f);
     Noise noise;
@@ -66,15 +77,7 @@ void MakeCrowd(Clip& out) {
             f[s0 + i] += std::sin(kTwoPi * hz * t) * std::sin(3.14159f * t / 0.7f) * 0.06f;
         }
     }
-    // Blend the tail into the head so the loop has no seam.
-    const std::size_t fade = kSampleRate / 5;
-    for (std::size_t i = 0; i < fade; ++i) {
-        const float k = static_cast<float>(i) / static_cast<float>(fade);
-        f[i] = f[i] * k + f[f.size() - fade + i] * (1.f - k);
-    }
-    f.resize(f.size() - fade);
-    Store(f, out, 0.8f);
-    out.loopable = true;
+    StoreLoop(f, kSampleRate / 5, out);
 }
 
 void MakeTick(Clip& out) {
@@ -134,6 +137,30 @@ void MakeClick(Clip& out) {
     Store(f, out, 0.8f);
 }
 
+// Rushing air: low-passed noise with a slow gust, seamless as a loop.
+void MakeWind(Clip& out) {
+    auto f = Buffer(3.f);
+    Noise noise;
+    float lp = 0.f, lp2 = 0.f;
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        const float t = static_cast<float>(i) / kSampleRate;
+        lp += (noise.Next() - lp) * 0.06f;
+        lp2 += (lp - lp2) * 0.06f;
+        const float gust = 0.7f + 0.3f * std::sin(kTwoPi * t / 3.f);
+        f[i] = (lp - lp2 * 0.3f) * gust * 3.f;
+    }
+    StoreLoop(f, kSampleRate / 4, out);
+}
+
+// A winner's flourish: a rising arpeggio and a held major chord.
+void MakeVictory(Clip& out) {
+    auto f = Buffer(1.8f);
+    const std::array<float, 4> run{523.25f, 659.25f, 783.99f, 1046.5f};
+    for (std::size_t i = 0; i < run.size(); ++i) Tone(f, 0.09f * static_cast<float>(i), 0.14f, run[i], 8.f, 0.32f, true);
+    for (float hz : {523.25f, 659.25f, 783.99f, 1046.5f}) Tone(f, 0.4f, 1.4f, hz, 1.6f, 0.16f, true);
+    Store(f, out, 0.8f);
+}
+
 struct ClipRow {
     std::string_view name;
     std::array<std::string_view, 3> words;
@@ -148,6 +175,8 @@ constexpr std::array kClips{
     ClipRow{"Go", {"", "", ""}, MakeGo},
     ClipRow{"Coin", {"coin", "", ""}, MakeCoin},
     ClipRow{"Click", {"click", "button", ""}, MakeClick},
+    ClipRow{"Wind", {"wind", "", ""}, MakeWind},
+    ClipRow{"Victory", {"victory", "winner", ""}, MakeVictory},
 };
 
 const ClipRow* Find(std::string_view name) {

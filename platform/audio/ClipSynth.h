@@ -5,9 +5,11 @@
 //   "HurryUp"        two-tone warning, four beeps        "TimeUp"         falling buzzer
 //   "Intro"          a short fanfare                     "Go"             long bright beep
 //   "Coin"           two-note ding                       "Click"          button click
+//   "Wind"           rushing air, a 2.75 s loop          "Victory"        a winner's flourish
 // Other names are matched by a word they hold (case-insensitive): "cheer"/"crowd" -> CrowdCheer,
 // "tick"/"beep" -> CountdownTick, "hurry"/"warn" -> HurryUp, "timeup"/"time_up"/"buzz" -> TimeUp,
-// "intro"/"fanfare" -> Intro, "coin" -> Coin, "click"/"button" -> Click. Anything else is silent.
+// "intro"/"fanfare" -> Intro, "coin" -> Coin, "click"/"button" -> Click, "wind" -> Wind,
+// "victory"/"winner" -> Victory. Anything else is silent.
 #include <cstdint>
 #include <string_view>
 #include <vector>

@@ -11,72 +11,7 @@ namespace {
 Engine* g_current = nullptr;
 constexpr double kTickEpsilon = 1e-6;
 
-double SecondsToTicks(float s) { return static_cast<double>(s) * Time::kTicksPerSecond; }
 }  // namespace
-
-// ---- Scene ----
-
-Scene::~Scene() = default;
-
-void Scene::Index(std::unordered_map<std::string, std::vector<SceneObject*>>& idx, const std::string& key, SceneObject* o) {
-    idx[key].push_back(o);
-}
-
-void Scene::Unindex(std::unordered_map<std::string, std::vector<SceneObject*>>& idx, const std::string& key, SceneObject* o) {
-    auto it = idx.find(key);
-    if (it == idx.end()) return;
-    auto& v = it->second;
-    v.erase(std::remove(v.begin(), v.end(), o), v.end());
-}
-
-SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
-    auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
-    SceneObject& o = *obj;
-    o.id_ = nextId_++;
-    objects_.push_back(std::move(obj));
-    Index(byName_, o.name_, &o);
-    Index(byTag_, o.tag_, &o);
-    if (parent) {
-        o.parent_ = parent;
-        parent->children_.push_back(&o);
-    }
-    if (!engine_.building_) {
-        o.live_ = true;
-        o.RefreshTree(parent ? parent->shownInTree_ : true);
-    }
-    return o;
-}
-
-SceneObject* Scene::Find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
-    if (it == byName_.end()) return nullptr;
-    for (SceneObject* o : it->second)
-        if (o->shownInTree_) return o;
-    return nullptr;
-}
-
-SceneObject* Scene::FindTagged(std::string_view tag) const {
-    auto it = byTag_.find(std::string(tag));
-    if (it == byTag_.end()) return nullptr;
-    for (SceneObject* o : it->second)
-        if (o->shownInTree_) return o;
-    return nullptr;
-}
-
-void Scene::FindAllTagged(std::string_view tag, std::vector<SceneObject*>& out) const {
-    out.clear();
-    auto it = byTag_.find(std::string(tag));
-    if (it == byTag_.end()) return;
-    for (SceneObject* o : it->second)
-        if (o->shownInTree_) out.push_back(o);
-}
-
-const std::vector<SceneObject*>* Scene::AllNamed(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
-    return it == byName_.end() ? nullptr : &it->second;
-}
-
-// ---- Engine ----
 
 Engine::Engine() {
     previous_ = g_current;
@@ -130,10 +65,8 @@ std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(std::string_view name) {
 
 void Engine::UnloadScene() {
     if (!scene_) return;
-    for (auto& s : sequences_)
-        if (s.handle) s.handle.destroy();
-    sequences_.clear();
-    calls_.clear();
+    sequences_.Clear();
+    scheduler_.Clear();
     delayedDestroys_.clear();
     destroyQueue_.clear();
     for (auto& obj : scene_->objects_) {
@@ -150,10 +83,8 @@ void Engine::UnloadScene() {
         }
     }
     // Destroyed may have started sequences or scheduled calls; they die with the scene.
-    for (auto& s : sequences_)
-        if (s.handle) s.handle.destroy();
-    sequences_.clear();
-    calls_.clear();
+    sequences_.Clear();
+    scheduler_.Clear();
     tickers_.clear();
     fixedTickers_.clear();
     guiDrawers_.clear();
@@ -257,7 +188,7 @@ SceneObject& Engine::Copy(const SceneObject& original, SceneObject* parent) {
 void Engine::Destroy(SceneObject& obj, float delay) {
     if (obj.destroyed_) return;
     if (delay > 0.f) {
-        delayedDestroys_.push_back({&obj, time_.ticks() + SecondsToTicks(delay)});
+        delayedDestroys_.push_back({&obj, time_.ticks() + Time::SecondsToTicks(delay)});
         return;
     }
     if (inFrame_) destroyQueue_.push_back(&obj);
@@ -302,23 +233,13 @@ void Engine::SetScreenSize(int w, int h) {
         if (rectListeners_[i]->enabledState_) rectListeners_[i]->RectResized();
 }
 
-// ---- scheduled calls ----
-
 void Engine::Schedule(Component& c, const MethodInfo& m, float delay, float interval, bool repeating) {
-    calls_.push_back({&c, &m, time_.ticks() + SecondsToTicks(delay), SecondsToTicks(interval), repeating, false,
-                        callOrder_++});
+    scheduler_.Add(c, m, time_.ticks() + Time::SecondsToTicks(delay), Time::SecondsToTicks(interval), repeating);
 }
 
-void Engine::CancelScheduled(Component& c, const MethodInfo* m) {
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
-                                  [&](const Scheduled& s) { return s.target == &c && (!m || s.method == m); }),
-                   calls_.end());
-}
+void Engine::CancelScheduled(Component& c, const MethodInfo* m) { scheduler_.Cancel(c, m); }
 
-bool Engine::IsScheduled(const Component& c, const MethodInfo& m) const {
-    return std::any_of(calls_.begin(), calls_.end(),
-                       [&](const Scheduled& s) { return s.target == &c && s.method == &m; });
-}
+bool Engine::IsScheduled(const Component& c, const MethodInfo& m) const { return scheduler_.Has(c, m); }
 
 void Engine::RunScheduled() {
     const double now = time_.ticks() + kTickEpsilon;
@@ -330,102 +251,16 @@ void Engine::RunScheduled() {
             ++i;
         }
     }
-    callsDue_.clear();
-    for (const auto& s : calls_)
-        if (s.dueTick <= now) callsDue_.push_back(s);
-    if (callsDue_.empty()) return;
-    std::sort(callsDue_.begin(), callsDue_.end(), [](const Scheduled& a, const Scheduled& b) {
-        return a.dueTick != b.dueTick ? a.dueTick < b.dueTick : a.order < b.order;
-    });
-    for (const auto& due : callsDue_) {
-        // A call made earlier in this pass may have cancelled this one.
-        auto it = std::find_if(calls_.begin(), calls_.end(), [&](const Scheduled& s) { return s.order == due.order; });
-        if (it == calls_.end()) continue;
-        Component* target = it->target;
-        const MethodInfo* m = it->method;
-        if (it->repeating) {
-            it->dueTick += it->intervalTicks > 0 ? it->intervalTicks : Time::kFrameTicks;
-        } else {
-            calls_.erase(it);
-        }
-        if (target->object().destroyed()) continue;
-        m->call(*target);
-    }
+    scheduler_.RunDue(now);
 }
 
-// ---- timed sequences ----
+void Engine::StartSequence(Component& c, Sequence r) { sequences_.Start(c, std::move(r)); }
 
-void Engine::StartSequence(Component& c, Sequence r) {
-    Sequence::Handle h = r.Release();
-    if (!h) return;
-    if (!c.object().shownInTree()) {  // as engines do: an inactive object runs no sequence
-        h.destroy();
-        return;
-    }
-    sequences_.push_back({&c, h, false, false});
-    Resume(sequences_.size() - 1);
-}
+void Engine::SuspendCurrentSequence(double wakeTick, long wakeFrame) { sequences_.SuspendCurrent(wakeTick, wakeFrame); }
 
-void Engine::Resume(std::size_t slot) {
-    const long outer = currentSequence_;
-    currentSequence_ = static_cast<long>(slot);
-    sequences_[slot].running = true;
-    Sequence::Handle h = sequences_[slot].handle;
-    h.resume();
-    // `sequences_` may have grown during the resume; index again.
-    sequences_[slot].running = false;
-    currentSequence_ = outer;
-    if (h.done()) {
-        auto error = h.promise().error;
-        sequences_[slot].dead = true;
-        if (error) std::rethrow_exception(error);
-    }
-}
+void Engine::StopSequencesOf(const Component* c, const SceneObject* obj) { sequences_.Stop(c, obj); }
 
-void Engine::SuspendCurrentSequence(double wakeTick, long wakeFrame) {
-    if (currentSequence_ < 0) return;
-    auto& p = sequences_[currentSequence_].handle.promise();
-    p.wakeTick = wakeTick;
-    p.wakeFrame = wakeFrame;
-}
-
-void Engine::StopSequencesOf(const Component* c, const SceneObject* obj) {
-    for (auto& s : sequences_) {
-        if (s.dead) continue;
-        if ((c && s.owner == c) || (obj && &s.owner->object() == obj)) s.dead = true;
-    }
-}
-
-void Engine::RunSequences() {
-    const double now = time_.ticks() + kTickEpsilon;
-    const long frame = time_.frameCount();
-    const std::size_t n = sequences_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (sequences_[i].dead) continue;
-        const auto& p = sequences_[i].handle.promise();
-        const bool due = p.wakeFrame >= 0 ? frame >= p.wakeFrame : p.wakeTick <= now;
-        if (due) Resume(i);
-    }
-    // Sweep finished and stopped sequences (none is running here).
-    auto end = std::remove_if(sequences_.begin(), sequences_.end(), [](SequenceSlot& s) {
-        if (!s.dead) return false;
-        if (s.handle) s.handle.destroy();
-        return true;
-    });
-    sequences_.erase(end, sequences_.end());
-}
-
-void Wait::await_suspend(Sequence::Handle) const {
-    Engine* e = Engine::Current();
-    e->SuspendCurrentSequence(e->time().ticks() + SecondsToTicks(seconds), -1);
-}
-
-void NextFrame::await_suspend(Sequence::Handle) const {
-    Engine* e = Engine::Current();
-    e->SuspendCurrentSequence(0, e->time().frameCount() + 1);
-}
-
-// ---- the frame ----
+void Engine::RunSequences() { sequences_.RunDue(time_.ticks() + kTickEpsilon, time_.frameCount()); }
 
 template <class Fn>
 void Engine::ForEachLive(std::vector<Component*>& list, Fn&& fn) {

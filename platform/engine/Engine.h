@@ -8,50 +8,23 @@
 #include <vector>
 
 #include "platform/engine/Collider.h"
+#include "platform/engine/FieldTraits.h"
+#include "platform/engine/Gui.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Platform.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Scheduler.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Sequence.h"
-#include "platform/engine/Services.h"
+#include "platform/engine/SequenceRunner.h"
 #include "platform/engine/Time.h"
-#include "platform/engine/TypeRegistry.h"
 
 namespace eng {
 
 class Store;
-
-// The objects of one loaded scene, with indexes by name and tag.
-class Scene {
-public:
-    explicit Scene(Engine& e, std::string name, int buildIndex) : engine_(e), name_(std::move(name)), buildIndex_(buildIndex) {}
-    ~Scene();
-    const std::string& name() const { return name_; }
-    int buildIndex() const { return buildIndex_; }
-    Engine& engine() const { return engine_; }
-
-    // A new object (active, under `parent` if given). During a scene build its lifecycle waits for the build's end.
-    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
-    SceneObject* Find(std::string_view name) const;  // active objects only
-    SceneObject* FindTagged(std::string_view tag) const;
-    void FindAllTagged(std::string_view tag, std::vector<SceneObject*>& out) const;
-    // Every object with that name, active or not, in creation order (tools, scene checks).
-    const std::vector<SceneObject*>* AllNamed(std::string_view name) const;
-    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
-    std::size_t liveObjectCount() const { return objects_.size() - destroyedCount_; }
-
-private:
-    friend class SceneObject;
-    friend class Engine;
-    void Index(std::unordered_map<std::string, std::vector<SceneObject*>>& idx, const std::string& key, SceneObject* o);
-    void Unindex(std::unordered_map<std::string, std::vector<SceneObject*>>& idx, const std::string& key, SceneObject* o);
-
-    Engine& engine_;
-    std::string name_;
-    int buildIndex_;
-    // Destroyed objects stay allocated until the scene unloads, so a reference to one is never left dangling.
-    std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::size_t destroyedCount_ = 0;
-    std::unordered_map<std::string, std::vector<SceneObject*>> byName_, byTag_;
-    uint32_t nextId_ = 1;
-};
 
 struct SceneLoad {
     float progress = 0.f;  // 0..1; reaches 1 when the new scene is in place
@@ -71,7 +44,7 @@ public:
     // The engine of the running game (the last one made and still alive); timed sequences use it.
     static Engine* Current();
 
-    // ---- scenes ----
+    // The build list and the scene loaded from it.
     void RegisterScene(std::string name, SceneBuilder builder);
     void SetBuildList(std::vector<std::string> names);
     const std::vector<std::string>& buildList() const { return buildList_; }
@@ -88,7 +61,7 @@ public:
     // Called after every scene switch (the driver resets per-scene state, the UI lays out).
     void OnSceneLoaded(std::function<void(Scene&)> f) { sceneLoaded_.push_back(std::move(f)); }
 
-    // ---- objects ----
+    // Objects of the loaded scene; finding by name or tag sees shown objects only.
     SceneObject* Find(std::string_view name) const { return scene_ ? scene_->Find(name) : nullptr; }
     SceneObject* FindTagged(std::string_view tag) const { return scene_ ? scene_->FindTagged(tag) : nullptr; }
     void FindAllTagged(std::string_view tag, std::vector<SceneObject*>& out) const {
@@ -99,7 +72,7 @@ public:
     SceneObject& Copy(const SceneObject& original, SceneObject* parent = nullptr);
     void Destroy(SceneObject& obj, float delay = 0.f);
 
-    // ---- the frame ----
+    // One logic frame, in the order Lifecycle.h states.
     void Frame();
     bool inFrame() const { return inFrame_; }
     // Hooks the driver and the UI plug into the input phase at the start of each frame.
@@ -122,7 +95,7 @@ public:
 
     void WriteLog(std::string line) { log_.Write(std::move(line)); }
 
-    // ---- used by components ----
+    // What a component's scheduled calls and sequences go through.
     void Schedule(Component& c, const MethodInfo& m, float delay, float interval, bool repeating);
     void CancelScheduled(Component& c, const MethodInfo* m);  // nullptr: all of the component's
     bool IsScheduled(const Component& c, const MethodInfo& m) const;
@@ -135,7 +108,7 @@ public:
     void ReleaseActivationBuffer() { --activationDepth_; }
 
     // Counts for benchmarks and tests.
-    std::size_t scheduledCount() const { return calls_.size(); }
+    std::size_t scheduledCount() const { return scheduler_.size(); }
     std::size_t sequenceCount() const { return sequences_.size(); }
 
 private:
@@ -143,21 +116,6 @@ private:
     friend class Component;
     friend class Scene;
 
-    struct Scheduled {
-        Component* target;
-        const MethodInfo* method;
-        double dueTick;
-        double intervalTicks;
-        bool repeating;
-        bool cancelled;
-        uint64_t order;
-    };
-    struct SequenceSlot {
-        Component* owner;
-        Sequence::Handle handle;
-        bool running;
-        bool dead;
-    };
     struct DelayedDestroy {
         SceneObject* obj;
         double dueTick;
@@ -176,7 +134,6 @@ private:
     void RunSequences();
     void RunGui();
     void FlushDestroyed();
-    void Resume(std::size_t slot);
     template <class Fn>
     void ForEachLive(std::vector<Component*>& list, Fn&& fn);
 
@@ -200,11 +157,8 @@ private:
     std::vector<Collider*> liveColliders_;
     std::vector<TriggerWorld::Pair> entered_;
     TriggerWorld triggers_;
-    std::vector<Scheduled> calls_;
-    std::vector<Scheduled> callsDue_;
-    uint64_t callOrder_ = 0;
-    std::vector<SequenceSlot> sequences_;
-    long currentSequence_ = -1;
+    Scheduler scheduler_;
+    SequenceRunner sequences_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<SceneObject*> destroyQueue_;
     bool listsDirty_ = false;

@@ -5,20 +5,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/MediaRefs.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace eng {
-
-// A sound clip is named; the sound output makes it in code.
-struct AudioClip {
-    std::string name;
-    bool empty() const { return name.empty(); }
-};
-// A material is named; the renderer looks it up.
-struct Material {
-    std::string name;
-};
 
 template <>
 struct FieldTraits<AudioClip> {

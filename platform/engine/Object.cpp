@@ -6,49 +6,6 @@
 
 namespace eng {
 
-// ---- Transform ----
-
-Transform* Transform::parent() const { return owner_->parent() ? &owner_->parent()->transform : nullptr; }
-
-Mat4 Transform::localToWorld() const {
-    Mat4 m = glm::translate(Mat4(1.f), localPosition) * glm::mat4_cast(localRotation) * glm::scale(Mat4(1.f), localScale);
-    if (auto* p = parent()) return p->localToWorld() * m;
-    return m;
-}
-
-Vec3 Transform::position() const {
-    if (auto* p = parent()) return Vec3(p->localToWorld() * Vec4(localPosition, 1.f));
-    return localPosition;
-}
-
-void Transform::setPosition(const Vec3& world) {
-    if (auto* p = parent()) localPosition = Vec3(glm::inverse(p->localToWorld()) * Vec4(world, 1.f));
-    else localPosition = world;
-}
-
-Quat Transform::rotation() const {
-    if (auto* p = parent()) return p->rotation() * localRotation;
-    return localRotation;
-}
-
-void Transform::setRotation(const Quat& world) {
-    if (auto* p = parent()) localRotation = glm::normalize(glm::inverse(p->rotation()) * world);
-    else localRotation = glm::normalize(world);
-}
-
-Vec3 Transform::worldScale() const {
-    if (auto* p = parent()) return p->worldScale() * localScale;
-    return localScale;
-}
-
-void Transform::Rotate(const Vec3& axis, float degrees, Axes axes) {
-    const Quat r = AngleAxis(degrees, axis);
-    if (axes == Axes::Local) localRotation = glm::normalize(localRotation * r);
-    else setRotation(r * rotation());
-}
-
-// ---- SceneObject ----
-
 SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) { transform.owner_ = this; }
 
 SceneObject::~SceneObject() = default;
@@ -174,60 +131,5 @@ void SceneObject::Adopt(std::unique_ptr<Component> c, const TypeInfo& type) {
         ref.RefreshEnabledState();
     }
 }
-
-// ---- Component ----
-
-void Component::Log(std::string line) const { engine().WriteLog(std::move(line)); }
-
-void Component::setEnabled(bool e) {
-    if (enabled_ == e) return;
-    enabled_ = e;
-    RefreshEnabledState();
-}
-
-bool Component::enabledAndShown() const { return enabledState_; }
-
-void Component::RefreshEnabledState() {
-    const bool want = enabled_ && awoken_ && owner_->live_ && owner_->shownInTree_ && !owner_->destroyed_;
-    if (want == enabledState_) return;
-    enabledState_ = want;
-    if (want) {
-        engine().ComponentBecameActive(*this);
-        Enabled();
-    } else {
-        Disabled();
-    }
-}
-
-static const MethodInfo& MethodOrThrow(const Component& c, std::string_view name) {
-    const MethodInfo* m = c.type().FindMethod(name);
-    if (!m)
-        throw std::runtime_error("component " + c.type().name + " on \"" + c.object().Path() +
-                                 "\" has no schedulable method \"" + std::string(name) + "\"");
-    return *m;
-}
-
-void Component::CallLater(std::string_view method, float delay) {
-    engine().Schedule(*this, MethodOrThrow(*this, method), delay, 0.f, false);
-}
-
-void Component::CallEvery(std::string_view method, float delay, float interval) {
-    engine().Schedule(*this, MethodOrThrow(*this, method), delay, interval, true);
-}
-
-void Component::CancelCalls(std::string_view method) {
-    if (const MethodInfo* m = type().FindMethod(method)) engine().CancelScheduled(*this, m);
-}
-
-void Component::CancelCalls() { engine().CancelScheduled(*this, nullptr); }
-
-bool Component::HasCallPending(std::string_view method) const {
-    const MethodInfo* m = type().FindMethod(method);
-    return m && engine().IsScheduled(*this, *m);
-}
-
-void Component::RunSequence(Sequence r) { engine().StartSequence(*this, std::move(r)); }
-
-void Component::StopSequences() { engine().StopSequencesOf(this, nullptr); }
 
 }  // namespace eng

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "platform/engine/Services.h"
+#include "platform/engine/Log.h"
 
 namespace eng {
 

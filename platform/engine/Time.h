@@ -12,6 +12,7 @@ public:
     static constexpr int kFixedTicks = 3;
     static constexpr float kFrameSeconds = 1.f / 30.f;
     static constexpr float kFixedSeconds = 1.f / 50.f;
+    static constexpr double SecondsToTicks(float s) { return static_cast<double>(s) * kTicksPerSecond; }
 
     float frameStep() const { return inFixedStep_ ? kFixedSeconds : frameStep_; }
     float realFrameStep() const { return kFrameSeconds; }

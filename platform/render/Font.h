@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
-#include "platform/engine/Services.h"
+#include "platform/engine/Gui.h"
 
 namespace render {
 

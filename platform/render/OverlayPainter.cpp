@@ -68,7 +68,8 @@ void OverlayPainter::PaintLoading(eng::Engine& engine, Canvas2D& canvas) {
     // The engine reports up to 0.9 while it loads and 1 once the scene is in: the bar fills over the loading part.
     const float p = std::clamp(load->progress / 0.9f, 0.f, 1.f);
     const float bh = std::max(14.f, h * 0.025f);
-    const Rect back{w * 0.2f, h * 0.86f, w * 0.6f, bh};
+    // Clear of a banner strip at the bottom edge, even on a phone's 390 pixels.
+    const Rect back{w * 0.2f, h * 0.75f, w * 0.6f, bh};
     canvas.FillRect(Rect{back.x - 3, back.y - 3, back.width + 6, back.height + 6}, Vec4(0, 0, 0, 0.6f), bh * 0.5f + 3);
     canvas.FillRect(Rect{back.x, back.y, std::max(back.width * p, bh), back.height}, Vec4(1.f, 0.78f, 0.15f, 1.f), bh * 0.5f);
     const std::string text = "Loading " + std::to_string(static_cast<int>(p * 100.f + 0.5f)) + "%";

@@ -30,7 +30,7 @@ void Renderer::Draw(eng::Engine& engine, int width, int height, const FrameInput
     scene_.Draw(engine, width, height, in.dt, in.seconds);
     const auto t1 = Clock::now();
     canvas_.Begin(width, height);
-    ui_.Paint(engine, in.pointer, canvas_);
+    ui_.Paint(engine, in.pointer, canvas_, in.seconds);
     overlay_.Paint(engine, in.overlay, canvas_);
     canvas_.End();
     const auto t2 = Clock::now();

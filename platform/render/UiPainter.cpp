@@ -84,6 +84,49 @@ void Arrow(Canvas2D& canvas, const Rect& r, Vec4 bg, bool right, float scale) {
     canvas.FillTriangle(c + Vec2(d * s, 0), c + Vec2(-d * s * 0.7f, -s), c + Vec2(-d * s * 0.7f, s), Vec4(1, 1, 1, bg.a));
 }
 
+// Streaks from the screen's middle toward its edges, each sliding outward on its own phase.
+void SpeedLines(Canvas2D& canvas, const Rect& r, Vec4 color, float seconds) {
+    if (color.a <= 0.01f) return;
+    const Vec2 c = r.Center();
+    const float reach = std::sqrt(r.width * r.width + r.height * r.height) * 0.5f;
+    constexpr int kStreaks = 28;
+    for (int i = 0; i < kStreaks; ++i) {
+        // A fixed scatter of angles and speeds, so the picture is the same for the same clock.
+        const float k = static_cast<float>(i);
+        const float angle = k * 2.39996f;
+        const float phase = std::fmod(seconds * (1.1f + 0.37f * std::fmod(k * 0.618f, 1.f)) + k * 0.173f, 1.f);
+        const float inner = reach * (0.45f + 0.5f * phase), outer = inner + reach * (0.12f + 0.1f * std::fmod(k * 0.41f, 1.f));
+        const Vec2 d(std::cos(angle), std::sin(angle));
+        const Vec2 n(-d.y, d.x);
+        const float w = std::max(1.f, reach * 0.004f) * (1.f + phase);
+        Vec4 streak = color;
+        streak.a *= std::sin(phase * kPi);
+        canvas.FillTriangle(c + d * inner, c + d * outer + n * w, c + d * outer - n * w, streak);
+    }
+}
+
+void Strip(Canvas2D& canvas, const eng::ProgressStrip& strip, const Rect& r, float scale) {
+    const float bar = std::max(2.f, r.height * 0.22f);
+    const float dot = std::max(4.f, r.height * 0.55f), big = std::max(6.f, r.height * 0.9f);
+    const float x0 = r.x + big * 0.5f, span = std::max(r.width - big, 1.f), cy = r.Center().y;
+    canvas.FillRect(Rect{r.x, cy - bar * 0.5f, r.width, bar}, strip.color, bar * 0.5f);
+    auto at = [&](float f) { return x0 + span * std::clamp(f, 0.f, 1.f); };
+    for (std::size_t i = 0; i < strip.marks.size(); ++i) {
+        if (static_cast<int>(i) == strip.highlighted) continue;
+        const float x = at(strip.marks[i]);
+        canvas.FillRect(Rect{x - dot * 0.5f - scale, cy - dot * 0.5f - scale, dot + 2 * scale, dot + 2 * scale},
+                        Vec4(0, 0, 0, 0.6f * strip.markColor.a), dot * 0.5f + scale);
+        canvas.FillRect(Rect{x - dot * 0.5f, cy - dot * 0.5f, dot, dot}, strip.markColor, dot * 0.5f);
+    }
+    // The highlighted mark last, so it stays in sight when another rider sits on the same spot.
+    if (strip.highlighted >= 0 && static_cast<std::size_t>(strip.highlighted) < strip.marks.size()) {
+        const float x = at(strip.marks[static_cast<std::size_t>(strip.highlighted)]);
+        canvas.FillRect(Rect{x - big * 0.5f, cy - big * 0.5f, big, big}, Vec4(0.05f, 0.05f, 0.08f, 0.9f), big * 0.5f);
+        const float in = big * 0.72f;
+        canvas.FillRect(Rect{x - in * 0.5f, cy - in * 0.5f, in, in}, strip.highlightColor, in * 0.5f);
+    }
+}
+
 void Picture(Canvas2D& canvas, std::string_view name, const Rect& r, Vec4 tint, float scale) {
     const Vec4 base = ColourOfName(name) * tint;
     canvas.FillRect(r, base, 8.f * scale);
@@ -101,8 +144,9 @@ float CanvasScale(const eng::SceneObject& object, const eng::Screen& screen) {
     return 1.f;
 }
 
-void DrawSprite(Canvas2D& canvas, std::string_view sprite, const Rect& r, Vec4 color, float scale) {
+void DrawSprite(Canvas2D& canvas, std::string_view sprite, const Rect& r, Vec4 color, float scale, float seconds) {
     if (sprite.empty()) canvas.FillRect(r, color);
+    else if (sprite == "speedlines") SpeedLines(canvas, r, color, seconds);
     else if (sprite == "rounded") canvas.FillRect(r, color, 10.f * scale);
     else if (sprite == "circle") canvas.FillRect(r, color, std::min(r.width, r.height) * 0.5f);
     else if (sprite == "pill") canvas.FillRect(r, color, r.height * 0.5f);
@@ -134,7 +178,7 @@ const DrawnElement* UiPainter::Find(const eng::SceneObject* object) const {
     return nullptr;
 }
 
-void UiPainter::Paint(eng::Engine& engine, const PointerState& pointer, Canvas2D& canvas) {
+void UiPainter::Paint(eng::Engine& engine, const PointerState& pointer, Canvas2D& canvas, float seconds) {
     drawn_.clear();
     if (!engine.hasScene()) return;
     const eng::Screen& screen = engine.screen();
@@ -167,7 +211,7 @@ void UiPainter::Paint(eng::Engine& engine, const PointerState& pointer, Canvas2D
                 if (img->sprite.empty()) canvas.FillRect(br, c, 10.f * scale);
                 else DrawSprite(canvas, img->sprite, br, c, scale);
             } else {
-                DrawSprite(canvas, img->sprite, r, disabled ? Greyed(c) : c, scale);
+                DrawSprite(canvas, img->sprite, r, disabled ? Greyed(c) : c, scale, seconds);
             }
             rec.filled = c.a > 0.f;
         } else if (auto* text = dynamic_cast<eng::Text*>(g)) {
@@ -177,12 +221,23 @@ void UiPainter::Paint(eng::Engine& engine, const PointerState& pointer, Canvas2D
             const float luminance = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
             Rect tr = r;
             if (owner && pointer.pressed == owner) tr.y += 2.f * scale;
-            // Light text gets a soft shadow so it reads over the 3D scene as well as over panels.
-            if (luminance > 0.6f) {
+            if (text->outline) {
+                // A rim of dark copies all round: reads over sky, clouds and kerbs alike.
+                const float o = std::max(1.f, px * 0.06f);
+                const Vec4 rim(0.02f, 0.02f, 0.05f, 0.85f * c.a);
+                for (const Vec2 d : {Vec2(-o, 0), Vec2(o, 0), Vec2(0, -o), Vec2(0, o), Vec2(-o, -o) * 0.7f,
+                                     Vec2(o, -o) * 0.7f, Vec2(-o, o) * 0.7f, Vec2(o, o) * 0.7f})
+                    canvas.DrawText(text->text, px, false, Rect{tr.x + d.x, tr.y + d.y, tr.width, tr.height},
+                                    text->alignment, true, rim);
+            } else if (luminance > 0.6f) {
+                // Light text gets a soft shadow so it reads over the 3D scene as well as over panels.
                 const Rect sr{tr.x + std::max(1.f, px * 0.06f), tr.y + std::max(1.f, px * 0.06f), tr.width, tr.height};
                 canvas.DrawText(text->text, px, false, sr, text->alignment, true, Vec4(0, 0, 0, 0.55f * c.a));
             }
             rec.glyphs = canvas.DrawText(text->text, px, false, tr, text->alignment, true, c);
+        } else if (auto* strip = dynamic_cast<eng::ProgressStrip*>(g)) {
+            Strip(canvas, *strip, r, scale);
+            rec.filled = strip->color.a > 0.f;
         }
         drawn_.push_back(rec);
     }

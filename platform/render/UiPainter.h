@@ -8,10 +8,12 @@
 //   "coin"             gold coin                "star"      five-pointed star
 //   "arrow_left" / "arrow_right"   a rounded key with an arrow
 //   "lock"             padlock                  "check"     tick mark
+//   "speedlines"       streaks rushing out from the middle to the edges, drawn as strongly as the colour's alpha
 //   any other name     a picture: a coloured card (the colour follows the name) titled with the name, words split
 //                      at "_" and capitals ("promo_BikeRush" reads "Bike Rush"): the house-ad pictures
 // A Button's own Image has rounded corners and a shadow, looks pressed while the pointer holds it, lighter under
-// the pointer, and greyed out (with its texts) when not interactable.
+// the pointer, and greyed out (with its texts) when not interactable. A Text with `outline` gets a dark rim; a
+// ProgressStrip is a thin rounded bar with a dot per mark, the highlighted one larger and ringed.
 #include <vector>
 
 #include "platform/render/Canvas2D.h"
@@ -34,7 +36,8 @@ struct DrawnElement {
 
 class UiPainter {
 public:
-    void Paint(eng::Engine& engine, const PointerState& pointer, Canvas2D& canvas);
+    // `seconds` is the clock the animated sprites move by.
+    void Paint(eng::Engine& engine, const PointerState& pointer, Canvas2D& canvas, float seconds = 0.f);
     const std::vector<DrawnElement>& drawn() const { return drawn_; }
     // What was drawn for an object in the last frame, or nullptr.
     const DrawnElement* Find(const eng::SceneObject* object) const;
@@ -49,6 +52,7 @@ float CanvasScale(const eng::SceneObject& object, const eng::Screen& screen);
 // A colour that a name always gets (pictures, ad networks).
 eng::Vec4 ColourOfName(std::string_view name);
 // Draws a sprite by name into `r` (see the table above).
-void DrawSprite(Canvas2D& canvas, std::string_view sprite, const eng::Rect& r, eng::Vec4 color, float scale);
+void DrawSprite(Canvas2D& canvas, std::string_view sprite, const eng::Rect& r, eng::Vec4 color, float scale,
+                float seconds = 0.f);
 
 }  // namespace render

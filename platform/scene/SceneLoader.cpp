@@ -1,10 +1,10 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <unordered_set>
 
+#include "platform/scene/JsonFile.h"
 #include "platform/scene/ObjectPath.h"
 
 namespace eng {
@@ -16,6 +16,18 @@ std::string SceneProblem::Text() const {
 }
 
 namespace {
+// A value as a message shows it: whole when short, else cut, so no message grows with the file.
+std::string Brief(const Json& v) {
+    std::string s = v.dump(-1, ' ', false, Json::error_handler_t::replace);
+    constexpr std::size_t kMax = 80;
+    if (s.size() > kMax) {
+        std::size_t cut = kMax;
+        while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+        s = s.substr(0, cut) + "...";
+    }
+    return s;
+}
+
 void AppendJoined(std::string& s, std::string_view separator, std::string_view item) {
     if (!s.empty()) s += separator;
     s += item;
@@ -33,29 +45,24 @@ SceneError::SceneError(std::vector<SceneProblem> problems)
 
 namespace {
 
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SceneError({{path.string(), "", "cannot be read"}});
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+Json ParseJson(const std::filesystem::path& path) {
+    try {
+        return ReadJsonFile(path);
+    } catch (const JsonFileError& e) {
+        throw SceneError({{e.path, "", e.problem}});
+    }
 }
 
-Json ParseJson(const std::filesystem::path& path) {
-    const std::string text = ReadText(path);
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // Turn the byte offset into a line and column a text editor shows.
-        const std::size_t at = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
-        const std::size_t lineStart = text.rfind('\n', at == 0 ? 0 : at - 1);
-        const std::size_t col = at - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;
-        std::string what = e.what();
-        if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
-        throw SceneError({{path.string(), "", "line " + std::to_string(line) + ", column " + std::to_string(col) +
-                                                  ": " + what}});
+std::string Describe(const SceneRules::Object& rule) {
+    std::string s = rule.name.empty() ? "an object" : "the object \"" + rule.name + "\"";
+    if (!rule.tag.empty()) s += " tagged \"" + rule.tag + "\"";
+    if (!rule.components.empty()) {
+        s += " with ";
+        std::string list;
+        for (const auto& c : rule.components) AppendJoined(list, ", ", c);
+        s += list;
     }
+    return s;
 }
 
 // Resolves references against the scene being built: active or not, the path must name exactly one object.
@@ -101,7 +108,7 @@ public:
             Problem("", "\"objects\" must be a list of objects");
             return std::move(problems_);
         }
-        CreateList(doc["objects"], nullptr, "");
+        CreateList(doc["objects"]);
         for (const auto& p : pending_) ApplySettings(p);
         CheckRules(rules);
         return std::move(problems_);
@@ -112,37 +119,55 @@ private:
         problems_.push_back({file_.path, std::move(object), std::move(message)});
     }
 
-    void CreateList(const Json& list, SceneObject* parent, const std::string& parentPath) {
-        std::vector<std::string> seen;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const Json& o = list[i];
+    // Depth first, each object before its children and its children before its next sibling, with a list of
+    // open levels instead of recursion: the file's nesting is bounded by the reader, the stack by nobody.
+    void CreateList(const Json& top) {
+        struct Level {
+            const Json* list;
+            std::size_t next;
+            SceneObject* parent;
+            std::string parentPath;
+            std::unordered_set<std::string> names;  // siblings' names so far
+        };
+        std::vector<Level> levels;
+        levels.push_back({&top, 0, nullptr, "", {}});
+        while (!levels.empty()) {
+            Level& level = levels.back();
+            if (level.next >= level.list->size()) {
+                levels.pop_back();
+                continue;
+            }
+            const std::size_t i = level.next++;
+            const Json& o = (*level.list)[i];
+            const std::string& parentPath = level.parentPath;
             const std::string where = parentPath.empty() ? "objects[" + std::to_string(i) + "]"
                                                          : parentPath + "/children[" + std::to_string(i) + "]";
             if (!o.is_object() || !o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty()) {
                 Problem(where, "an object needs a \"name\" (a non-empty string)");
                 continue;
             }
-            const std::string name = o["name"].get<std::string>();
-            const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+            const std::string& name = o["name"].get_ref<const std::string&>();
+            std::string path = parentPath.empty() ? name : parentPath + "/" + name;
             if (name.find('/') != std::string::npos) Problem(path, "a name may not contain \"/\"");
             // Siblings of one name would make every path through them ambiguous.
-            if (std::find(seen.begin(), seen.end(), name) != seen.end())
+            if (!level.names.insert(name).second)
                 Problem(path, "duplicate name: another child of the same parent is called \"" + name + "\"");
-            seen.push_back(name);
-            CreateObject(o, parent, path);
+            SceneObject& obj = CreateObject(o, level.parent, path);
+            if (o.contains("children") && o["children"].is_array())
+                levels.push_back({&o["children"], 0, &obj, std::move(path), {}});  // `level` is not used again
         }
     }
 
-    void CreateObject(const Json& o, SceneObject* parent, const std::string& path) {
+    SceneObject& CreateObject(const Json& o, SceneObject* parent, const std::string& path) {
         SceneObject& obj = scene_.CreateObject(o["name"].get<std::string>(), parent);
         for (auto& [k, v] : o.items()) {
             if (k == "name" || k == "comment") continue;
             if (k == "tag") {
                 if (v.is_string() && !v.get<std::string>().empty()) obj.setTag(v.get<std::string>());
-                else Problem(path, "\"tag\" must be a non-empty string, got " + v.dump());
+                else Problem(path, "\"tag\" must be a non-empty string, got " + Brief(v));
             } else if (k == "active") {
                 if (v.is_boolean()) obj.SetShown(v.get<bool>());
-                else Problem(path, "\"active\" must be true or false, got " + v.dump());
+                else Problem(path, "\"active\" must be true or false, got " + Brief(v));
             } else if (k == "transform") {
                 SetTransform(v, obj, path);
             } else if (k == "components") {
@@ -155,7 +180,7 @@ private:
                 Problem(path, "unknown key \"" + k + "\" (expected name, tag, active, transform, components, children)");
             }
         }
-        if (o.contains("children") && o["children"].is_array()) CreateList(o["children"], &obj, path);
+        return obj;
     }
 
     void SetTransform(const Json& t, SceneObject& obj, const std::string& path) {
@@ -180,7 +205,7 @@ private:
 
     void Attach(const Json& c, SceneObject& obj, const std::string& path) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-            Problem(path, "a component needs a \"type\" (a string), got " + c.dump());
+            Problem(path, "a component needs a \"type\" (a string), got " + Brief(c));
             return;
         }
         const std::string type = c["type"].get<std::string>();
@@ -198,7 +223,7 @@ private:
             if (k == "type" || k == "comment") continue;
             if (k == "enabled") {
                 if (v.is_boolean()) comp.setEnabled(v.get<bool>());
-                else Problem(path, "component " + type + ": \"enabled\" must be true or false, got " + v.dump());
+                else Problem(path, "component " + type + ": \"enabled\" must be true or false, got " + Brief(v));
             } else if (k == "settings") {
                 if (v.is_object()) pending_.push_back({&comp, &v, path});
                 else Problem(path, "component " + type + ": \"settings\" must be an object");
@@ -243,46 +268,32 @@ private:
     void CheckRules(const SceneRules& rules) {
         for (const auto& rule : rules.objects)
             if (Applies(rule.scenes, file_.name)) CheckObjectRule(rule);
-        for (const auto& rule : rules.lists) {
-            for (const auto& o : scene_.objects()) {
-                Component* c = o->FindByType(rule.component);
-                if (!c) continue;
-                const FieldInfo* f = c->type().FindField(rule.field);
-                if (!f || !f->size) continue;
-                const std::size_t n = f->size(*c);
-                if (n < rule.min)
-                    Problem(o->Path(), "component " + rule.component + ", field " + rule.field + ": " +
-                                           std::to_string(n) + " entries, needs at least " + std::to_string(rule.min) +
-                                           (rule.why.empty() ? "" : " (" + rule.why + ")"));
-            }
-        }
-        for (const auto& rule : rules.settings) {
-            for (const auto& o : scene_.objects()) {
-                Component* c = o->FindByType(rule.component);
-                if (!c) continue;
-                const FieldInfo* f = c->type().FindField(rule.field);
-                if (!f) continue;
-                const Json v = f->get(*c);
-                bool unset = v.is_null();
-                if (v.is_array())
-                    for (std::size_t i = 0; i < v.size() && !unset; ++i) unset = v[i].is_null();
-                if (unset)
-                    Problem(o->Path(), "component " + rule.component + ", field " + rule.field +
-                                           (v.is_array() ? ": every entry must name an object" : ": must be set"));
-            }
-        }
+        for (const auto& o : scene_.objects())
+            for (const auto& c : o->components())
+                for (const auto& f : c->type().fields)
+                    if (f.atLeast > 0) CheckLength(*o, *c, f);
+        for (const auto& o : scene_.objects())
+            for (const auto& c : o->components())
+                for (const auto& f : c->type().fields)
+                    if (f.required) CheckSet(*o, *c, f);
     }
 
-    static std::string Describe(const SceneRules::Object& rule) {
-        std::string s = rule.name.empty() ? "an object" : "the object \"" + rule.name + "\"";
-        if (!rule.tag.empty()) s += " tagged \"" + rule.tag + "\"";
-        if (!rule.components.empty()) {
-            s += " with ";
-            std::string list;
-            for (const auto& c : rule.components) AppendJoined(list, ", ", c);
-            s += list;
-        }
-        return s;
+    void CheckLength(const SceneObject& o, const Component& c, const FieldInfo& f) {
+        const std::size_t n = f.size(c);
+        if (n < f.atLeast)
+            Problem(o.Path(), "component " + c.type().name + ", field " + f.name + ": " + std::to_string(n) +
+                                  " entries, needs at least " + std::to_string(f.atLeast) +
+                                  (f.atLeastWhy.empty() ? "" : " (" + f.atLeastWhy + ")"));
+    }
+
+    void CheckSet(const SceneObject& o, const Component& c, const FieldInfo& f) {
+        const Json v = f.get(c);
+        bool unset = v.is_null();
+        if (v.is_array())
+            for (std::size_t i = 0; i < v.size() && !unset; ++i) unset = v[i].is_null();
+        if (unset)
+            Problem(o.Path(), "component " + c.type().name + ", field " + f.name +
+                                  (v.is_array() ? ": every entry must name an object" : ": must be set"));
     }
 
     void CheckObjectRule(const SceneRules::Object& rule) {
@@ -357,7 +368,14 @@ std::vector<std::string> ReadBuildList(const std::filesystem::path& path) {
     std::vector<SceneProblem> problems;
     for (const Json& n : doc["scenes"]) {
         if (!n.is_string() || n.get<std::string>().empty()) {
-            problems.push_back({path.string(), "", "a scene name must be a non-empty string, got " + n.dump()});
+            problems.push_back({path.string(), "", "a scene name must be a non-empty string, got " + Brief(n)});
+            continue;
+        }
+        // The name becomes a file name under the scene folder: it may not lead out of it.
+        const std::string& name = n.get_ref<const std::string&>();
+        if (name.find_first_of(std::string("/\\\0", 3)) != std::string::npos || name.find("..") != std::string::npos) {
+            problems.push_back({path.string(), "", "scene name " + Brief(n) +
+                                                       " may not hold \"/\", \"\\\", \"..\" or a NUL"});
             continue;
         }
         if (std::find(names.begin(), names.end(), n.get<std::string>()) != names.end())
@@ -368,8 +386,19 @@ std::vector<std::string> ReadBuildList(const std::filesystem::path& path) {
     return names;
 }
 
+std::vector<SceneProblem> CheckSceneRules(const SceneRules& rules) {
+    std::vector<SceneProblem> problems;
+    for (const auto& rule : rules.objects)
+        for (const auto& c : rule.components)
+            if (!TypeRegistry::Global().Find(c))
+                problems.push_back({"scene rules", "", "the rule for " + Describe(rule) + " names \"" + c +
+                                                           "\", which is no registered component"});
+    return problems;
+}
+
 void RegisterSceneFiles(Engine& engine, const std::filesystem::path& buildList, const std::filesystem::path& sceneDir,
                         const SceneRules& rules) {
+    if (auto wrong = CheckSceneRules(rules); !wrong.empty()) throw SceneError(std::move(wrong));
     const std::vector<std::string> names = ReadBuildList(buildList);
     std::vector<std::shared_ptr<const SceneFile>> files;
     std::vector<SceneProblem> problems;

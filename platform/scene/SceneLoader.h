@@ -8,8 +8,11 @@
 //      "children": [ ...objects... ]}]}
 //
 // Every key but "name" may be left out (defaults: tag "Untagged", active, identity transform, enabled, no
-// settings); a "comment" key is allowed at the top, on an object and on a component. Rotation is Euler degrees. Settings are the component's registered fields; a reference to an
-// object or a component is an object path (ObjectPath.h) that must match exactly one object of the scene.
+// settings); a "comment" key is allowed at the top, on an object and on a component. Rotation is Euler degrees.
+// Settings are the component's registered fields; a reference to an object or a component is an object path
+// (ObjectPath.h) that must match exactly one object of the scene. A handler list (a Button's "onClick", a UI
+// element's "onPress" and "onRelease") is a list of {"target", "component", "method"[, "argument"]}, run in its
+// order, each to the end, every time: two handlers on one button are two calls in that order.
 // Building runs two passes, objects and components first, then settings, so references may point anywhere.
 // Every problem found is reported, each with the file, the object path and what is wrong.
 #include <filesystem>
@@ -37,8 +40,9 @@ private:
     std::vector<SceneProblem> problems_;
 };
 
-// What a game needs of its scenes beyond the file format: the objects its code finds by name or tag, and
-// the lists its code indexes. Each rule names the scenes it applies to (none: every scene).
+// What a game needs of its scenes beyond the file format and the demands its components declare on their fields
+// (TypeBuilder::Required, AtLeast): the objects its code finds by name or tag. Each rule names the scenes it
+// applies to (none: every scene).
 struct SceneRules {
     struct Object {
         std::vector<std::string> scenes;
@@ -48,20 +52,7 @@ struct SceneRules {
         bool activeAtStart = true;            // it must be shown in the tree when the scene starts
         bool unique = true;                   // no other object may carry the name
     };
-    struct MinLength {
-        std::string component;
-        std::string field;
-        std::size_t min;
-        std::string why;  // shown with the problem
-    };
-    // A reference the component cannot work without: it must be set, and a list must hold no empty entry.
-    struct Setting {
-        std::string component;
-        std::string field;
-    };
     std::vector<Object> objects;
-    std::vector<MinLength> lists;
-    std::vector<Setting> settings;
 };
 
 struct SceneFile {
@@ -82,8 +73,11 @@ std::vector<SceneProblem> CheckScene(const SceneFile& file, const SceneRules& ru
 // The build list: {"scenes": ["Menu", "GamePlay", "GamePlay1"]}, index 0 first.
 std::vector<std::string> ReadBuildList(const std::filesystem::path& path);
 
-// Reads the build list and every scene it names from `sceneDir`, checks them all, and registers them with the
-// engine. Throws SceneError listing every problem of every file, before anything is registered.
+// The rules' own faults: a component named that no folder registered (a misspelling would fail every scene).
+std::vector<SceneProblem> CheckSceneRules(const SceneRules& rules);
+
+// Checks the rules, reads the build list and every scene it names from `sceneDir`, checks them all, and registers
+// them with the engine. Throws SceneError listing every problem of every file, before anything is registered.
 void RegisterSceneFiles(Engine& engine, const std::filesystem::path& buildList, const std::filesystem::path& sceneDir,
                         const SceneRules& rules);
 

@@ -17,7 +17,9 @@ std::filesystem::path DefaultDataDir() {
         const passwd* pw = getpwuid(getuid());
         home = pw ? pw->pw_dir : nullptr;
     }
-    if (!home || !*home) throw StoreError("saved keys: no home directory; set XDG_DATA_HOME or HOME");
+    if (!home || !*home)
+        throw StoreError("saved keys: no data directory: XDG_DATA_HOME and HOME are unset and the user has no home "
+                         "directory; set one of them, or give the game a data directory (--data-dir)");
     return std::filesystem::path(home) / ".local" / "share" / "cadence";
 }
 

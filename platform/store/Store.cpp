@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <exception>
+#include <ctime>
 
 namespace eng {
 
@@ -27,13 +28,21 @@ Store::Store(std::unique_ptr<StoreBackend> backend, Report report)
     auto loaded = backend_->LoadAll();
     values_.reserve(loaded.size());
     for (auto& [key, value] : loaded) values_.insert_or_assign(std::move(key), Slot{value, false});
+    // Said once, at the start: the game plays on, and each commit tries again.
+    if (std::string problem = backend_->WriteProblem(); !problem.empty()) {
+        lastFailure_ = problem;
+        if (report_) {
+            report_(problem + "; the game plays on and keeps trying to save");
+            failing_ = true;
+        }
+    }
 }
 
 Store::~Store() {
     try {
-        Commit();
+        CommitBeforeExit(std::chrono::milliseconds(0));
     } catch (...) {
-        // Without a report function there is nobody left to tell; the failure already cost these changes.
+        // Nobody is left to tell; a driver that cares calls CommitBeforeExit itself and reports what is lost.
     }
 }
 
@@ -79,28 +88,73 @@ void Store::Set(std::string_view key, Value v) {
     }
 }
 
+bool Store::TryWrite(bool& busy) {
+    busy = false;
+    std::vector<std::pair<std::string, Value>> batch;
+    batch.reserve(pending_.size());
+    for (const auto* entry : pending_) batch.emplace_back(entry->first, entry->second.value);
+    try {
+        backend_->WriteBatch(batch);
+    } catch (const StoreBusy& e) {
+        busy = true;
+        lastFailure_ = e.what();
+        return false;
+    } catch (const StoreError& e) {
+        lastFailure_ = e.what();
+        return false;
+    }
+    lastFailure_.clear();
+    return true;
+}
+
 void Store::Commit() {
     if (pending_.empty()) return;
     if (backend_) {
-        std::vector<std::pair<std::string, Value>> batch;
-        batch.reserve(pending_.size());
-        for (const auto* entry : pending_) batch.emplace_back(entry->first, entry->second.value);
-        try {
-            backend_->WriteBatch(batch);
-        } catch (const std::exception& e) {
-            if (!report_) throw;
-            // The memory map keeps the changes; the next commit tries them again. Say so once, not every
-            // frame.
+        if (skipCalls_ > 0) {
+            --skipCalls_;
+            return;
+        }
+        bool busy = false;
+        if (!TryWrite(busy)) {
+            skipCalls_ = backoff_;
+            backoff_ = std::min(kMaxBackoff, backoff_ == 0 ? 1 : backoff_ * 2);
+            if (!report_) throw StoreError(lastFailure_);
+            // The memory map keeps the changes; later commits try them again. Say so once, not every frame.
             if (!failing_)
-                report_(std::string(e.what()) + "; changes are kept and saved again at the next commit");
+                report_(lastFailure_ + "; the changes are kept in memory and saved as soon as writing works again"
+                                       " (they are lost if the game ends first)");
             failing_ = true;
             return;
         }
         if (failing_) report_("saved keys: saving works again; every pending change is now saved");
         failing_ = false;
+        backoff_ = skipCalls_ = 0;
     }
     for (auto* entry : pending_) entry->second.pending = false;
     pending_.clear();
+}
+
+std::size_t Store::CommitBeforeExit(std::chrono::milliseconds patience) {
+    if (pending_.empty() || !backend_) {
+        Commit();
+        return pending_.size();
+    }
+    const auto until = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        bool busy = false;
+        if (TryWrite(busy)) {
+            if (failing_ && report_) report_("saved keys: saving works again; every pending change is now saved");
+            failing_ = false;
+            backoff_ = skipCalls_ = 0;
+            for (auto* entry : pending_) entry->second.pending = false;
+            pending_.clear();
+            return 0;
+        }
+        // Only a lock is worth waiting for: a full or read-only disk will not mend in two seconds.
+        if (!busy || std::chrono::steady_clock::now() >= until) return pending_.size();
+        const timespec pause{0, 20'000'000};
+        ::nanosleep(&pause, nullptr);
+    }
 }
 
 std::vector<std::pair<std::string, Value>> Store::Entries() const {

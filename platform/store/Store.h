@@ -1,6 +1,7 @@
 #pragma once
 // The saved-key store: a flat map from key to a 32-bit int or float that outlives the process. Reads and
 // writes are served from memory; a durable backend keeps the map between runs.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Another program holds the file's lock for now; the same write may well go through a moment later.
+class StoreBusy : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
+// Another running game owns the data directory: two writers would undo each other's progress.
+class DataDirInUse : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
 // The durable side; the memory map is the truth while the game runs.
 class StoreBackend {
 public:
@@ -31,8 +44,11 @@ public:
     };
     // Every saved key, called once when the store opens.
     virtual std::vector<std::pair<std::string, Value>> LoadAll() = 0;
-    // Writes the keys in one transaction: all of them are kept or none. Throws StoreError on failure.
+    // Writes the keys in one transaction: all of them are kept or none. Throws StoreError on failure
+    // (StoreBusy when someone else holds the lock); it must not wait for the lock.
     virtual void WriteBatch(const std::vector<std::pair<std::string, Value>>& changed) = 0;
+    // Why writes cannot succeed for now, as found on opening (a read-only or full disk); empty when they can.
+    virtual std::string WriteProblem() const { return {}; }
 };
 
 class Store {
@@ -57,9 +73,18 @@ public:
     void SetFloat(std::string_view key, float v);
     bool HasKey(std::string_view key) const;
     // Writes the keys changed since the last commit in one transaction; does nothing when none changed.
+    // After a failure, later calls wait a growing number of calls (up to kMaxBackoff) before trying again, so
+    // a failing disk costs the frame nothing.
     void Commit();
+    // The last try before the game ends: ignores the backoff, and waits up to `patience` for a lock another
+    // program holds. Returns how many changed keys are still not saved (lost once the store goes).
+    std::size_t CommitBeforeExit(std::chrono::milliseconds patience = std::chrono::milliseconds(2000));
     // Keys written but not yet committed.
     std::size_t PendingCount() const { return pending_.size(); }
+    // The last failed commit's reason; empty once a commit succeeds.
+    const std::string& lastFailure() const { return lastFailure_; }
+
+    static constexpr int kMaxBackoff = 64;
     // A snapshot for inspection tools, sorted by key.
     std::vector<std::pair<std::string, StoreBackend::Value>> Entries() const;
 
@@ -76,6 +101,8 @@ private:
     using Map = std::unordered_map<std::string, Slot, KeyHash, std::equal_to<>>;
 
     void Set(std::string_view key, StoreBackend::Value v);
+    // One write of everything pending; false (and the reason kept) when it failed.
+    bool TryWrite(bool& busy);
     const StoreBackend::Value* Find(std::string_view key) const;
 
     Map values_;
@@ -84,16 +111,28 @@ private:
     std::unique_ptr<StoreBackend> backend_;
     Report report_;
     bool failing_ = false;  // a failed commit was reported and no commit has succeeded since
+    std::string lastFailure_;
+    int backoff_ = 0;     // calls to wait after the next failure
+    int skipCalls_ = 0;   // calls left before the next try
 };
 
-// The SQLite file <dataDir>/prefs.sqlite3, creating dataDir. A file that is not a readable saved-key file
-// (corrupt, or another program's database) is moved aside to "<file>.broken-<n>" and reported through
-// `report` with both paths; then a fresh file is made. Rows that cannot be read are reported and left
-// alone. Throws StoreError, naming the path, when the directory or file cannot be used at all.
+// The SQLite file <dataDir>/prefs.sqlite3, creating dataDir. The backend owns the directory while it lives:
+// it holds an advisory lock on <dataDir>/lock, and throws DataDirInUse when another process holds it.
+// A file that is not a readable saved-key file (corrupt, another program's database, a table of another
+// shape) is moved aside to "<file>.broken-<n>" and reported through `report` with both paths; then a fresh
+// file is made. Rows that cannot be read are reported and left alone. A directory or file the game may
+// read but not write (read-only, disk full) still opens: its keys load, WriteProblem() says why they cannot
+// be saved, and every WriteBatch tries again. Throws StoreError, naming the path, when the saved keys cannot
+// even be read.
 std::unique_ptr<StoreBackend> OpenSqliteBackend(const std::filesystem::path& dataDir,
                                                 std::function<void(const std::string&)> report);
 
-// $XDG_DATA_HOME/cadence, else $HOME/.local/share/cadence.
+// The keys saved in <dataDir>, read without the lock and without changing any file (a damaged file is
+// reported, not moved): for a game that runs without saving beside the one that owns the directory.
+std::vector<std::pair<std::string, StoreBackend::Value>> ReadSavedKeys(
+    const std::filesystem::path& dataDir, const std::function<void(const std::string&)>& report);
+
+// $XDG_DATA_HOME/cadence, else $HOME/.local/share/cadence; throws StoreError when the user has neither.
 std::filesystem::path DefaultDataDir();
 
 }  // namespace eng

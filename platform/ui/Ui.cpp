@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace eng {
 
@@ -31,25 +33,29 @@ Rect UIRect::ScreenRect() const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void Button::Click() {
-    // Copy: a handler may change this button's bindings or destroy it.
-    const auto bindings = onClick;
+void RunBindings(const Component& from, const std::vector<ButtonBinding>& handlers) {
+    // Copy: a handler may change these bindings or destroy their owner.
+    const auto bindings = handlers;
     for (const auto& b : bindings) {
         if (!b.target || b.target->destroyed()) continue;
         Component* c = b.target->FindByType(b.component);
         if (!c) {
-            Log("button \"" + object().Path() + "\": no " + b.component + " on \"" + b.target->Path() + "\"");
+            from.Log(from.type().name + " \"" + from.object().Path() + "\": no " + b.component + " on \"" +
+                     b.target->Path() + "\"");
             continue;
         }
         const MethodInfo* m = c->type().FindMethod(b.method);
         if (!m) {
-            Log("button \"" + object().Path() + "\": " + b.component + " has no method " + b.method);
+            from.Log(from.type().name + " \"" + from.object().Path() + "\": " + b.component + " has no method " +
+                     b.method);
             continue;
         }
         if (b.argument && m->callWithString) m->callWithString(*c, *b.argument);
         else m->call(*c);
     }
 }
+
+void Button::Click() { RunBindings(*this, onClick); }
 
 static void Collect(const SceneObject& o, std::vector<UiElement*>& out) {
     if (!o.shownInTree()) return;
@@ -74,7 +80,7 @@ void UiSystem::CollectElements(const Scene& s, std::vector<UiElement*>& out) {
     for (auto& [order, root] : canvases) Collect(*root, out);
 }
 
-Button* UiSystem::ButtonAt(const Scene& s, Vec2 p) {
+UiElement* UiSystem::ElementAt(const Scene& s, Vec2 p) {
     std::vector<UiElement*> graphics;
     CollectElements(s, graphics);
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
@@ -86,17 +92,27 @@ Button* UiSystem::ButtonAt(const Scene& s, Vec2 p) {
         for (auto& c : g->object().components())
             if (auto* f = dynamic_cast<HitFilter*>(c.get()); f && c->enabledAndShown())
                 if (!f->AcceptsHitAt(p, nullptr)) refused = true;
-        if (refused) continue;
-        // The topmost target takes the press; it reaches the nearest button at or above it.
-        for (SceneObject* a = &g->object(); a; a = a->parent())
-            if (auto* b = a->Find<Button>(); b && b->enabledAndShown()) return b;
-        return nullptr;
+        if (!refused) return g;
     }
     return nullptr;
 }
 
-bool UiSystem::Press(Engine& e, Vec2 p) {
+Button* UiSystem::ButtonAt(const Scene& s, Vec2 p) {
+    UiElement* g = ElementAt(s, p);
+    if (!g) return nullptr;
+    // The topmost target takes the press; it reaches the nearest button at or above it.
+    for (SceneObject* a = &g->object(); a; a = a->parent())
+        if (auto* b = a->Find<Button>(); b && b->enabledAndShown()) return b;
+    return nullptr;
+}
+
+bool UiSystem::Press(Engine& e, Vec2 p, UiElement** pressed) {
+    if (pressed) *pressed = nullptr;
     if (!e.hasScene()) return false;
+    UiElement* element = ElementAt(e.scene(), p);
+    if (!element) return false;
+    if (pressed) *pressed = element;
+    RunBindings(*element, element->onPress);
     Button* b = ButtonAt(e.scene(), p);
     if (!b || !b->interactable) return false;
     b->pressedThisFrame = true;
@@ -105,8 +121,24 @@ bool UiSystem::Press(Engine& e, Vec2 p) {
 }
 
 void UiSystem::Install(Engine& e) {
-    e.AddInputHandler([&e] {
-        if (e.input().pointerDown) Press(e, e.input().pointerPosition);
+    // The element the pointer went down on, until that pointer goes up. Destroyed objects stay allocated until
+    // their scene unloads, and a scene change forgets the element.
+    struct Held {
+        UiElement* element = nullptr;
+    };
+    auto held = std::make_shared<Held>();
+    e.OnSceneLoaded([held](Scene&) { held->element = nullptr; });
+    e.AddInputHandler([&e, held] {
+        const Input& in = e.input();
+        if (in.pointerUp && held->element) {
+            UiElement* element = std::exchange(held->element, nullptr);
+            if (!element->object().destroyed()) RunBindings(*element, element->onRelease);
+        }
+        if (in.pointerDown) {
+            UiElement* pressed = nullptr;
+            Press(e, in.pointerPosition, &pressed);
+            if (pressed) held->element = pressed;  // a press on nothing (a keyboard tap) leaves a hold going
+        }
     });
 }
 
@@ -141,9 +173,14 @@ void RegisterUiComponents() {
     r.Add<UIRect>("UIRect").Field("anchorMin", &UIRect::anchorMin).Field("anchorMax", &UIRect::anchorMax)
         .Field("offsetMin", &UIRect::offsetMin).Field("offsetMax", &UIRect::offsetMax);
     r.Add<Text>("Text").Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("color", &Text::color)
-        .Field("alignment", &Text::alignment).Field("raycastTarget", &Text::raycastTarget);
+        .Field("alignment", &Text::alignment).Field("raycastTarget", &Text::raycastTarget)
+        .Field("onPress", &Text::onPress).Field("onRelease", &Text::onRelease).Field("outline", &Text::outline);
+    r.Add<ProgressStrip>("ProgressStrip").Field("marks", &ProgressStrip::marks)
+        .Field("highlighted", &ProgressStrip::highlighted).Field("color", &ProgressStrip::color)
+        .Field("markColor", &ProgressStrip::markColor).Field("highlightColor", &ProgressStrip::highlightColor);
     r.Add<Image>("Image").Field("sprite", &Image::sprite).Field("color", &Image::color)
-        .Field("raycastTarget", &Image::raycastTarget);
+        .Field("raycastTarget", &Image::raycastTarget).Field("onPress", &Image::onPress)
+        .Field("onRelease", &Image::onRelease);
     r.Add<Button>("Button").Field("interactable", &Button::interactable).Field("onClick", &Button::onClick);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/ui/HitFilter.h"
 
 namespace eng {
 
@@ -30,33 +31,6 @@ public:
     Rect ScreenRect() const;  // computed from the nearest Canvas up the tree
 };
 
-// Anything a press may land on. A filter on the same object may refuse the hit at a point.
-class UiElement : public Component {
-public:
-    Vec4 color{1.f};
-    bool raycastTarget = true;
-};
-
-class Text : public UiElement {
-public:
-    std::string text;
-    int fontSize = 24;
-    GuiStyle::Align alignment = GuiStyle::Align::MiddleCenter;
-    Text() { raycastTarget = false; }
-};
-
-class Image : public UiElement {
-public:
-    std::string sprite;  // a procedural picture's name; empty: a plain panel
-};
-
-// A component that decides whether a press at a screen point counts for its object.
-class HitFilter {
-public:
-    virtual ~HitFilter() = default;
-    virtual bool AcceptsHitAt(Vec2 screenPoint, Camera* eventCamera) = 0;
-};
-
 struct ButtonBinding {
     SceneObject* target = nullptr;
     std::string component;  // type name of the component on `target`
@@ -64,25 +38,69 @@ struct ButtonBinding {
     std::optional<std::string> argument;
 };
 
+// Runs the handlers in their order; `from` names the caller in the log line of a handler that cannot be found.
+void RunBindings(const Component& from, const std::vector<ButtonBinding>& bindings);
+
+// Anything a press may land on. A filter on the same object may refuse the hit at a point. The element a press
+// lands on runs its press handlers; when that pointer goes up, wherever it is then, the same element runs its
+// release handlers (a control that acts while it is held).
+class UiElement : public Component {
+public:
+    Vec4 color{1.f};
+    bool raycastTarget = true;
+    std::vector<ButtonBinding> onPress;
+    std::vector<ButtonBinding> onRelease;
+};
+
+class Text : public UiElement {
+public:
+    std::string text;
+    int fontSize = 24;
+    GuiStyle::Align alignment = GuiStyle::Align::MiddleCenter;
+    bool outline = false;  // drawn with a dark rim, so it reads over a bright sky or white kerbs
+    Text() { raycastTarget = false; }
+};
+
+// A thin bar with a mark at each fraction along it (0 at the left end, 1 at the right); one mark may stand out.
+class ProgressStrip : public UiElement {
+public:
+    std::vector<float> marks;
+    int highlighted = -1;  // index into `marks`, or none
+    Vec4 markColor{0.9f, 0.92f, 1.f, 0.9f};
+    Vec4 highlightColor{1.f, 0.82f, 0.15f, 1.f};
+    ProgressStrip() { raycastTarget = false; }
+};
+
+class Image : public UiElement {
+public:
+    std::string sprite;  // a procedural picture's name; empty: a plain panel
+};
+
 class Button : public Component {
 public:
     bool interactable = true;
-    std::vector<ButtonBinding> onClick;
+    std::vector<ButtonBinding> onClick;  // run in order, each to the end, on every click
     // Runs the bindings, as a press does (interactable or not is the caller's test).
     void Click();
     bool pressedThisFrame = false;  // for drawing a pressed look
 };
 
-// Presses: the topmost raycast target under the point decides; the button on it or on an ancestor is clicked.
+// Presses: the topmost raycast target under the point decides; it runs its press handlers, and the button on it
+// or on an ancestor is clicked.
 class UiSystem {
 public:
-    // Adds the press handling to the engine's input phase.
+    // Adds the pointer handling to the engine's input phase: a release (of the pointer's earlier press) before a
+    // press, when both come in one frame.
     static void Install(Engine& e);
     // Every raycast target in drawing order (back to front) that is shown.
     static void CollectElements(const Scene& s, std::vector<UiElement*>& out);
+    // The topmost raycast target that takes a press at `p`, or nullptr.
+    static UiElement* ElementAt(const Scene& s, Vec2 p);
     // The button a press at `p` reaches, or nullptr.
     static Button* ButtonAt(const Scene& s, Vec2 p);
-    static bool Press(Engine& e, Vec2 p);  // true if a button took it
+    // Runs the press handlers of the element at `p` and clicks its button; true if a button took it.
+    // `pressed`, if given, is set to the element that took the press (nullptr if none).
+    static bool Press(Engine& e, Vec2 p, UiElement** pressed = nullptr);
 };
 
 void RegisterUiComponents();

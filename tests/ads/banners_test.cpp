@@ -165,7 +165,7 @@ TEST_F(Banners, LoadBannerReleasesTheViewItHeld) {
     EXPECT_EQ(sandbox.Banners().size(), 1u);
 }
 
-// ---- house ads ----
+// The house ads.
 
 class HouseAds : public AdsFixture {
 protected:
@@ -231,13 +231,23 @@ TEST_F(HouseAds, LinksComeFromTheSettingsWhenTheSceneGivesNone) {
     EXPECT_EQ(engine.platform().openedLinks, (std::vector<std::string>{"https://example.com/from-settings"}));
 }
 
+// The same address check as the store links (its table is in the engine tests): blanks, control characters and
+// other schemes are refused, an upper-case scheme is not.
 TEST_F(HouseAds, OnlyWebLinksAreOpenedAndShortListsOpenNothing) {
-    for (const auto& urls : std::vector<std::vector<std::string>>{{"file:///etc/passwd"}, {"javascript:alert(1)"}}) {
+    for (const auto& urls : std::vector<std::vector<std::string>>{
+             {"file:///etc/passwd"}, {"javascript:alert(1)"}, {"https://example.com/a b"},
+             {"https://example.com/\x1b[2J"}, {"https://example.com/\x7f"}}) {
         BuildHouseAd({"a"}, urls);
         Frames(1);
         Press();
         EXPECT_TRUE(engine.platform().openedLinks.empty()) << urls[0];
+        EXPECT_TRUE(Logged("AddNativeShowMy on \"HouseAd\": refused a link that is not a web address")) << urls[0];
     }
+    BuildHouseAd({"a"}, {"HTTPS://EXAMPLE.COM/A"});
+    Frames(1);
+    Press();
+    EXPECT_EQ(engine.platform().openedLinks, (std::vector<std::string>{"HTTPS://EXAMPLE.COM/A"}));
+    engine.platform().openedLinks.clear();
     BuildHouseAd({"a", "b"}, {"https://example.com/a"});
     Frames(1);
     ad->rand = 1;

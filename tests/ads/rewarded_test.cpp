@@ -55,7 +55,7 @@ protected:
     int Coins() { return store.GetInt("TotalCoins"); }
 };
 
-// ---- the chain's order ----
+// The chain's order.
 
 struct ChainCase {
     const char* name;
@@ -112,7 +112,7 @@ TEST_F(Rewarded, AReadyVeltoPlacementWithoutShowableContentEndsTheChain) {
     EXPECT_FALSE(JournaledSince(mark, "AppLovin IsIncentInterstitialReady"));
 }
 
-// ---- Velto ----
+// Velto.
 
 TEST_F(Rewarded, AVeltoVideoPaysOnlyWhenFinishedAndOnce) {
     struct Case {
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   INT32_MIN}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- AppLovin ----
+// AppLovin.
 
 TEST_F(Rewarded, AppLovinEventTextsActInTheirOrder) {
     struct Case {
@@ -248,7 +248,20 @@ TEST_F(Rewarded, AFailedStartUpLoadShowsOnItsLinksLabel) {
     EXPECT_EQ(Label("StatusChartboost"), "Failed To Load");
 }
 
-// ---- AdColony ----
+TEST_F(Rewarded, ALinkWithoutTheRewardSettingsBesideItPaysNothingAndSaysSo) {
+    store.SetInt("TotalCoins", 100);
+    BuildAt(0, [](Scene& s) {
+        MakeAddCall(s);
+        s.CreateObject("Lonely").Attach<AppLovinRewardedVedio2019>();
+    });
+    Settle();
+    engine.Find("Lonely")->CallByName("onAppLovinEventReceived", "REWARDAPPROVEDINFO");
+    EXPECT_EQ(Coins(), 100);
+    EXPECT_TRUE(Logged(
+        "AppLovinRewardedVedio2019 on \"Lonely\": no VeltoRewardedVedio2019 beside it to pay the reward by"));
+}
+
+// AdColony.
 
 TEST_F(Rewarded, AnAdColonyRewardWithoutSuccessPaysNothing) {
     Fill(AdNetwork::AdColony, AdKind::Rewarded);
@@ -286,7 +299,7 @@ TEST_F(Rewarded, AnAdEitherAdColonyComponentRequestedLandsInBoth) {
     EXPECT_EQ(Manager().Ad, nullptr);
 }
 
-// ---- Chartboost ----
+// Chartboost.
 
 TEST_F(Rewarded, ChartboostHandlersWriteTheirTexts) {
     BuildChain();
@@ -336,7 +349,7 @@ TEST_F(Rewarded, ChartboostShowsNothingWhenTheGameSaysNo) {
     EXPECT_TRUE(sandbox.Journaled("Chartboost showRewardedVideo declined by the game"));
 }
 
-// ---- the Audience Network component ----
+// The Audience Network component.
 
 TEST_F(Rewarded, TheAudienceRewardedVideoIsOnlyMade) {
     FbRewardedVedio2019* fb = nullptr;

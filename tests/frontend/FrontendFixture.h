@@ -7,15 +7,12 @@
 #include "frontend/Register.h"
 #include "platform/engine/Media.h"
 #include "platform/ui/Ui.h"
+#include "tests/support/AdRecorder.h"
 #include "tests/support/EngineFixture.h"
 
 namespace frontend_test {
 
-// Counts the interstitial requests that reach "AddCall".
-struct AdCallRecorder : eng::Component {
-    static inline int interstitials = 0;
-    void ShowAllAddsMediation() { ++interstitials; }
-};
+using testing_support::AdRecorder;
 
 class FrontendFixture : public testing_support::EngineFixture {
 protected:
@@ -24,10 +21,7 @@ protected:
         eng::RegisterMediaComponents();
         game_state::RegisterSharedState();
         RegisterFrontendComponents();
-        eng::TypeRegistry::Global()
-            .Add<AdCallRecorder>("AdCallRecorder")
-            .Method("ShowAllAddsMediation", &AdCallRecorder::ShowAllAddsMediation);
-        AdCallRecorder::interstitials = 0;
+        AdRecorder::Register();
     }
 
     static eng::SceneObject& Obj(eng::Scene& s, const std::string& name, bool active = true,
@@ -41,7 +35,7 @@ protected:
         t.text = text;
         return t;
     }
-    static void AddCall(eng::Scene& s) { Obj(s, "AddCall").Attach<AdCallRecorder>(); }
+    static void AddCall(eng::Scene& s) { Obj(s, "AddCall").Attach<AdRecorder>(); }
 
     // Runs `press` in the input phase of the next frame, then runs that frame.
     void PressDuringFrame(std::function<void()> press) {

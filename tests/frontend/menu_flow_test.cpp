@@ -8,7 +8,8 @@
 #include "platform/scene/SceneLoader.h"
 #include "tests/frontend/FrontendFixture.h"
 
-using frontend_test::AdCallRecorder;
+using testing_support::AdRecorder;
+using testing_support::kInterstitial;
 using frontend_test::FrontendFixture;
 
 namespace {
@@ -97,10 +98,10 @@ TEST_F(MenuFlow, FromTheMainMenuThroughBothShopsToATournamentRound) {
     EXPECT_FALSE(Shown("Loading"));
     Click("Tourni/Round1");
     EXPECT_TRUE(Shown("Loading"));
-    EXPECT_EQ(LevelSelection_Script::modeSelection, std::optional<std::string>("Tournament"));
+    EXPECT_EQ(LevelSelection_ScriptState::modeSelection, std::optional<std::string>("Tournament"));
 
     Seconds(2);
-    EXPECT_EQ(AdCallRecorder::interstitials, 1);
+    EXPECT_EQ(AdRecorder::Count(kInterstitial), 1);
     Frames(3);
     EXPECT_EQ(engine.scene().name(), "GamePlay");
 }
@@ -113,7 +114,7 @@ TEST_F(MenuFlow, SmallComponentsActThroughTheirButtons) {
 
     At("SceneButtons").SetShown(true);
     Click("SceneButtons/Scen2");
-    EXPECT_EQ(LevelSelection_Script::loadedLevelName, std::optional<std::string>("GamePlay1"));
+    EXPECT_EQ(LevelSelection_ScriptState::loadedLevelName, std::optional<std::string>("GamePlay1"));
     EXPECT_TRUE(Shown("Loading"));
 }
 

@@ -8,12 +8,13 @@
 #include "frontend/RateUs_Script.h"
 #include "tests/frontend/FrontendFixture.h"
 
-using frontend_test::AdCallRecorder;
+using testing_support::AdRecorder;
+using testing_support::kInterstitial;
 using frontend_test::FrontendFixture;
 
 namespace {
 
-// ---- loading screen ----
+// The loading screen.
 
 struct LoadingCase {
     const char* what;
@@ -46,13 +47,13 @@ class LoadingScreenAds : public LoadingScreen, public ::testing::WithParamInterf
 
 TEST_P(LoadingScreenAds, AsksForAnInterstitialAndLoadsTheChosenSceneTwoSecondsLater) {
     BuildMenu(GetParam().withAddCall);
-    LevelSelection_Script::loadedLevelName = "GamePlay";
+    LevelSelection_ScriptState::loadedLevelName = "GamePlay";
     Frames(10);  // nothing happens while the loading object is hidden
     EXPECT_EQ(engine.pendingLoad(), nullptr);
     loading->SetShown(true);
     // It starts at the top of the next frame; 60 frames are 2 s of game time.
     EXPECT_EQ(FramesUntilLoadRequested(120), 60);
-    EXPECT_EQ(AdCallRecorder::interstitials, GetParam().interstitials);
+    EXPECT_EQ(AdRecorder::Count(kInterstitial), GetParam().interstitials);
     Frames(5);
     EXPECT_EQ(engine.scene().name(), "GamePlay");
 }
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutAdManager, LoadingScreenAds,
 
 TEST_F(LoadingScreen, WaitsInGameTimeSoAPausedGameDoesNotLeave) {
     BuildMenu(true);
-    LevelSelection_Script::loadedLevelName = "GamePlay";
+    LevelSelection_ScriptState::loadedLevelName = "GamePlay";
     loading->SetShown(true);
     engine.time().setTimeScale(0.f);
     Frames(200);
@@ -80,7 +81,7 @@ TEST_F(LoadingScreen, WithoutAChosenSceneOrWithAnUnknownOneItStaysAndSaysWhy) {
     EXPECT_EQ(engine.scene().name(), "Menu");
     EXPECT_TRUE(Logged("Loading on \"Loading\": no scene chosen to load"));
 
-    LevelSelection_Script::loadedLevelName = "GamePlay7";
+    LevelSelection_ScriptState::loadedLevelName = "GamePlay7";
     engine.LoadScene("Menu");
     loading->SetShown(true);
     Seconds(3);
@@ -88,7 +89,7 @@ TEST_F(LoadingScreen, WithoutAChosenSceneOrWithAnUnknownOneItStaysAndSaysWhy) {
     EXPECT_TRUE(Logged("Loading on \"Loading\": no scene named \"GamePlay7\""));
 }
 
-// ---- main menu ----
+// The main menu.
 
 class MainMenu : public FrontendFixture {
 protected:
@@ -188,7 +189,7 @@ TEST_F(MainMenu, RateAndMoreOpenTheTwoStorePagesFromTheSettings) {
                                         "https://play.example.com/store/apps/dev?id=42"}));
 }
 
-// ---- rating prompt ----
+// The rating prompt.
 
 class RatingPrompt : public FrontendFixture {
 protected:
@@ -215,7 +216,7 @@ protected:
 TEST_F(RatingPrompt, ShowsOnTheFourthSeventhAndTenthEnablingOnly) {
     const bool expected[] = {false, false, false, true, false, false, true, false, false, true};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(Enable(), expected[i]) << "enabling " << i + 1;
-    EXPECT_EQ(RateUs_Script::counterRate, 10);
+    EXPECT_EQ(RateUs_ScriptState::counterRate, 10);
 }
 
 TEST_F(RatingPrompt, CountsAcrossSceneLoadsWithinOneRun) {
@@ -239,7 +240,7 @@ TEST_F(RatingPrompt, RateMeOpensTheSamePageAsTheMenusRateAndLaterOnlyHides) {
     EXPECT_EQ(engine.platform().openedLinks, std::vector<std::string>{"https://play.example.com/cadence"});
 }
 
-// ---- fade overlay and swapping pictures ----
+// The fade overlay and the swapping pictures.
 
 TEST_F(FrontendFixture, FadeOverlayIsShownWhenItsComponentStarts) {
     eng::SceneObject* fade = nullptr;

@@ -12,7 +12,7 @@ using frontend_test::FrontendFixture;
 
 namespace {
 
-// ---- mode screen ----
+// The mode screen.
 
 class ModeScreen : public FrontendFixture {
 protected:
@@ -39,8 +39,8 @@ protected:
 
 TEST_F(ModeScreen, QuickRaceShowsTheLoadingScreenAtOnceAndLeavesTheRoundAlone) {
     Press(*screen, "QuickRace");
-    EXPECT_EQ(LevelSelection_Script::modeSelection, std::optional<std::string>("QuickRace"));
-    EXPECT_EQ(LevelSelection_Script::loadedLevelName, std::optional<std::string>("GamePlay"));
+    EXPECT_EQ(LevelSelection_ScriptState::modeSelection, std::optional<std::string>("QuickRace"));
+    EXPECT_EQ(LevelSelection_ScriptState::loadedLevelName, std::optional<std::string>("GamePlay"));
     EXPECT_TRUE(loading->shown());
     EXPECT_FALSE(modes->shown());
     EXPECT_FALSE(rounds->shown());
@@ -49,8 +49,8 @@ TEST_F(ModeScreen, QuickRaceShowsTheLoadingScreenAtOnceAndLeavesTheRoundAlone) {
 
 TEST_F(ModeScreen, TournamentOpensTheRoundScreen) {
     Press(*screen, "Tournament");
-    EXPECT_EQ(LevelSelection_Script::modeSelection, std::optional<std::string>("Tournament"));
-    EXPECT_EQ(LevelSelection_Script::loadedLevelName, std::optional<std::string>("GamePlay"));
+    EXPECT_EQ(LevelSelection_ScriptState::modeSelection, std::optional<std::string>("Tournament"));
+    EXPECT_EQ(LevelSelection_ScriptState::loadedLevelName, std::optional<std::string>("GamePlay"));
     EXPECT_TRUE(rounds->shown());
     EXPECT_FALSE(loading->shown());
     EXPECT_FALSE(modes->shown());
@@ -71,7 +71,7 @@ TEST_F(ModeScreen, WritesTheGoKeyOfTheChosenRiderEveryFrame) {
     const Case cases[] = {{0, "GO1"}, {1, "GO2"}, {2, "GO3"}, {3, "GO4"}, {4, "GO5"}, {5, nullptr}, {-1, nullptr}};
     for (const auto& c : cases) {
         for (const char* k : {"GO1", "GO2", "GO3", "GO4", "GO5"}) store.SetInt(k, 0);
-        PlayerSelection_Script::BIKEIndex = c.rider;
+        PlayerSelection_ScriptState::BIKEIndex = c.rider;
         Frames(1);
         for (const char* k : {"GO1", "GO2", "GO3", "GO4", "GO5"})
             EXPECT_EQ(store.GetInt(k), c.key && std::string(k) == c.key ? 1 : 0) << "rider " << c.rider << " " << k;
@@ -80,10 +80,10 @@ TEST_F(ModeScreen, WritesTheGoKeyOfTheChosenRiderEveryFrame) {
 
 TEST_F(ModeScreen, RiderThreeLogsEadeOnEveryFrameTheScreenIsShown) {
     const auto eades = [&] { return std::count(engine.log().lines().begin(), engine.log().lines().end(), "eade"); };
-    PlayerSelection_Script::BIKEIndex = 1;
+    PlayerSelection_ScriptState::BIKEIndex = 1;
     Frames(3);
     EXPECT_EQ(eades(), 0);
-    PlayerSelection_Script::BIKEIndex = 2;
+    PlayerSelection_ScriptState::BIKEIndex = 2;
     Frames(4);
     EXPECT_EQ(eades(), 4);
     EXPECT_EQ(store.GetInt("GO3"), 1);
@@ -92,7 +92,7 @@ TEST_F(ModeScreen, RiderThreeLogsEadeOnEveryFrameTheScreenIsShown) {
     EXPECT_EQ(eades(), 4);
 }
 
-// ---- scene buttons and mode label ----
+// The scene buttons and the mode label.
 
 TEST_F(FrontendFixture, SceneButtonsPickTheRaceSceneAndLeaveTheModeAsItWas) {
     eng::SceneObject *buttons = nullptr, *loading = nullptr;
@@ -101,16 +101,16 @@ TEST_F(FrontendFixture, SceneButtonsPickTheRaceSceneAndLeaveTheModeAsItWas) {
         buttons = &Obj(s, "SceneButtons");
         buttons->Attach<SelectSceneMyNew>().loading = loading;
     });
-    LevelSelection_Script::modeSelection = "Tournament";
+    LevelSelection_ScriptState::modeSelection = "Tournament";
     Press(*buttons, "Scen2");
-    EXPECT_EQ(LevelSelection_Script::loadedLevelName, std::optional<std::string>("GamePlay1"));
-    EXPECT_EQ(LevelSelection_Script::modeSelection, std::optional<std::string>("Tournament"));
+    EXPECT_EQ(LevelSelection_ScriptState::loadedLevelName, std::optional<std::string>("GamePlay1"));
+    EXPECT_EQ(LevelSelection_ScriptState::modeSelection, std::optional<std::string>("Tournament"));
     EXPECT_TRUE(loading->shown());
     Press(*buttons, "Scen1");
-    EXPECT_EQ(LevelSelection_Script::loadedLevelName, std::optional<std::string>("GamePlay"));
-    LevelSelection_Script::modeSelection.reset();
+    EXPECT_EQ(LevelSelection_ScriptState::loadedLevelName, std::optional<std::string>("GamePlay"));
+    LevelSelection_ScriptState::modeSelection.reset();
     Press(*buttons, "Scen2");
-    EXPECT_EQ(LevelSelection_Script::modeSelection, std::nullopt);
+    EXPECT_EQ(LevelSelection_ScriptState::modeSelection, std::nullopt);
 }
 
 TEST_F(FrontendFixture, ModeLabelNamesTheModeOrKeepsTheScenesText) {
@@ -125,7 +125,7 @@ TEST_F(FrontendFixture, ModeLabelNamesTheModeOrKeepsTheScenesText) {
                           {"Tournament ", "Mode"}};
     for (const auto& c : cases) {
         eng::Text* text = nullptr;
-        LevelSelection_Script::modeSelection = c.mode;
+        LevelSelection_ScriptState::modeSelection = c.mode;
         Build([&](eng::Scene& s) {
             text = &TextObj(s, "ModeLabel", "Mode");
             text->object().Attach<showLevelName>();
@@ -135,7 +135,7 @@ TEST_F(FrontendFixture, ModeLabelNamesTheModeOrKeepsTheScenesText) {
     }
 }
 
-// ---- round screen ----
+// The round screen.
 
 constexpr const char* kRoundNames[] = {"Round1", "Round2", "Quater Final", "Semi Final", "Final"};
 

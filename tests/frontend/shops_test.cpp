@@ -19,7 +19,7 @@ struct Label {
 // What a test needs to know about each shop; everything else is the same for both.
 struct BikeShop {
     using Script = BikeSelectionScript;
-    static int& Index() { return BikeSelectionScript::BycycleIndex; }
+    static int& Index() { return BikeSelectionScriptState::BycycleIndex; }
     static constexpr const char* kKeyPrefix = "isCycle";
     static constexpr const char* kChange = "ChangeBike";
     static constexpr const char* kConfirm = "YesCycle";
@@ -31,7 +31,7 @@ struct BikeShop {
 };
 struct RiderShop {
     using Script = PlayerSelection_Script;
-    static int& Index() { return PlayerSelection_Script::BIKEIndex; }
+    static int& Index() { return PlayerSelection_ScriptState::BIKEIndex; }
     static constexpr const char* kKeyPrefix = "isBIKE";
     static constexpr const char* kChange = "ChangeShirt";
     static constexpr const char* kConfirm = "Yes";
@@ -107,7 +107,7 @@ protected:
     }
 };
 
-// ---- what both shops do alike ----
+// What both shops do alike.
 
 template <class Shop>
 class BothShops : public ShopScene {
@@ -262,7 +262,7 @@ TYPED_TEST(BothShops, TheChosenEntrySurvivesLeavingAndReopeningTheShop) {
     EXPECT_TRUE(this->play->shown());
 }
 
-// ---- a fifth model: priced, but without labels ----
+// A fifth model: priced, but without labels.
 
 template <class Shop>
 class FiveModelShop : public BothShops<Shop> {
@@ -300,7 +300,7 @@ TYPED_TEST(FiveModelShop, OneCoinShortIsRefusedAndExactlyThePriceBuys) {
         this->Button("Buy");
         ASSERT_TRUE(this->success->shown());
         EXPECT_FALSE(this->failed->shown());
-        EXPECT_EQ(buyPopUP::BIKECost, c.price);
+        EXPECT_EQ(buyPopUPState::BIKECost, c.price);
         EXPECT_EQ(this->store.GetInt("TotalCoins"), c.price);  // taken only on confirmation
         this->PopUp(TypeParam::kConfirm);
         EXPECT_EQ(this->store.GetInt(Key(TypeParam::kKeyPrefix, c.index)), 1);
@@ -328,14 +328,14 @@ TEST_F(ShopScene, TooFewModelsAreReportedAndBrowsingStaysSafe) {
     EXPECT_TRUE(Logged("BikeSelectionScript on \"Shop\": BIKEMeshObjs holds 2 models, the shop needs at least 4"));
     Button("Next");
     Button("Next");
-    EXPECT_EQ(BikeSelectionScript::BycycleIndex, 0);
+    EXPECT_EQ(BikeSelectionScriptState::BycycleIndex, 0);
     Button("Previous");
-    EXPECT_EQ(BikeSelectionScript::BycycleIndex, 1);
+    EXPECT_EQ(BikeSelectionScriptState::BycycleIndex, 1);
     Frames(1);
     EXPECT_EQ(ShownModel(), 1);
 }
 
-// ---- what only the bike shop does ----
+// What only the bike shop does.
 
 TEST_F(ShopScene, BikeShopOnAFreshInstallLeavesTheButtonsAsTheSceneSetThem) {
     BuildShop<BikeSelectionScript>(4, /*playShown=*/false, /*buyShown=*/true);
@@ -362,11 +362,11 @@ TEST_F(ShopScene, BikeShopLogsThePurchaseIndexAndGoesBackToTheRiderShop) {
     EXPECT_FALSE(riderShop->shown());
 }
 
-// ---- what only the rider shop does ----
+// What only the rider shop does.
 
 TEST_F(ShopScene, RiderShopOnRiderZeroHidesPlayAndShowsItAgainOnTheScheduledCall) {
     for (const bool playBefore : {true, false}) {
-        PlayerSelection_Script::BIKEIndex = 0;
+        PlayerSelection_ScriptState::BIKEIndex = 0;
         BuildShop<PlayerSelection_Script>(4, playBefore, /*buyShown=*/true);
         EXPECT_FALSE(play->shown()) << playBefore;
         Frames(1);
@@ -376,7 +376,7 @@ TEST_F(ShopScene, RiderShopOnRiderZeroHidesPlayAndShowsItAgainOnTheScheduledCall
 }
 
 TEST_F(ShopScene, RiderShopOnAnUnownedRiderShowsBuyAndUndoesTheScheduledPlay) {
-    PlayerSelection_Script::BIKEIndex = 2;
+    PlayerSelection_ScriptState::BIKEIndex = 2;
     BuildShop<PlayerSelection_Script>(4, true, false);
     EXPECT_TRUE(buy->shown());
     EXPECT_FALSE(play->shown());
@@ -392,7 +392,7 @@ TEST_F(ShopScene, RiderBoughtWithExactlyFiveThousandIsLoggedWithItsIndex) {
     Frames(1);
     store.SetInt("TotalCoins", 5000);
     Button("Previous");
-    ASSERT_EQ(PlayerSelection_Script::BIKEIndex, 3);
+    ASSERT_EQ(PlayerSelection_ScriptState::BIKEIndex, 3);
     Button("Buy");
     EXPECT_FALSE(Logged("purchaseDog Index:3"));
     PopUp("Yes");
@@ -405,7 +405,7 @@ TEST_F(ShopScene, RiderConfirmationTakesTheRidersPriceNotTheBikes) {
     BuildShop<PlayerSelection_Script>();
     Frames(1);
     store.SetInt("TotalCoins", 5000);
-    BikeSelectionScript::BycycleIndex = 3;
+    BikeSelectionScriptState::BycycleIndex = 3;
     Button("Next");
     Button("Buy");
     PopUp("Yes");

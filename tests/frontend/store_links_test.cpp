@@ -6,32 +6,6 @@ using frontend_test::FrontendFixture;
 
 namespace {
 
-TEST(StoreLinkAddress, OnlyHttpAndHttpsAddressesAreWebAddresses) {
-    struct Case {
-        const char* url;
-        bool web;
-    };
-    const Case cases[] = {
-        {"https://play.example.com/store/apps/details?id=cadence", true},
-        {"http://example.com", true},
-        {"HTTPS://EXAMPLE.COM", true},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"JavaScript:alert(1)", false},
-        {"market://details?id=cadence", false},
-        {"intent://x#Intent;end", false},
-        {"data:text/html,hi", false},
-        {"https:example.com", false},
-        {"https://", false},
-        {"", false},
-        {" https://example.com", false},
-        {"https://example.com/a b", false},
-        {"https://example.com/\n; rm -rf /", false},
-        {"httpx://example.com", false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(menu::IsWebAddress(c.url), c.web) << c.url;
-}
-
 class StoreLinks : public FrontendFixture {
 protected:
     eng::SceneObject* menu = nullptr;
@@ -45,8 +19,10 @@ protected:
     }
 };
 
+// The address check itself is the engine's (its table is in the engine tests); these show the menu uses it.
 TEST_F(StoreLinks, AnAddressWithAnotherSchemeIsRefusedAndLogged) {
-    for (const char* url : {"file:///data/data/cadence/prefs", "javascript:alert(document.cookie)"}) {
+    for (const char* url : {"file:///data/data/cadence/prefs", "javascript:alert(document.cookie)",
+                            "https://example.com/a b"}) {
         engine.SetSettings({{"links", {{"game", url}}}});
         Press(*menu, "BtnController", "Rate");
         EXPECT_TRUE(engine.platform().openedLinks.empty()) << url;
@@ -54,6 +30,12 @@ TEST_F(StoreLinks, AnAddressWithAnotherSchemeIsRefusedAndLogged) {
                            "): only http and https addresses are opened"))
             << url;
     }
+}
+
+TEST_F(StoreLinks, AnUpperCaseSchemeOpens) {
+    engine.SetSettings({{"links", {{"game", "HTTPS://PLAY.EXAMPLE.COM/cadence"}}}});
+    Press(*menu, "BtnController", "Rate");
+    EXPECT_EQ(engine.platform().openedLinks, std::vector<std::string>{"HTTPS://PLAY.EXAMPLE.COM/cadence"});
 }
 
 TEST_F(StoreLinks, AMissingOrMalformedLinkOpensNothingAndIsLogged) {

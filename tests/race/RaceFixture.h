@@ -18,9 +18,9 @@ class RaceFixture : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         game_state::RegisterSharedState();
-        RegisterOpponentsCore();
-        RegisterRiderCore();
-        RegisterRaceCore();
+        RegisterOpponentsComponents();
+        RegisterRiderComponents();
+        RegisterRaceComponents();
         eng::RegisterPathComponents();
     }
 

@@ -64,7 +64,7 @@ TEST_F(CountdownTest, NothingForASecondThenThreeTwoOneAndGo) {
         ToFrame(m.frame);
         SCOPED_TRACE(testing::Message() << "frame " << m.frame);
         EXPECT_EQ(Label(), m.label);
-        EXPECT_EQ(Start_timer::padle_anim, m.pedalling);
+        EXPECT_EQ(Start_timerState::padle_anim, m.pedalling);
         EXPECT_EQ(button->shown(), !m.pedalling);
         EXPECT_EQ(Moving(), m.pedalling ? "+++++" : "-----");
         EXPECT_EQ(timer->hidetimer, m.frame >= 137);
@@ -102,12 +102,12 @@ TEST_F(CountdownTest, PauseHidesTheDigitAndHoldsTheCountdown) {
     BuildCountdown();
     ToFrame(70);
     EXPECT_EQ(Label(), "2");
-    GuiController::pause = true;
+    GuiControllerState::pause = true;
     engine.time().setTimeScale(0.f);
     Frames(200);
     EXPECT_EQ(Label(), "<none>");
     EXPECT_EQ(Moving(), "-----");
-    GuiController::pause = false;
+    GuiControllerState::pause = false;
     engine.time().setTimeScale(1.f);
     Frames(1);
     EXPECT_EQ(Label(), "2");
@@ -118,12 +118,12 @@ TEST_F(CountdownTest, GoStaysUpWhilePausedUntilHalfASecondOfGameTimeAfterIt) {
     BuildCountdown();
     ToFrame(125);
     EXPECT_EQ(Label(), " GO!! ");
-    GuiController::pause = true;
+    GuiControllerState::pause = true;
     engine.time().setTimeScale(0.f);
     Frames(100);
     EXPECT_EQ(Label(), " GO!! ");
     EXPECT_FALSE(timer->hidetimer);
-    GuiController::pause = false;
+    GuiControllerState::pause = false;
     engine.time().setTimeScale(1.f);
     Frames(8);
     EXPECT_EQ(Label(), " GO!! ");

@@ -36,7 +36,7 @@ protected:
         for (int i = 0; i < n; ++i) Cross(*opponents[static_cast<std::size_t>(i) % opponents.size()]);
     }
     std::string Result() const {
-        return std::string(GuiController::missionComplete ? "won" : "") + (GuiController::gameOver ? "lost" : "");
+        return std::string(GuiControllerState::missionComplete ? "won" : "") + (GuiControllerState::gameOver ? "lost" : "");
     }
 };
 
@@ -103,7 +103,7 @@ TEST_P(Crossings, DecideTheResult) {
         }
     }
     EXPECT_EQ(Result(), c.result);
-    EXPECT_EQ(Knockout_Cycle::Counter, c.counter);
+    EXPECT_EQ(Knockout_CycleState::Counter, c.counter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Finish, Crossings, ::testing::ValuesIn(kCrossings),
@@ -158,8 +158,8 @@ TEST_F(FinishTest, EntriesInTheFrameOfTheResultAreStillHandled) {
     player->transform.setPosition(finishLine->transform.position());
     opponents[4]->transform.setPosition(finishLine->transform.position());
     Frames(1);
-    EXPECT_TRUE(GuiController::missionComplete);
-    EXPECT_TRUE(GuiController::gameOver);
+    EXPECT_TRUE(GuiControllerState::missionComplete);
+    EXPECT_TRUE(GuiControllerState::gameOver);
 }
 
 class LapMarkerTest : public FinishTest {
@@ -177,11 +177,11 @@ protected:
 TEST_F(LapMarkerTest, CountsEveryEntryOfThePlayersBodyIntoTheLapCounter) {
     BuildMarker();
     PassThrough(*player, *marker);
-    EXPECT_EQ(LapSystem::Lnum, 1);
+    EXPECT_EQ(LapSystemState::Lnum, 1);
     EXPECT_TRUE(Logged("namePlayerCycle"));
     EXPECT_EQ(counterText->text, "1/2");
     PassThrough(*player, *marker);  // pushed back over it: counts again
-    EXPECT_EQ(LapSystem::Lnum, 2);
+    EXPECT_EQ(LapSystemState::Lnum, 2);
     EXPECT_EQ(counterText->text, "2/2");
 }
 
@@ -189,10 +189,10 @@ TEST_F(LapMarkerTest, OthersAndPassesAfterTheRaceDoNotCount) {
     BuildMarker();
     PassThrough(*opponents[0], *marker);
     PassThrough(*marshal, *marker);
-    EXPECT_EQ(LapSystem::Lnum, 0);
-    GuiController::missionComplete = true;
+    EXPECT_EQ(LapSystemState::Lnum, 0);
+    GuiControllerState::missionComplete = true;
     PassThrough(*player, *marker);
-    EXPECT_EQ(LapSystem::Lnum, 0);
+    EXPECT_EQ(LapSystemState::Lnum, 0);
 }
 
 }  // namespace

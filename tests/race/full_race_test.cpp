@@ -16,8 +16,8 @@ protected:
     }
     // Plays frames, tapping on each when asked, until a result flag is set or `seconds` have passed.
     void RaceUntilResult(bool tapping, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 30) && !GuiController::gameOver &&
-                        !GuiController::missionComplete;
+        for (int i = 0; i < static_cast<int>(seconds * 30) && !GuiControllerState::gameOver &&
+                        !GuiControllerState::missionComplete;
              ++i) {
             if (tapping) Tap();
             else Frames(1);
@@ -35,9 +35,9 @@ TEST_F(FullRaceTest, OpponentsAreHeldUntilGoAndReleasedAtIt) {
     const auto grid = OpponentPositions();
     Seconds(3.9);
     EXPECT_EQ(OpponentPositions(), grid);
-    EXPECT_FALSE(Start_timer::padle_anim);
+    EXPECT_FALSE(Start_timerState::padle_anim);
     Seconds(0.3);
-    EXPECT_TRUE(Start_timer::padle_anim);
+    EXPECT_TRUE(Start_timerState::padle_anim);
     const auto moved = OpponentPositions();
     for (std::size_t i = 0; i < grid.size(); ++i) EXPECT_NE(moved[i], grid[i]) << field.opponents[i]->name();
 }
@@ -47,26 +47,26 @@ TEST_F(FullRaceTest, TappingThroughATwoLapQuickRaceWins) {
     Frames(1);
     EXPECT_EQ(field.lapCounter->text, "0/2");
     RaceUntilResult(true, 80.0);
-    EXPECT_FALSE(GuiController::missionComplete);  // one lap done, one to go
+    EXPECT_FALSE(GuiControllerState::missionComplete);  // one lap done, one to go
     EXPECT_EQ(field.lapCounter->text, "1/2");
     EXPECT_EQ(field.finish->Lap, 2);
     RaceUntilResult(true, 200.0);
-    EXPECT_TRUE(GuiController::missionComplete);
-    EXPECT_FALSE(GuiController::gameOver);
+    EXPECT_TRUE(GuiControllerState::missionComplete);
+    EXPECT_FALSE(GuiControllerState::gameOver);
     Frames(1);
     EXPECT_EQ(field.lapCounter->text, "2/2");
-    EXPECT_GE(Knockout_Cycle::Counter, 5);  // lapped once by the field, which never caught the second lap
-    EXPECT_LT(Knockout_Cycle::Counter, 11);
+    EXPECT_GE(Knockout_CycleState::Counter, 5);  // lapped once by the field, which never caught the second lap
+    EXPECT_LT(Knockout_CycleState::Counter, 11);
     EXPECT_EQ(LogCount("namePlayer Cycle"), 2);
 }
 
 TEST_F(FullRaceTest, WithoutTapsTheFieldCrossesFirstAndTheRaceIsLost) {
     StartRace("QuickRace", 1);
     RaceUntilResult(false, 300.0);
-    EXPECT_TRUE(GuiController::gameOver);
-    EXPECT_FALSE(GuiController::missionComplete);
-    EXPECT_EQ(Knockout_Cycle::Counter, 5);
-    EXPECT_EQ(LapSystem::Lnum, 0);
+    EXPECT_TRUE(GuiControllerState::gameOver);
+    EXPECT_FALSE(GuiControllerState::missionComplete);
+    EXPECT_EQ(Knockout_CycleState::Counter, 5);
+    EXPECT_EQ(LapSystemState::Lnum, 0);
     EXPECT_TRUE(Logged("GameOver"));
 }
 
@@ -82,9 +82,9 @@ TEST_F(FullRaceTest, TournamentFinalRacesOnlyTheLastRiderAtItsSpeed) {
     engine.FindAllTagged("AICycle", shown);
     EXPECT_EQ(shown.size(), 1u);
     RaceUntilResult(true, 200.0);
-    EXPECT_TRUE(GuiController::missionComplete);
-    EXPECT_FALSE(GuiController::gameOver);
-    EXPECT_EQ(Knockout_Cycle::Counter, 0);
+    EXPECT_TRUE(GuiControllerState::missionComplete);
+    EXPECT_FALSE(GuiControllerState::gameOver);
+    EXPECT_EQ(Knockout_CycleState::Counter, 0);
     EXPECT_EQ(field.lapCounter->text, "1/1");
 }
 

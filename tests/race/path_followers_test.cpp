@@ -3,6 +3,7 @@
 #include "opponents/AIAnimator.h"
 #include "opponents/CarAnimator.h"
 #include "opponents/SpeedController.h"
+#include "platform/vehicle/BikeController.h"
 #include "tests/race/RaceFixture.h"
 
 namespace {

@@ -34,7 +34,7 @@ TEST_F(SteadyFrameTest, ARacingFieldAllocatesNothingPerFrame) {
         ASSERT_GT(g_allocations.load(), atBuild);  // the count does see allocations
         // Past "GO" and the first crowd-sound choice (6 s); the next comes at 16 s and the first boost pad later.
         for (int i = 0; i < 7 * 30; ++i) Tap();
-        ASSERT_TRUE(Start_timer::padle_anim);
+        ASSERT_TRUE(Start_timerState::padle_anim);
         const long before = g_allocations.load();
         for (int i = 0; i < 6 * 30; ++i) {
             if (i % 3 != 2) engine.input().pointerDown = true;  // taps on two frames of three
@@ -42,7 +42,7 @@ TEST_F(SteadyFrameTest, ARacingFieldAllocatesNothingPerFrame) {
         }
         const long allocated = g_allocations.load() - before;
         EXPECT_EQ(allocated, 0);
-        EXPECT_FALSE(GuiController::missionComplete || GuiController::gameOver);
+        EXPECT_FALSE(GuiControllerState::missionComplete || GuiControllerState::gameOver);
     }
 }
 

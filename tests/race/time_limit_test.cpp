@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(TimeLimitTest, CountsDownFromTenAndEndsTheRaceWithTimeOver) {
-    BombDisposeTimer::activationTime = 10.f;
+    BombDisposeTimerState::activationTime = 10.f;
     BuildTimer();
     std::vector<std::string> labels;
     long firstHurry = -1, reasonAt = -1, gameOverAt = -1;
@@ -40,8 +40,8 @@ TEST_F(TimeLimitTest, CountsDownFromTenAndEndsTheRaceWithTimeOver) {
         Frames(1);
         if (labels.empty() || labels.back() != label->text) labels.push_back(label->text);
         if (firstHurry < 0 && Played("hurry") > 0) firstHurry = frame;
-        if (reasonAt < 0 && GuiController::strGameOverReason == "Time Over!") reasonAt = frame;
-        if (GuiController::gameOver) gameOverAt = frame;
+        if (reasonAt < 0 && GuiControllerState::strGameOverReason == "Time Over!") reasonAt = frame;
+        if (GuiControllerState::gameOver) gameOverAt = frame;
     }
     const std::vector<std::string> expected = {"10s", "9s", "8s", "7s", "6s", "5s", "4s", "3s", "2s", "1s", "0s"};
     EXPECT_EQ(labels, expected);
@@ -53,11 +53,11 @@ TEST_F(TimeLimitTest, CountsDownFromTenAndEndsTheRaceWithTimeOver) {
     EXPECT_NEAR(reasonAt, 300, 1);
     EXPECT_NEAR(gameOverAt - reasonAt, 0.75 * 30, 1);
     EXPECT_EQ(label->text, "0s");
-    EXPECT_EQ(BombDisposeTimer::activationTime, 0.f);
+    EXPECT_EQ(BombDisposeTimerState::activationTime, 0.f);
 }
 
 TEST_F(TimeLimitTest, StartingAtSixWarnsAndTicksOnTheFirstFrame) {
-    BombDisposeTimer::activationTime = 6.f;
+    BombDisposeTimerState::activationTime = 6.f;
     BuildTimer();
     Frames(1);
     EXPECT_EQ(Played("hurry"), 1);
@@ -69,47 +69,47 @@ TEST_F(TimeLimitTest, StartingAtSixWarnsAndTicksOnTheFirstFrame) {
 }
 
 TEST_F(TimeLimitTest, AWinFreezesTheTimeLeftAndTheLabel) {
-    BombDisposeTimer::activationTime = 20.f;
+    BombDisposeTimerState::activationTime = 20.f;
     BuildTimer();
     Seconds(2.5);
-    GuiController::missionComplete = true;
-    const float left = BombDisposeTimer::activationTime;
+    GuiControllerState::missionComplete = true;
+    const float left = BombDisposeTimerState::activationTime;
     Seconds(30.0);
-    EXPECT_EQ(BombDisposeTimer::activationTime, left);
+    EXPECT_EQ(BombDisposeTimerState::activationTime, left);
     EXPECT_EQ(label->text, "17s");
-    EXPECT_FALSE(GuiController::gameOver);
-    EXPECT_FALSE(GuiController::strGameOverReason.has_value());
+    EXPECT_FALSE(GuiControllerState::gameOver);
+    EXPECT_FALSE(GuiControllerState::strGameOverReason.has_value());
 }
 
 TEST_F(TimeLimitTest, PauseStopsTheTime) {
-    BombDisposeTimer::activationTime = 20.f;
+    BombDisposeTimerState::activationTime = 20.f;
     BuildTimer();
     Frames(1);
     engine.time().setTimeScale(0.f);
-    const float left = BombDisposeTimer::activationTime;
+    const float left = BombDisposeTimerState::activationTime;
     Frames(100);
-    EXPECT_EQ(BombDisposeTimer::activationTime, left);
+    EXPECT_EQ(BombDisposeTimerState::activationTime, left);
 }
 
 TEST_F(TimeLimitTest, WithoutAStartValueTheRaceIsLostAtOnce) {
-    BombDisposeTimer::activationTime = 0.f;  // what the previous race left
+    BombDisposeTimerState::activationTime = 0.f;  // what the previous race left
     BuildTimer();
     Frames(1);
     EXPECT_EQ(label->text, "0s");
-    EXPECT_EQ(GuiController::strGameOverReason, "Time Over!");
-    EXPECT_FALSE(GuiController::gameOver);
+    EXPECT_EQ(GuiControllerState::strGameOverReason, "Time Over!");
+    EXPECT_FALSE(GuiControllerState::gameOver);
     Seconds(0.8);
-    EXPECT_TRUE(GuiController::gameOver);
+    EXPECT_TRUE(GuiControllerState::gameOver);
     EXPECT_EQ(Played("timeup"), 1);
 }
 
 TEST_F(TimeLimitTest, StartSetsNoDetectionsAndLeavesTheTime) {
-    BombDisposeTimer::noOfDetections = 3;
-    BombDisposeTimer::activationTime = 50.f;
+    BombDisposeTimerState::noOfDetections = 3;
+    BombDisposeTimerState::activationTime = 50.f;
     BuildTimer();
     Frames(1);
-    EXPECT_EQ(BombDisposeTimer::noOfDetections, 0);
-    EXPECT_NEAR(BombDisposeTimer::activationTime, 50.f - 1.f / 30.f, 1e-4f);
+    EXPECT_EQ(BombDisposeTimerState::noOfDetections, 0);
+    EXPECT_NEAR(BombDisposeTimerState::activationTime, 50.f - 1.f / 30.f, 1e-4f);
 }
 
 struct LimitCase {
@@ -121,13 +121,13 @@ TEST_F(TimeLimitTest, TheRaceLimitComesFromTheLevelTableBeforeTheFirstFrame) {
     const LimitCase cases[] = {{0, 90.f}, {2, 70.f}, {3, 70.f}, {8, 70.f}, {-1, 90.f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
-        BombDisposeTimer::activationTime = 0.f;
+        BombDisposeTimerState::activationTime = 0.f;
         store.SetInt("SelectLevel", c.level);
         BuildTimer({90.f, 80.f, 70.f});
         // Set as the scene wakes: already in place before any frame runs.
-        EXPECT_EQ(BombDisposeTimer::activationTime, c.expected);
+        EXPECT_EQ(BombDisposeTimerState::activationTime, c.expected);
         Frames(1);
-        EXPECT_FALSE(GuiController::strGameOverReason.has_value());
+        EXPECT_FALSE(GuiControllerState::strGameOverReason.has_value());
     }
 }
 

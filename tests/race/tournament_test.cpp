@@ -139,10 +139,10 @@ TEST_F(TournamentTest, KnockedOutRiderStaysHiddenAndTheCounterStartsAtZero) {
     Mode("Tournament");
     store.SetInt("round", 2);
     store.SetInt("Cycle 2", 1);
-    Knockout_Cycle::Counter = 7;  // left over from the previous race
+    Knockout_CycleState::Counter = 7;  // left over from the previous race
     BuildTournament();
     Frames(1);
-    EXPECT_EQ(Knockout_Cycle::Counter, 0);
+    EXPECT_EQ(Knockout_CycleState::Counter, 0);
     field[0]->object().SetShown(true);  // something shows it again
     Frames(1);
     EXPECT_FALSE(field[0]->object().shown());

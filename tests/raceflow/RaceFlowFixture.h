@@ -1,5 +1,5 @@
 #pragma once
-// Shared by the race-flow tests: registration, a recording stand-in for the ad object, and a race scene with
+// Shared by the race-flow tests: registration, the recording stand-in for the ad object, and a race scene with
 // the screens, gesture hints and opponents that the race flow controller expects.
 #include <optional>
 #include <string>
@@ -14,22 +14,15 @@
 #include "race/GuiController.h"
 #include "race/Register.h"
 #include "rider/Register.h"
+#include "tests/support/AdRecorder.h"
 #include "tests/support/EngineFixture.h"
 
 namespace raceflow_test {
 
-// Stands in for the ad components on "AddCall": records the calls in order.
-class AdRecorder : public eng::Component {
-public:
-    std::vector<std::string> calls;
-    void Interstitial() { calls.emplace_back("ShowAllAddsMediation"); }
-    void ShowBanner() { calls.emplace_back("ShowVeltoBanner"); }
-    void HideBanner() { calls.emplace_back("HideVeltoBanner"); }
-};
-
-inline const std::string kInterstitial = "ShowAllAddsMediation";
-inline const std::string kShowBanner = "ShowVeltoBanner";
-inline const std::string kHideBanner = "HideVeltoBanner";
+using testing_support::AdRecorder;
+using testing_support::kHideBanner;
+using testing_support::kInterstitial;
+using testing_support::kShowBanner;
 
 class RaceFlowFixture : public testing_support::EngineFixture {
 protected:
@@ -41,11 +34,7 @@ protected:
         RegisterRiderComponents();
         RegisterOpponentsComponents();
         RegisterFrontendComponents();
-        eng::TypeRegistry::Global()
-            .Add<AdRecorder>("AdRecorder")
-            .Method("ShowAllAddsMediation", &AdRecorder::Interstitial)
-            .Method("ShowVeltoBanner", &AdRecorder::ShowBanner)
-            .Method("HideVeltoBanner", &AdRecorder::HideBanner);
+        AdRecorder::Register();
     }
 
     static void Mode(std::optional<std::string> mode) { LevelSelection_ScriptState::modeSelection = std::move(mode); }
@@ -84,6 +73,7 @@ struct RaceScene {
     // `opponents` riders tagged "AICycle" are shown; the knocked-out rest of five are hidden.
     void Build(eng::Scene& s, int opponents = 5) {
         ads = &s.CreateObject("AddCall").Attach<AdRecorder>();
+        AdRecorder::calls.clear();  // what this scene's ad object hears
         tilt = &s.CreateObject("Tilt");
         swap = &s.CreateObject("Swap");
         gamePlay = &s.CreateObject("GamePlayPanel");

@@ -143,9 +143,9 @@ TEST_F(RevealTest, PlayerAndCameraStartAtTheLevelsMarkers) {
     for (int level : {0, 3}) {
         SCOPED_TRACE(testing::Message() << "level " << level);
         store.SetInt("SelectLevel", level);
-        ActiveObjects::activewait = true;
+        ActiveObjectsState::activewait = true;
         BuildIntro(0.f);
-        EXPECT_FALSE(ActiveObjects::activewait);
+        EXPECT_FALSE(ActiveObjectsState::activewait);
         EXPECT_EQ(Shown(), "CS");
         EXPECT_EQ(player->transform.position(), eng::Vec3(float(level), 0.f, 10.f));
         EXPECT_NEAR(std::abs(glm::dot(player->transform.localRotation, eng::EulerToQuat({0.f, 10.f * level, 0.f}))),
@@ -175,14 +175,14 @@ TEST_F(RevealTest, RevealComesTheDelayAfterTheFlag) {
     for (const Case c : {Case{0.f, 1}, Case{1.f, 31}}) {
         SCOPED_TRACE(testing::Message() << "delay " << c.delay);
         BuildIntro(c.delay);
-        ActiveObjects::activewait = true;
+        ActiveObjectsState::activewait = true;
         Frames(c.framesUntilShown - 1);
         EXPECT_EQ(Shown(), "CS");
         Frames(1);
         EXPECT_EQ(Shown(), "PG");
-        ActiveObjects::activewait = false;
+        ActiveObjectsState::activewait = false;
         camera->SetShown(true);
-        ActiveObjects::activewait = true;
+        ActiveObjectsState::activewait = true;
         Frames(40);
         EXPECT_EQ(Shown(), "PCG");  // revealed once per scene
     }
@@ -190,17 +190,17 @@ TEST_F(RevealTest, RevealComesTheDelayAfterTheFlag) {
 
 TEST_F(RevealTest, CountdownsGoEndsTheIntro) {
     Mode("QuickRace");
-    Start_timer::padle_anim = true;  // left over from the last race: the countdown clears it first
+    Start_timerState::padle_anim = true;  // left over from the last race: the countdown clears it first
     BuildIntro(0.5f, true);
-    EXPECT_FALSE(ActiveObjects::activewait);
+    EXPECT_FALSE(ActiveObjectsState::activewait);
     EXPECT_EQ(Shown(), "CS");
     Frames(119);  // frame 120: "1" is still up
-    EXPECT_FALSE(ActiveObjects::activewait);
+    EXPECT_FALSE(ActiveObjectsState::activewait);
     EXPECT_EQ(Shown(), "CS");
     Frames(1);  // frame 121: " GO!! "
-    EXPECT_TRUE(Start_timer::padle_anim);
+    EXPECT_TRUE(Start_timerState::padle_anim);
     Frames(1);
-    EXPECT_TRUE(ActiveObjects::activewait);
+    EXPECT_TRUE(ActiveObjectsState::activewait);
     Seconds(0.6);
     EXPECT_EQ(Shown(), "PG");
 }

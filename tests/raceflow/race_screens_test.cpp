@@ -25,7 +25,7 @@ protected:
     }
     // Wins the race and waits for the race-won screen.
     void WinAndShowScreen() {
-        GuiController::missionComplete = true;
+        GuiControllerState::missionComplete = true;
         Seconds(0.6);
         ASSERT_TRUE(race.won->shown());
     }
@@ -57,18 +57,18 @@ TEST_F(RaceScreensTest, RaceStartClearsTheLastRaceAndClampsTheLevel) {
         SCOPED_TRACE(testing::Message() << "SelectLevel " << c.levelBefore);
         store.SetInt("SelectLevel", c.levelBefore);
         store.SetInt("missionComplete", 1);
-        PlayerSelection_Script::BIKEIndex = 3;
-        GuiController::pause = GuiController::gameOver = GuiController::missionComplete = true;
-        GuiController::gestureLeft = GuiController::gestureRight = GuiController::gestureUp = true;
-        GuiController::strGameOverReason = "Time Over!";
+        PlayerSelection_ScriptState::BIKEIndex = 3;
+        GuiControllerState::pause = GuiControllerState::gameOver = GuiControllerState::missionComplete = true;
+        GuiControllerState::gestureLeft = GuiControllerState::gestureRight = GuiControllerState::gestureUp = true;
+        GuiControllerState::strGameOverReason = "Time Over!";
         engine.time().setTimeScale(0.f);
         StartRace();
         EXPECT_EQ(store.GetInt("SelectLevel"), c.levelAfter);
         EXPECT_EQ(store.GetInt("SelectDog"), 3);
         EXPECT_EQ(store.GetInt("missionComplete"), 0);
-        EXPECT_FALSE(GuiController::pause || GuiController::gameOver || GuiController::missionComplete);
-        EXPECT_FALSE(GuiController::gestureRight || GuiController::gestureUp);
-        EXPECT_TRUE(GuiController::gestureLeft);  // once set, it lasts for the run
+        EXPECT_FALSE(GuiControllerState::pause || GuiControllerState::gameOver || GuiControllerState::missionComplete);
+        EXPECT_FALSE(GuiControllerState::gestureRight || GuiControllerState::gestureUp);
+        EXPECT_TRUE(GuiControllerState::gestureLeft);  // once set, it lasts for the run
         EXPECT_EQ(race.reasonText->text, "You must tap  'Quickly'  to win the Race !!!");
         EXPECT_EQ(TimeScale(), 1.f);
         EXPECT_TRUE(race.gamePlay->shown());
@@ -87,7 +87,7 @@ TEST_F(RaceScreensTest, TutorialRunsInTheFirstThreeRacesOnly) {
     for (int race_no = 1; race_no <= 4; ++race_no) {
         SCOPED_TRACE(testing::Message() << "race " << race_no);
         engine.log().Clear();
-        GuiController::gestureLeft = false;
+        GuiControllerState::gestureLeft = false;
         StartRace();
         const bool tutorial = race_no <= 3;
         EXPECT_EQ(store.GetInt("gesture"), tutorial ? race_no : 3);
@@ -96,7 +96,7 @@ TEST_F(RaceScreensTest, TutorialRunsInTheFirstThreeRacesOnly) {
         Seconds(4.1);
         EXPECT_EQ(Logged("gestureLeft:FalsegestureRight : FalsegestureUp :False"), tutorial);
         Seconds(4.0);
-        EXPECT_EQ(GuiController::gestureLeft, tutorial);
+        EXPECT_EQ(GuiControllerState::gestureLeft, tutorial);
         EXPECT_EQ(Logged("gestureLeft:TruegestureRight : FalsegestureUp :False"), tutorial);
     }
 }
@@ -106,11 +106,11 @@ TEST_F(RaceScreensTest, HintsShowOnlyWhenTitleIsOne) {
         SCOPED_TRACE(testing::Message() << "title " << title);
         store.SetInt("gesture", 0);
         store.SetInt("title", title);
-        GuiController::gestureLeft = false;
+        GuiControllerState::gestureLeft = false;
         StartRace();
         race.hints[1]->SetShown(true);
         Seconds(8.2);
-        EXPECT_TRUE(GuiController::gestureLeft);
+        EXPECT_TRUE(GuiControllerState::gestureLeft);
         EXPECT_EQ(race.hints[0]->shown(), title == 1);
         EXPECT_EQ(race.hints[1]->shown(), title != 1);
         EXPECT_FALSE(race.hints[2]->shown());
@@ -121,7 +121,7 @@ TEST_F(RaceScreensTest, UpHintShowsAndIsTakenDownAfterFiveSeconds) {
     store.SetInt("gesture", 3);  // no tutorial of its own: the hint pass is run by hand
     store.SetInt("title", 1);
     StartRace();
-    GuiController::gestureUp = true;
+    GuiControllerState::gestureUp = true;
     race.gui->GestureRecognation();
     EXPECT_TRUE(race.hints[2]->shown());
     EXPECT_FALSE(race.hints[0]->shown() || race.hints[1]->shown());
@@ -129,7 +129,7 @@ TEST_F(RaceScreensTest, UpHintShowsAndIsTakenDownAfterFiveSeconds) {
     EXPECT_TRUE(race.hints[2]->shown());
     Seconds(0.2);
     EXPECT_FALSE(race.hints[2]->shown());
-    EXPECT_FALSE(GuiController::gestureUp);
+    EXPECT_FALSE(GuiControllerState::gestureUp);
 }
 
 TEST_F(RaceScreensTest, PauseAsksForAnAdEveryTimeAndResumeHidesTheBanner) {
@@ -139,8 +139,8 @@ TEST_F(RaceScreensTest, PauseAsksForAnAdEveryTimeAndResumeHidesTheBanner) {
         race.ads->calls.clear();
         race.fad->SetShown(true);
         race.gui->BtnController("Pause");
-        EXPECT_TRUE(GuiController::pause);
-        EXPECT_TRUE(GuiController::isPauseOpen);
+        EXPECT_TRUE(GuiControllerState::pause);
+        EXPECT_TRUE(GuiControllerState::isPauseOpen);
         EXPECT_EQ(TimeScale(), 0.f);
         EXPECT_FALSE(race.gamePlay->shown());
         EXPECT_TRUE(race.pausePanel->shown());
@@ -149,7 +149,7 @@ TEST_F(RaceScreensTest, PauseAsksForAnAdEveryTimeAndResumeHidesTheBanner) {
         EXPECT_TRUE(race.pausePanel->shown());
 
         race.gui->BtnController("Resume");
-        EXPECT_FALSE(GuiController::pause);
+        EXPECT_FALSE(GuiControllerState::pause);
         EXPECT_EQ(TimeScale(), 1.f);
         EXPECT_TRUE(race.gamePlay->shown());
         EXPECT_FALSE(race.pausePanel->shown());
@@ -160,14 +160,14 @@ TEST_F(RaceScreensTest, PauseAsksForAnAdEveryTimeAndResumeHidesTheBanner) {
 
 TEST_F(RaceScreensTest, PausedGameHoldsTheTutorial) {
     store.SetInt("gesture", 0);
-    GuiController::gestureLeft = false;
+    GuiControllerState::gestureLeft = false;
     StartRace();
     race.gui->BtnController("Pause");
     Seconds(10);
-    EXPECT_FALSE(GuiController::gestureLeft);
+    EXPECT_FALSE(GuiControllerState::gestureLeft);
     race.gui->BtnController("Resume");
     Seconds(8.1);
-    EXPECT_TRUE(GuiController::gestureLeft);
+    EXPECT_TRUE(GuiControllerState::gestureLeft);
 }
 
 TEST_F(RaceScreensTest, UnknownOrWrongCaseButtonsDoNothing) {
@@ -175,31 +175,31 @@ TEST_F(RaceScreensTest, UnknownOrWrongCaseButtonsDoNothing) {
     for (const char* name : {"pause", "PAUSE", "", "Resume", "Next", "Restart"}) {
         SCOPED_TRACE(name);
         race.gui->BtnController(name);
-        EXPECT_FALSE(GuiController::pause);
+        EXPECT_FALSE(GuiControllerState::pause);
         EXPECT_TRUE(race.gamePlay->shown());
         EXPECT_FALSE(race.loading->shown());
         EXPECT_TRUE(race.ads->calls.empty());
-        EXPECT_FALSE(LevelSelection_Script::loadedLevelName.has_value());
+        EXPECT_FALSE(LevelSelection_ScriptState::loadedLevelName.has_value());
     }
 }
 
 TEST_F(RaceScreensTest, LostRaceShowsGameOverWithOneAdAndTheReason) {
     StartRace();
-    GuiController::gameOver = true;
-    GuiController::strGameOverReason = "Time Over!";
+    GuiControllerState::gameOver = true;
+    GuiControllerState::strGameOverReason = "Time Over!";
     Frames(30);
     EXPECT_TRUE(race.gameOver->shown());
     EXPECT_FALSE(race.gamePlay->shown());
     EXPECT_EQ(race.reasonText->text, "Time Over!");
     EXPECT_EQ(race.ads->calls, (Calls{kInterstitial, kShowBanner}));
     race.gui->BtnController("Pause");  // the gameplay panel, and its button, are gone
-    EXPECT_FALSE(GuiController::pause);
+    EXPECT_FALSE(GuiControllerState::pause);
 }
 
 TEST_F(RaceScreensTest, LostAndWonInTheSameFrameLoses) {
     StartRace();
-    GuiController::gameOver = true;
-    GuiController::missionComplete = true;
+    GuiControllerState::gameOver = true;
+    GuiControllerState::missionComplete = true;
     Seconds(2);
     EXPECT_TRUE(race.gameOver->shown());
     EXPECT_FALSE(race.won->shown());
@@ -224,11 +224,11 @@ TEST_F(RaceScreensTest, WonScreenComesHalfASecondOfGameTimeAfterTheWin) {
         store.SetInt("round", c.roundBefore);
         StartRace();
         engine.log().Clear();
-        GuiController::missionComplete = true;
+        GuiControllerState::missionComplete = true;
         Frames(1);
         EXPECT_FALSE(race.gamePlay->shown());
         race.gui->BtnController("Pause");
-        EXPECT_FALSE(GuiController::pause);
+        EXPECT_FALSE(GuiControllerState::pause);
         Frames(13);
         EXPECT_FALSE(race.won->shown());
         Frames(2);
@@ -260,7 +260,7 @@ TEST_F(RaceScreensTest, NextInAQuickRaceReloadsThisSceneWithoutAnAd) {
     race.ads->calls.clear();
     engine.time().setTimeScale(0.5f);
     race.gui->BtnController("Next");
-    EXPECT_EQ(LevelSelection_Script::loadedLevelName, std::optional<std::string>("GamePlay1"));
+    EXPECT_EQ(LevelSelection_ScriptState::loadedLevelName, std::optional<std::string>("GamePlay1"));
     EXPECT_TRUE(race.loading->shown());
     EXPECT_EQ(TimeScale(), 1.f);
     EXPECT_TRUE(race.ads->calls.empty());
@@ -277,14 +277,14 @@ TEST_F(RaceScreensTest, NextAfterATournamentRoundRecordsTheKnockedOutRider) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "round " << c.roundBefore);
         for (const char* key : {"Cycle 1", "Cycle 2", "Cycle 3", "Cycle 4", "Cycle 5"}) store.SetInt(key, 0);
-        LevelSelection_Script::loadedLevelName.reset();
+        LevelSelection_ScriptState::loadedLevelName.reset();
         Mode("Tournament");
         store.SetInt("round", c.roundBefore);
         StartRace("GamePlay", c.opponents);
         WinAndShowScreen();
         EXPECT_FALSE(race.winText->shown());
         race.gui->BtnController("Next");
-        EXPECT_EQ(LevelSelection_Script::loadedLevelName, std::optional<std::string>("GamePlay"));
+        EXPECT_EQ(LevelSelection_ScriptState::loadedLevelName, std::optional<std::string>("GamePlay"));
         EXPECT_TRUE(race.loading->shown());
         EXPECT_EQ(store.GetInt("round"), c.roundBefore + 1);
         for (const char* key : {"Cycle 1", "Cycle 2", "Cycle 3", "Cycle 4", "Cycle 5"})
@@ -313,13 +313,13 @@ TEST_F(RaceScreensTest, NextAfterTheFinalEndsTheTournamentInTheFirstScene) {
             race.gui->BtnController("Next");  // between frames the first scene replaces the race at once
         }
         EXPECT_EQ(engine.scene().name(), "Splash");
-        EXPECT_FALSE(LevelSelection_Script::loadedLevelName.has_value());
+        EXPECT_FALSE(LevelSelection_ScriptState::loadedLevelName.has_value());
         EXPECT_EQ(store.GetInt("round"), 0);
         for (const char* key : {"Cycle 1", "Cycle 2", "Cycle 3", "Cycle 4", "Cycle 5"}) {
             EXPECT_TRUE(store.HasKey(key)) << key;
             EXPECT_EQ(store.GetInt(key), 0) << key;
         }
-        EXPECT_EQ(LevelSelection_Script::modeSelection, std::optional<std::string>("Tournament"));
+        EXPECT_EQ(LevelSelection_ScriptState::modeSelection, std::optional<std::string>("Tournament"));
     }
 }
 
@@ -333,19 +333,19 @@ TEST_F(RaceScreensTest, LeavingAfterALossOrFromPause) {
         {false, "Restart", "GamePlay1"}, {false, "Menu", "Menu"}, {true, "Restart", "GamePlay1"}, {true, "Menu", "Menu"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.paused ? "paused, " : "lost, ") << c.button);
-        LevelSelection_Script::loadedLevelName.reset();
+        LevelSelection_ScriptState::loadedLevelName.reset();
         Mode("Tournament");
         store.SetInt("round", 3);
         StartRace("GamePlay1");
         if (c.paused) {
             race.gui->BtnController("Pause");
         } else {
-            GuiController::gameOver = true;
+            GuiControllerState::gameOver = true;
             Frames(1);
         }
         race.ads->calls.clear();
         race.gui->BtnController(c.button);
-        EXPECT_EQ(LevelSelection_Script::loadedLevelName, std::optional<std::string>(c.scene));
+        EXPECT_EQ(LevelSelection_ScriptState::loadedLevelName, std::optional<std::string>(c.scene));
         EXPECT_TRUE(race.loading->shown());
         EXPECT_EQ(TimeScale(), 1.f);
         EXPECT_EQ(race.ads->calls, (Calls{kInterstitial, kHideBanner}));
@@ -359,7 +359,7 @@ TEST_F(RaceScreensTest, MenuOnTheWonScreenShowsNoAd) {
     WinAndShowScreen();
     race.ads->calls.clear();
     race.gui->BtnController("Menu");
-    EXPECT_EQ(LevelSelection_Script::loadedLevelName, std::optional<std::string>("Menu"));
+    EXPECT_EQ(LevelSelection_ScriptState::loadedLevelName, std::optional<std::string>("Menu"));
     EXPECT_TRUE(race.loading->shown());
     EXPECT_TRUE(race.ads->calls.empty());
 }
@@ -370,7 +370,7 @@ TEST_F(RaceScreensTest, MissingAdObjectIsReportedNotFatal) {
     race.ads->object().SetShown(false);
     Frames(1);
     race.gui->BtnController("Pause");
-    EXPECT_TRUE(GuiController::pause);
+    EXPECT_TRUE(GuiControllerState::pause);
     EXPECT_TRUE(Logged("GuiController on \"GameController\": no shown object \"AddCall\" for ShowAllAddsMediation"));
 }
 

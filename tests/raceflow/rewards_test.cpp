@@ -55,10 +55,10 @@ TEST_F(RewardsTest, EveryLevelRowPaysItsBonusAndTenCoinsPerWholeSecondLeft) {
         for (int n = 0; n <= 10; ++n) store.SetInt("Level" + std::to_string(n), 0);
         store.SetInt("SelectLevel", c.level);
         store.SetInt("TotalCoins", c.balance);
-        BombDisposeTimer::activationTime = c.secondsLeft;
-        MissionComplete::missionCompleteBonus = 12345;
+        BombDisposeTimerState::activationTime = c.secondsLeft;
+        MissionCompleteState::missionCompleteBonus = 12345;
         Win();
-        EXPECT_EQ(MissionComplete::missionCompleteBonus, c.bonus);
+        EXPECT_EQ(MissionCompleteState::missionCompleteBonus, c.bonus);
         EXPECT_EQ(store.GetInt("TotalCoins"), c.balanceAfter);
         EXPECT_EQ(store.GetInt("SelectLevel"), c.levelAfter);
         for (int n = 0; n <= 10; ++n) {
@@ -85,7 +85,7 @@ TEST_F(RewardsTest, BalanceSaturatesAtTheLargestValue) {
         SCOPED_TRACE(testing::Message() << "balance " << c.balance);
         store.SetInt("SelectLevel", c.level);
         store.SetInt("TotalCoins", c.balance);
-        BombDisposeTimer::activationTime = c.secondsLeft;
+        BombDisposeTimerState::activationTime = c.secondsLeft;
         Win();
         EXPECT_EQ(store.GetInt("TotalCoins"), INT32_MAX);
     }
@@ -95,13 +95,13 @@ TEST_F(RewardsTest, LastLevelPaysAgainAfterTheRaceStartClamp) {
     raceflow_test::RaceScene race;
     Mode("QuickRace");
     store.SetInt("SelectLevel", 7);
-    BombDisposeTimer::activationTime = 0.f;
+    BombDisposeTimerState::activationTime = 0.f;
     for (int win = 1; win <= 2; ++win) {
         SCOPED_TRACE(testing::Message() << "win " << win);
         Build([&](eng::Scene& s) { race = raceflow_test::RaceScene{}; race.Build(s); }, "GamePlay");
         Frames(1);
         EXPECT_EQ(store.GetInt("SelectLevel"), 7);
-        GuiController::missionComplete = true;
+        GuiControllerState::missionComplete = true;
         Seconds(0.6);
         EXPECT_EQ(store.GetInt("TotalCoins"), 2000 * win);
         EXPECT_EQ(store.GetInt("SelectLevel"), 8);
@@ -111,9 +111,9 @@ TEST_F(RewardsTest, LastLevelPaysAgainAfterTheRaceStartClamp) {
 
 TEST_F(RewardsTest, BonusOfAnEarlierWinStaysShownAfterALoss) {
     raceflow_test::RaceScene race;
-    MissionComplete::missionCompleteBonus = 1500;
+    MissionCompleteState::missionCompleteBonus = 1500;
     Build([&](eng::Scene& s) { race.Build(s); }, "GamePlay");
-    GuiController::gameOver = true;
+    GuiControllerState::gameOver = true;
     Frames(2);
     EXPECT_EQ(race.bonusText->text, "1500");
 }

@@ -16,7 +16,7 @@ class RiderLooksTest : public raceflow_test::RaceFlowFixture {};
 
 TEST_F(RiderLooksTest, ChosenBikeModelIsShownAndNoOther) {
     std::vector<eng::SceneObject*> bikes;
-    BikeSelectionScript::BycycleIndex = 2;
+    BikeSelectionScriptState::BycycleIndex = 2;
     Build([&](eng::Scene& s) {
         for (int i = 0; i < 4; ++i) {
             bikes.push_back(&s.CreateObject("Bike" + std::to_string(i)));
@@ -31,8 +31,8 @@ TEST_F(RiderLooksTest, ChosenBikeModelIsShownAndNoOther) {
 }
 
 TEST_F(RiderLooksTest, IndexOutsideTheListsIsReported) {
-    BikeSelectionScript::BycycleIndex = 4;
-    PlayerSelection_Script::BIKEIndex = 4;
+    BikeSelectionScriptState::BycycleIndex = 4;
+    PlayerSelection_ScriptState::BIKEIndex = 4;
     Build([&](eng::Scene& s) {
         auto& cycle = s.CreateObject("Cycle");
         cycle.Attach<PlayerCycleActive>().PlayerCycle = {&s.CreateObject("Bike0")};
@@ -47,7 +47,7 @@ TEST_F(RiderLooksTest, IndexOutsideTheListsIsReported) {
 }
 
 TEST_F(RiderLooksTest, RiderWearsTheChosenRidersClothes) {
-    PlayerSelection_Script::BIKEIndex = 1;
+    PlayerSelection_ScriptState::BIKEIndex = 1;
     eng::MeshRenderer* mesh = nullptr;
     Build([&](eng::Scene& s) {
         auto& rider = s.CreateObject("Rider");
@@ -72,12 +72,12 @@ TEST_F(RiderLooksTest, PedallingClipIsFrozenUntilGo) {
     EXPECT_EQ(clip->speed, 0.f);
     EXPECT_EQ(clip->time, 0.f);
     anim->setEnabled(false);
-    Start_timer::padle_anim = true;
+    Start_timerState::padle_anim = true;
     Seconds(1);
     EXPECT_TRUE(anim->enabled());
     EXPECT_EQ(clip->speed, 1.f);
     EXPECT_GT(clip->time, 0.9f);
-    Start_timer::padle_anim = false;  // never frozen again in this scene
+    Start_timerState::padle_anim = false;  // never frozen again in this scene
     Seconds(1);
     EXPECT_EQ(clip->speed, 1.f);
 }

@@ -86,9 +86,9 @@ TEST_F(TiltCoinsTest, OtherSchemesNeitherPayNorLog) {
         SCOPED_TRACE(testing::Message() << "tilt " << c.tilt);
         engine.log().Clear();
         store.SetInt("TotalCoins", 0);
-        Example::speedSwap = 3.f;
+        ExampleState::speedSwap = 3.f;
         BuildRider(c.tilt);
-        EXPECT_EQ(Example::speedSwap, c.clearsSpeedSwap ? 0.f : 3.f);
+        EXPECT_EQ(ExampleState::speedSwap, c.clearsSpeedSwap ? 0.f : 3.f);
         Hold(0.9f, 3.0);
         EXPECT_EQ(Coins(), 0);
         EXPECT_TRUE(engine.log().lines().empty());
@@ -120,7 +120,7 @@ class PedalButtonTest : public raceflow_test::RaceFlowFixture {
 protected:
     TouchButtonlogic* button = nullptr;
     void BuildButton(float effort = 0.f) {
-        TouchButtonlogic::speed = 99.f;
+        TouchButtonlogicState::speed = 99.f;
         Build([&](eng::Scene& s) {
             button = &s.CreateObject("Pedal").Attach<TouchButtonlogic>();
             button->timeGame = effort;
@@ -142,7 +142,7 @@ TEST_F(PedalButtonTest, HoldingClimbsThroughTheStepsAndReleasingFallsBack) {
     for (const auto& m : climb) {
         Frames(m.frame - frame);
         frame = m.frame;
-        EXPECT_EQ(TouchButtonlogic::speed, m.speed) << "frame " << m.frame;
+        EXPECT_EQ(TouchButtonlogicState::speed, m.speed) << "frame " << m.frame;
     }
     EXPECT_GT(button->timeGame, 5.f);
     EXPECT_LT(button->timeGame, 5.f + Step() + 1e-4f);
@@ -152,11 +152,11 @@ TEST_F(PedalButtonTest, HoldingClimbsThroughTheStepsAndReleasingFallsBack) {
 
     button->SpeedButtonUp();
     Frames(60);  // 2 s: from just above 5 to about 1
-    EXPECT_EQ(TouchButtonlogic::speed, 8.f);
+    EXPECT_EQ(TouchButtonlogicState::speed, 8.f);
     Frames(60);
     EXPECT_LT(button->timeGame, 0.f);
     EXPECT_GT(button->timeGame, -Step() - 1e-4f);
-    EXPECT_EQ(TouchButtonlogic::speed, 0.f);
+    EXPECT_EQ(TouchButtonlogicState::speed, 0.f);
     const float bottom = button->timeGame;
     Frames(10);
     EXPECT_EQ(button->timeGame, bottom);
@@ -173,7 +173,7 @@ TEST_F(PedalButtonTest, StepEdgesBelongToTheLowerStep) {
         SCOPED_TRACE(c.effortAfter);
         BuildButton();
         Frames(1);  // the component starts: speed 0
-        TouchButtonlogic::speed = 99.f;
+        TouchButtonlogicState::speed = 99.f;
         // An effort that one frame takes exactly to the edge: released from above or, where the floats allow
         // no such value, held from below.
         auto reaching = [&](float sign) {
@@ -193,16 +193,16 @@ TEST_F(PedalButtonTest, StepEdgesBelongToTheLowerStep) {
         button->timeGame = before;
         Frames(1);
         ASSERT_EQ(button->timeGame, c.effortAfter);
-        EXPECT_EQ(TouchButtonlogic::speed, c.speed);
+        EXPECT_EQ(TouchButtonlogicState::speed, c.speed);
     }
 }
 
 TEST_F(PedalButtonTest, StartClearsTheSharedStepAndKeepsTheSceneEffort) {
     BuildButton(4.f);  // above the steps, so the first frame leaves the cleared step alone
-    EXPECT_EQ(TouchButtonlogic::speed, 99.f);
+    EXPECT_EQ(TouchButtonlogicState::speed, 99.f);
     Frames(1);
     EXPECT_NEAR(button->timeGame, 4.f - Step(), 1e-5f);
-    EXPECT_EQ(TouchButtonlogic::speed, 0.f);
+    EXPECT_EQ(TouchButtonlogicState::speed, 0.f);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The window's input mapping and the automation's command words.
+// The window's input mapping, and the automation's questions as the browser page asks them.
 #include <gtest/gtest.h>
 
 #include "apps/window/Automation.h"
@@ -95,7 +95,7 @@ TEST(Automation, AnswersQuestionsOnlyWhenAsked) {
     EXPECT_EQ(a.Ask("frames 3").rfind("error frames:", 0), 0u);
     EXPECT_EQ(a.Ask("tap").rfind("error tap:", 0), 0u);
     EXPECT_EQ(a.Ask("ad close").rfind("error ad:", 0), 0u);
-    EXPECT_EQ(a.Ask("nonsense"), "error unknown command nonsense");
+    EXPECT_EQ(a.Ask("nonsense"), "error unknown command \"nonsense\"");
 }
 
 TEST(InputMapper, SpaceTapsOffScreenEscapeAndArrows) {
@@ -118,14 +118,6 @@ TEST(InputMapper, SpaceTapsOffScreenEscapeAndArrows) {
     EXPECT_FALSE(in.keyReleased(eng::Key::Escape));
     EXPECT_TRUE(in.keyReleased(eng::Key::Left));
     EXPECT_FLOAT_EQ(in.acceleration.x, 1.f);
-}
-
-TEST(Automation, SplitsWordsWithQuotesAndComments) {
-    using V = std::vector<std::string>;
-    EXPECT_EQ(window::SplitCommand("click \"Round/Quater Final\"  # the third round"), (V{"click", "Round/Quater Final"}));
-    EXPECT_EQ(window::SplitCommand("  frames\t3 "), (V{"frames", "3"}));
-    EXPECT_EQ(window::SplitCommand("# nothing"), V{});
-    EXPECT_EQ(window::SplitCommand("text \"\""), (V{"text", ""}));
 }
 
 }  // namespace

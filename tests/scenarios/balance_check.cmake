@@ -1,18 +1,65 @@
-# The shipped race balance: runs `cadence balance` at a few rates on one track and checks the thresholds the
-# content is tuned to (README.md shows the full table).  -DCADENCE=path
-execute_process(COMMAND ${CADENCE} balance --rates 0,4,5,9,10,15,16 --track GamePlay
+# The shipped race balance: runs `cadence balance` at a few rates on the first track, checks the thresholds the
+# content is tuned to, and checks that README.md's table (what `cadence balance` prints at every rate) agrees
+# with what the game plays now at those rates.  -DCADENCE=path -DREADME=path
+set(rates 0 4 5 9 10 15 16 17)
+list(JOIN rates "," rate_list)
+execute_process(COMMAND ${CADENCE} balance --rates ${rate_list} --track GamePlay
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cadence balance failed (${status}):\n${err}")
 endif()
-if(out MATCHES "\n[^\n|]+ +0  won")
+string(REPLACE "·" "." out "${out}")
+if(out MATCHES "`W")
   message(FATAL_ERROR "a race is won without pedalling:\n${out}")
 endif()
 foreach(row
-    "quick race, 1 lap | 5 |" "quick race, 2 laps | 5 |" "round 1 | 5 |" "round 2 | 10 |"
-    "quarter final | 16 |" "semi final | 16 |" "final | 16 |" "quick race, 2 laps, level 6 | 16 |")
-  string(FIND "${out}" "| GamePlay | ${row}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "expected the summary row \"${row}\" (race, first winning rate):\n${out}")
+    "quick race, 1 lap | 0 | [^|]* | 5 " "quick race, 2 laps | 0 | [^|]* | 5 " "round 1 | 0 | [^|]* | 5 "
+    "round 2 | 1 | [^|]* | 10 " "quarter final | 2 | [^|]* | 16 " "semi final | 3 | [^|]* | 16 "
+    "final | 4 | [^|]* | 16 " "quick race, 2 laps | 6 | [^|]* | 16 " "quick race, 2 laps | 7 | [^|]* | 17 ")
+  string(REPLACE "|" "\\|" pattern "${row}")
+  if(NOT out MATCHES "\n\\| GamePlay \\| ${pattern}\\|")
+    message(FATAL_ERROR "expected the row \"${row}\" (race, level, first winning rate):\n${out}")
+  endif()
+endforeach()
+
+# README.md: each of its rows of the first track, read at the rates above, is the row printed now.
+file(STRINGS ${README} readme_rows ENCODING UTF-8 REGEX "^\\| GamePlay \\|")
+if(NOT readme_rows)
+  message(FATAL_ERROR "README.md has no rows of the balance table")
+endif()
+string(REPLACE "\n" ";" out_rows "${out}")
+foreach(readme_row IN LISTS readme_rows)
+  string(REPLACE "·" "." readme_row "${readme_row}")
+  if(NOT readme_row MATCHES "^\\| GamePlay \\| ([^|]+) \\| ([0-9]+) \\| `([^`]+)` \\| ([^|]*) \\| ([^|]*) \\| ([^|]*) \\|$")
+    message(FATAL_ERROR "README.md: a row of the balance table that does not read as one: ${readme_row}")
+  endif()
+  set(race "${CMAKE_MATCH_1}")
+  set(level "${CMAKE_MATCH_2}")
+  set(strip "${CMAKE_MATCH_3}")
+  set(readme_rest "${CMAKE_MATCH_4} | ${CMAKE_MATCH_5} | ${CMAKE_MATCH_6}")
+  set(readme_from "${CMAKE_MATCH_4}")
+  set(wanted "")
+  foreach(r IN LISTS rates)
+    string(SUBSTRING "${strip}" ${r} 1 c)
+    string(APPEND wanted "${c}")
+  endforeach()
+  set(found FALSE)
+  foreach(out_row IN LISTS out_rows)
+    if(out_row MATCHES "^\\| GamePlay \\| ${race} \\| ${level} \\| `([^`]+)` \\| ([^|]*) \\| ([^|]*) \\| ([^|]*) \\|$")
+      set(found TRUE)
+      if(NOT CMAKE_MATCH_1 STREQUAL wanted)
+        message(FATAL_ERROR "README.md's ${race}, level ${level} reads `${wanted}` at rates ${rate_list}; "
+                            "the game plays `${CMAKE_MATCH_1}`: run `scripts/play.sh balance` and update README.md")
+      endif()
+      list(FIND rates "${readme_from}" in_subset)
+      set(printed_rest "${CMAKE_MATCH_2} | ${CMAKE_MATCH_3} | ${CMAKE_MATCH_4}")
+      if(NOT in_subset EQUAL -1 AND NOT printed_rest STREQUAL readme_rest)
+        message(FATAL_ERROR "README.md's ${race}, level ${level} says \"${readme_rest}\"; the game prints "
+                            "\"${printed_rest}\": run `scripts/play.sh balance` and update README.md")
+      endif()
+    endif()
+  endforeach()
+  if(NOT found)
+    message(FATAL_ERROR "README.md's row \"${race}, level ${level}\" is not printed by cadence balance:\n${out}")
   endif()
 endforeach()

@@ -1,10 +1,13 @@
-# Runs `cadence sim` once and checks its exit status and what it printed.
+# Runs `cadence sim` (or another sub-command) once and checks its exit status and what it printed.
 #   -DCADENCE=path -DSCRIPT=file -DSTATUS=n [-DARGS=a;b] [-DSTDIN=1] [-DOUT=regex] [-DNO_OUT=1] [-DERR=regex]
-#   [-DASSETS=dir]
+#   [-DASSETS=dir] [-DSUBCOMMAND=balance]
 if(ASSETS)
   set(ENV{CADENCE_ASSETS} "${ASSETS}")
 endif()
-set(args sim ${ARGS})
+if(NOT DEFINED SUBCOMMAND)
+  set(SUBCOMMAND sim)
+endif()
+set(args ${SUBCOMMAND} ${ARGS})
 if(STDIN)
   execute_process(COMMAND ${CADENCE} ${args} INPUT_FILE ${SCRIPT}
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)

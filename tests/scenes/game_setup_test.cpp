@@ -69,6 +69,19 @@ TEST_F(GameSetupTest, RefusesToStartNamingWhatIsWrong) {
     EXPECT_NE(StartError(o).find("elsewhere.json: the settings file cannot be read"), std::string::npos);
 }
 
+TEST_F(GameSetupTest, BadSettingsAreErrorsNamingThePlace) {
+    const auto settings = (dir / "settings.json").string();
+    Write("settings.json", "{\"ads\": {\"sandbox\": {\"loadFrames\": 1e999}}}");
+    EXPECT_EQ(StartError(Options()), settings + ": line 1, column 36: the number 1e999 is too large");
+    Write("settings.json", "{\"links\": {},\n \"links\": {}}");
+    EXPECT_EQ(StartError(Options()), settings + ": line 2, column 2: duplicate key \"links\": it is also at line 1, column 2");
+    Write("settings.json", R"({"ads": {"sandbox": {"loadFrames": -1}}})");
+    EXPECT_EQ(StartError(Options()), settings + ": ads.sandbox.loadFrames: expected a whole number of frames from 0, got -1");
+    auto o = Options();
+    o.settingsFile = dir / "scenes";
+    EXPECT_EQ(StartError(o), (dir / "scenes").string() + ": the settings file is a directory, not a file");
+}
+
 TEST_F(GameSetupTest, TheDriverMayBringItsOwnStore) {
     struct Fixed : eng::StoreBackend {
         std::vector<std::pair<std::string, Value>> LoadAll() override { return {{"SelectLevel", {Value::Type::Int, 3, 0}}}; }
@@ -79,6 +92,10 @@ TEST_F(GameSetupTest, TheDriverMayBringItsOwnStore) {
     cadence::GameSetup game(o);
     EXPECT_EQ(game.store().GetInt("SelectLevel"), 3);
     EXPECT_FALSE(fs::exists(dir / "data"));
+    // Its backend is used with no data directory too: it may keep its keys elsewhere (the browser's storage).
+    o.dataDir.clear();
+    cadence::GameSetup withoutDir(o);
+    EXPECT_EQ(withoutDir.store().GetInt("SelectLevel"), 3);
 }
 
 }  // namespace

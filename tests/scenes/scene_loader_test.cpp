@@ -23,6 +23,14 @@ public:
     void Hit() { ++count; }
 };
 
+// Says what every scene must give it, where its fields are registered, as the game's components do.
+class Needy : public eng::Component {
+public:
+    eng::SceneObject* target = nullptr;
+    std::vector<eng::SceneObject*> items;
+    std::vector<int> levels;
+};
+
 void RegisterProbe() {
     eng::RegisterMediaComponents();
     eng::RegisterUiComponents();
@@ -35,6 +43,11 @@ void RegisterProbe() {
         .Field("cam", &Probe::cam)
         .Field("items", &Probe::items)
         .Method("Hit", &Probe::Hit);
+    eng::TypeRegistry::Global()
+        .Add<Needy>("Needy")
+        .Field("target", &Needy::target).Required()
+        .Field("items", &Needy::items).Required()
+        .Field("levels", &Needy::levels).AtLeast(2, "two levels");
 }
 
 eng::SceneFile FileOf(const std::string& name, const std::string& text) {
@@ -167,11 +180,10 @@ eng::SceneRules RulesForLevel() {
     rules.objects.push_back({{"Level"}, "AddCall", "", {"Probe"}, true, true});
     rules.objects.push_back({{"Level"}, "", "Player", {"Camera"}, true, true});
     rules.objects.push_back({{"Other"}, "OnlyElsewhere", "", {}, true, true});
-    rules.lists.push_back({"Probe", "items", 2, "two items"});
     return rules;
 }
 
-TEST_F(SceneLoaderTest, RequiredObjectsAndListLengths) {
+TEST_F(SceneLoaderTest, RequiredObjects) {
     const struct {
         const char* label;
         const char* text;
@@ -196,10 +208,6 @@ TEST_F(SceneLoaderTest, RequiredObjectsAndListLengths) {
          R"({"objects": [{"name": "P", "tag": "Player"},
                          {"name": "AddCall", "components": [{"type": "Probe", "settings": {"items": ["P", "P"]}}]}]})",
          "the scene needs an object tagged \"Player\" with Camera"},
-        {"short list",
-         R"({"objects": [{"name": "P", "tag": "Player", "components": [{"type": "Camera"}]},
-                         {"name": "AddCall", "components": [{"type": "Probe", "settings": {"items": ["P"]}}]}]})",
-         "field items: 1 entries, needs at least 2 (two items)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -278,17 +286,49 @@ TEST_F(SceneLoaderTest, BuildListFaults) {
 
 namespace {
 
-TEST_F(SceneLoaderTest, RequiredReferencesMustBeSet) {
-    eng::SceneRules rules;
-    rules.settings.push_back({"Probe", "target"});
-    rules.settings.push_back({"Probe", "items"});
+TEST_F(SceneLoaderTest, FieldsMustBeGivenWhatTheirRegistrationDemands) {
     const auto problems = eng::CheckScene(FileOf("Level", R"({"objects": [
-      {"name": "A", "components": [{"type": "Probe", "settings": {"items": ["A", null]}}]},
-      {"name": "B", "components": [{"type": "Probe", "settings": {"target": "A", "items": ["A"]}}]}]})"),
-                                          rules);
-    ASSERT_EQ(problems.size(), 2u) << AllText(problems);
-    EXPECT_EQ(problems[0].Text(), "Level.json: A: component Probe, field target: must be set");
-    EXPECT_EQ(problems[1].Text(), "Level.json: A: component Probe, field items: every entry must name an object");
+      {"name": "A", "components": [{"type": "Needy", "settings": {"items": ["A", null], "levels": [1, 2]}}]},
+      {"name": "B", "components": [{"type": "Needy", "settings": {"target": "A", "items": ["A"], "levels": [1, 2]}}]},
+      {"name": "C", "components": [{"type": "Needy", "settings": {"target": "A", "items": [], "levels": [1]}}]}]})"),
+                                          {});
+    ASSERT_EQ(problems.size(), 3u) << AllText(problems);
+    EXPECT_EQ(problems[0].Text(), "Level.json: C: component Needy, field levels: 1 entries, needs at least 2 (two levels)");
+    EXPECT_EQ(problems[1].Text(), "Level.json: A: component Needy, field target: must be set");
+    EXPECT_EQ(problems[2].Text(), "Level.json: A: component Needy, field items: every entry must name an object");
+}
+
+// A demand that cannot hold, or a rule naming a component no folder registered, stops the game at start-up.
+TEST_F(SceneLoaderTest, AMisdeclaredDemandOrAnUnknownRuleComponentIsAnErrorAtStartUp) {
+    struct Misdeclared : eng::Component {
+        int count = 0;
+        eng::SceneObject* target = nullptr;
+    };
+    auto& types = eng::TypeRegistry::Global();
+    EXPECT_THROW(types.Add<Misdeclared>("Misdeclared").Field("count", &Misdeclared::count).Required(), std::logic_error);
+    EXPECT_THROW(types.Add<Misdeclared>("Misdeclared").Field("target", &Misdeclared::target).AtLeast(1, ""),
+                 std::logic_error);
+    EXPECT_THROW(types.Add<Misdeclared>("Misdeclared").Required(), std::logic_error);
+
+    eng::SceneRules rules;
+    rules.objects.push_back({{}, "AddCall", "", {"Probe", "Prob"}, true, true});
+    const auto wrong = eng::CheckSceneRules(rules);
+    ASSERT_EQ(wrong.size(), 1u) << AllText(wrong);
+    EXPECT_EQ(wrong[0].Text(),
+              "scene rules: the rule for the object \"AddCall\" with Probe, Prob names \"Prob\", which is no "
+              "registered component");
+    const auto dir = std::filesystem::temp_directory_path() / "cadence_rules_checked_first";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "build.json") << R"({"scenes": ["Level"]})";
+    std::ofstream(dir / "Level.json") << R"({"objects": [{"name": "AddCall", "components": [{"type": "Probe"}]}]})";
+    try {
+        eng::RegisterSceneFiles(engine, dir / "build.json", dir, rules);
+        ADD_FAILURE() << "no error";
+    } catch (const eng::SceneError& e) {
+        EXPECT_EQ(e.problems().size(), 1u) << e.what();
+        EXPECT_EQ(e.problems()[0].file, "scene rules");
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -9,24 +9,9 @@ namespace {
 
 const std::filesystem::path kAssets = CADENCE_ASSETS_DIR;
 
-TEST(ShippedScenes, EveryRuleNamesARegisteredTypeAndField) {
+TEST(ShippedScenes, EveryRuleNamesARegisteredComponent) {
     cadence::RegisterGameTypes();
-    const auto& reg = eng::TypeRegistry::Global();
-    const auto& rules = cadence::GameSceneRules();
-    for (const auto& o : rules.objects)
-        for (const auto& c : o.components) EXPECT_NE(reg.Find(c), nullptr) << c;
-    for (const auto& l : rules.lists) {
-        const eng::TypeInfo* t = reg.Find(l.component);
-        ASSERT_NE(t, nullptr) << l.component;
-        const eng::FieldInfo* f = t->FindField(l.field);
-        ASSERT_NE(f, nullptr) << l.component << "." << l.field;
-        EXPECT_TRUE(f->size) << l.component << "." << l.field << " is not a list";
-    }
-    for (const auto& s : rules.settings) {
-        const eng::TypeInfo* t = reg.Find(s.component);
-        ASSERT_NE(t, nullptr) << s.component;
-        EXPECT_NE(t->FindField(s.field), nullptr) << s.component << "." << s.field;
-    }
+    for (const auto& p : eng::CheckSceneRules(cadence::GameSceneRules())) ADD_FAILURE() << p.Text();
 }
 
 TEST(ShippedScenes, PassEveryCheck) {

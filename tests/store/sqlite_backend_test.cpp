@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cmath>
@@ -196,6 +197,28 @@ const BrokenCase kBroken[] = {
          db.Exec("CREATE TABLE other (a); PRAGMA application_id = 1130456174");
      },
      "no saved-key table"},
+    {"TextValueColumn",
+     [](const fs::path& f) {
+         RawDb db(f);
+         db.Exec("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value TEXT) WITHOUT ROWID;"
+                 "INSERT INTO prefs VALUES ('TotalCoins', 'int', 90); PRAGMA application_id = 1130456174");
+     },
+     "another shape"},
+    {"ExtraTrigger",
+     [](const fs::path& f) {
+         MakeOurFileWithPages(f.parent_path());
+         RawDb db(f);
+         db.Exec("CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END");
+     },
+     "trigger \"wipe\""},
+    {"EmptyInANewerFormat",
+     [](const fs::path& f) {
+         { RawDb(f).Exec("VACUUM"); }  // a valid header and no table
+         std::string bytes = ReadBytes(f);
+         bytes[18] = 9;  // a write version SQLite reads but will not write
+         WriteBytes(f, bytes);
+     },
+     "can read but not write"},
     {"CutShort",
      [](const fs::path& f) {
          MakeOurFileWithPages(f.parent_path());
@@ -282,6 +305,65 @@ TEST_F(SqliteStore, RowsThatAreNotIntOrFloatAreReportedAndLeftAlone) {
     reports.clear();
     Open();
     EXPECT_EQ(reports.size(), 2u);  // still in the file, still reported
+}
+
+TEST_F(SqliteStore, OneOwnerPerDataDirectory) {
+    auto first = Open();
+    try {
+        OpenSqliteBackend(dir.path(), {});
+        FAIL() << "a second owner opened the directory";
+    } catch (const eng::DataDirInUse& e) {
+        EXPECT_THAT(e.what(), HasSubstr(dir.path().string()));
+        EXPECT_THAT(e.what(), HasSubstr("in use by another running game (process " + std::to_string(getpid()) + ")"));
+    }
+    first.reset();
+    EXPECT_NO_THROW(Open());  // the lock goes with its owner
+}
+
+TEST_F(SqliteStore, AReaderBesideTheOwnerSeesWhatWasCommittedAndChangesNothing) {
+    auto owner = Open();
+    owner->SetInt("TotalCoins", 70);
+    owner->Commit();
+    const auto before = ReadBytes(file);
+    auto rows = eng::ReadSavedKeys(dir.path(), [this](const std::string& l) { reports.push_back(l); });
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].first, "TotalCoins");
+    EXPECT_EQ(rows[0].second.i, 70);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_THAT(reports, IsEmpty());
+    // A damaged file is reported and left where it is: the reader does not own it.
+    owner.reset();
+    WriteBytes(file, "junk");
+    EXPECT_THAT(eng::ReadSavedKeys(dir.path(), [this](const std::string& l) { reports.push_back(l); }), IsEmpty());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_THAT(reports[0], HasSubstr("leaves the file as it is"));
+    EXPECT_EQ(ReadBytes(file), "junk");
+}
+
+TEST_F(SqliteStore, AFileInAFormatThatCannotBeWrittenGoesAsideWithItsKeysCarriedOver) {
+    {
+        auto store = Open();
+        store->SetInt("TotalCoins", 1250);
+        store->SetFloat("bonus", 0.5f);
+    }
+    // The header's write version says a newer format: SQLite reads such a file but refuses every write.
+    std::string bytes = ReadBytes(file);
+    bytes[18] = 3;
+    WriteBytes(file, bytes);
+
+    auto store = Open();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_THAT(reports[0], HasSubstr("can read but not write"));
+    EXPECT_THAT(reports[0], HasSubstr("with the 2 keys it held"));
+    EXPECT_EQ(store->GetInt("TotalCoins"), 1250);
+    store->SetInt("TotalCoins", 1300);
+    store->Commit();
+    EXPECT_EQ(store->PendingCount(), 0u);
+    store.reset();
+    auto reopened = Open();
+    EXPECT_EQ(reopened->GetInt("TotalCoins"), 1300);
+    EXPECT_EQ(reopened->GetFloat("bonus"), 0.5f);
+    EXPECT_EQ(ReadBytes(dir.path() / "prefs.sqlite3.broken-1"), bytes);
 }
 
 TEST_F(SqliteStore, AFileLockedByAnotherProgramIsNeitherMovedNorOpened) {

@@ -43,10 +43,19 @@ struct RecordingBackend final : StoreBackend {
         Rows initial;
         std::vector<std::vector<std::string>> batches;
         bool failWrites = false;
+        int busyWrites = 0;  // this many more writes find the file locked
+        int attempts = 0;
+        std::string problem;  // what WriteProblem says
     };
     explicit RecordingBackend(std::shared_ptr<Log> log) : log(std::move(log)) {}
     Rows LoadAll() override { return log->initial; }
+    std::string WriteProblem() const override { return log->problem; }
     void WriteBatch(const Rows& changed) override {
+        ++log->attempts;
+        if (log->busyWrites > 0) {
+            --log->busyWrites;
+            throw eng::StoreBusy("saved keys: /data/prefs.sqlite3 is locked by another program");
+        }
         if (log->failWrites)
             throw StoreError("saved keys: could not write /data/prefs.sqlite3: disk is full");
         log->batches.push_back(Describe(changed));
@@ -161,10 +170,52 @@ TEST_F(StoreCommit, FailedWriteKeepsTheChangesAndReportsOnce) {
     EXPECT_EQ(store->GetInt("TotalCoins"), 5);  // memory stays the truth meanwhile
 
     log->failWrites = false;
-    store->Commit();
+    for (int frame = 0; frame < 3 && store->PendingCount() > 0; ++frame) store->Commit();
     EXPECT_THAT(log->batches, ElementsAre(ElementsAre("TotalCoins=int:5", "round=int:1")));
     EXPECT_EQ(store->PendingCount(), 0u);
     EXPECT_EQ(reports.size(), 2u);  // and says that saving recovered
+}
+
+TEST_F(StoreCommit, AFailingDiskIsTriedLessAndLessOftenButNeverGivenUp) {
+    auto store = Open();
+    log->failWrites = true;
+    store->SetInt("TotalCoins", 5);
+    for (int frame = 0; frame < 1000; ++frame) store->Commit();
+    // Every frame at first, then at most once per kMaxBackoff frames.
+    EXPECT_GE(log->attempts, 1000 / (Store::kMaxBackoff + 1));
+    EXPECT_LE(log->attempts, 10 + 1000 / Store::kMaxBackoff);
+    log->failWrites = false;
+    for (int frame = 0; frame <= Store::kMaxBackoff && store->PendingCount() > 0; ++frame) store->Commit();
+    EXPECT_EQ(store->PendingCount(), 0u);
+}
+
+TEST_F(StoreCommit, ABackendThatCannotWriteFromTheStartIsReportedOnceWhenTheStoreOpens) {
+    log->problem = "saved keys: cannot write /data/prefs.sqlite3: attempt to write a readonly database";
+    auto store = Open();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_THAT(reports[0], HasSubstr("readonly database"));
+    log->failWrites = true;
+    store->SetInt("TotalCoins", 5);
+    store->Commit();
+    EXPECT_EQ(reports.size(), 1u);  // the failing commit adds nothing new
+    EXPECT_THAT(store->lastFailure(), HasSubstr("disk is full"));
+}
+
+TEST_F(StoreCommit, TheLastCommitWaitsForALockButNotForABrokenDisk) {
+    auto store = Open();
+    store->SetInt("TotalCoins", 5);
+    store->SetInt("round", 2);
+    log->busyWrites = 3;
+    EXPECT_EQ(store->CommitBeforeExit(std::chrono::milliseconds(2000)), 0u);
+    EXPECT_EQ(log->attempts, 4);
+    EXPECT_THAT(log->batches, ElementsAre(ElementsAre("TotalCoins=int:5", "round=int:2")));
+
+    log->failWrites = true;
+    store->SetInt("TotalCoins", 6);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(store->CommitBeforeExit(std::chrono::milliseconds(2000)), 1u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_THAT(store->lastFailure(), HasSubstr("disk is full"));
 }
 
 TEST_F(StoreCommit, WithoutAReportAFailedWriteThrowsAndKeepsTheChanges) {

@@ -56,8 +56,7 @@ async function intoRace({ shots = false, quick = false } = {}) {
   await game.tap('PlayerSelection/PlayToBike');
   await game.tap('BikeSelection/Play');
   if (quick) {
-    await game.tap('SelectMode/QuickRace');
-    await game.tap('TrackSelect/Scen1');
+    await game.tap('SelectMode/QuickRace');  // the loading screen at once, with the first track
   } else {
     await game.tap('SelectMode/Tournament');
     await game.tap('Tourni/Round1');
@@ -65,9 +64,9 @@ async function intoRace({ shots = false, quick = false } = {}) {
   await game.untilScene('GamePlay', 60);
 }
 
-// The race screen appears at "GO".
+// The race's interface appears at "GO" (the panel with Pause is up from the start).
 async function waitForGo() {
-  await game.until('rect GamePlayPanel', (r) => r.startsWith('rect'), 60, 'the race screen at GO');
+  await game.until('rect GamePlayPanel/Hud', (r) => r.startsWith('rect'), 60, 'the race screen at GO');
 }
 
 before(async () => {
@@ -216,7 +215,7 @@ describe('the page on a phone', () => {
     assert.equal(await game.store('isBIKE1Purchased'), '1');
   });
 
-  test('under swipe control a tilt pays nothing', async () => {
+  test('under swipe control a tilt pays nothing, and a finger holds the pedal button', async () => {
     await game.open(server.url);  // from the main menu, whatever the test before left
     await game.tap('MainMenu/ControlOpen');
     await game.tap('ControlPanel/swap');
@@ -227,6 +226,27 @@ describe('the page on a phone', () => {
     await tilt(0.8, 3.5);
     await sleep(300);
     assert.equal(await game.store('TotalCoins'), coins0);
+
+    // Held, the pedal button's effort climbs; once the finger lifts (anywhere), it falls.
+    const [x, y, w, h] = (await game.askOk('rect GamePlayPanel/Swap')).split(' ').slice(1).map(Number);
+    const effort = () => game.number('field GamePlayPanel/Swap TouchButtonlogic timeGame');
+    assert.equal(await game.ask('field GamePlayPanel/Swap TouchButtonlogic SpeedBool'), 'field false');
+    const cdp = await game.touch();
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: x + w / 2, y: y + h / 2, id: 1 }] });
+    await sleep(300);
+    assert.equal(await game.ask('field GamePlayPanel/Swap TouchButtonlogic SpeedBool'), 'field true');
+    const held1 = await effort();
+    await sleep(700);
+    const held2 = await effort();
+    assert.ok(held2 > held1 && held1 > 0, `held, the effort climbs: ${held1}, then ${held2}`);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: x + w / 2, y: 60, id: 1 }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await sleep(300);
+    assert.equal(await game.ask('field GamePlayPanel/Swap TouchButtonlogic SpeedBool'), 'field false');
+    const let1 = await effort();
+    await sleep(500);
+    const let2 = await effort();
+    assert.ok(let2 < let1, `let go, the effort falls: ${let1}, then ${let2}`);
     await game.open(server.url);
   });
 

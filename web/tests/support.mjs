@@ -65,6 +65,18 @@ export async function phoneContext(browser) {
 
 export const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
+// Whether a `buttons` line names the object at `path`, read as the game reads paths: names joined by "/", each
+// an ancestor of the next, the last the object's own name.
+function pathMatches(line, path) {
+  if (!line.startsWith('button ')) return false;
+  const full = line.split(' ').slice(6).join(' ').split('/');
+  const want = path.split('/');
+  if (full[full.length - 1] !== want[want.length - 1]) return false;
+  let at = 0;
+  for (const name of full.slice(0, -1)) if (at < want.length - 1 && name === want[at]) ++at;
+  return at === want.length - 1;
+}
+
 export class GamePage {
   constructor(page) {
     this.page = page;
@@ -107,9 +119,9 @@ export class GamePage {
 
   // Where a button is drawn (CSS pixels), once it is shown and can be pressed.
   async buttonAt(path, seconds = 15) {
-    const line = await this.until('buttons', (r) => r.split('\n').some((l) => l.endsWith(' ' + path) || l.endsWith('/' + path)),
-      seconds, `button ${path}`);
-    const row = line.split('\n').find((l) => l.endsWith(' ' + path) || l.endsWith('/' + path)).split(' ');
+    const line = await this.until('buttons', (r) => r.split('\n').some((l) => pathMatches(l, path)), seconds,
+      `button ${path}`);
+    const row = line.split('\n').find((l) => pathMatches(l, path)).split(' ');
     const [x, y, w, h] = row.slice(1, 5).map(Number);
     return { x: x + w / 2, y: y + h / 2, interactable: row[5] === '1' };
   }

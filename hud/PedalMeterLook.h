@@ -1,0 +1,23 @@
+#pragma once
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/ui/Ui.h"
+
+// Makes the pedal meter read as a bar: every segment has a slot behind it, the slots up to the lit segment
+// glow in their segment's colour, the ones above it are dimmed, and each tap gives the bar a short pulse. The
+// meter's own segments are shown and hidden by the rider component as ever; this only colours their slots.
+class PedalMeterLook : public eng::Component {
+public:
+    std::vector<eng::SceneObject*> slots;  // one per segment, each the parent of its segment
+    eng::Text* label = nullptr;            // "POWER"
+    float pulseSeconds = 0.2f;
+
+    void Begin() override;
+    void Tick() override;
+
+private:
+    std::vector<eng::Vec4> colours_;  // each segment's own colour
+    std::vector<eng::Vec2> offsetMin_, offsetMax_;
+    float pulse_ = 0.f;
+};

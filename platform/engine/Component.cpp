@@ -1,0 +1,62 @@
+#include "platform/engine/Object.h"
+
+#include <stdexcept>
+
+#include "platform/engine/Engine.h"
+
+namespace eng {
+
+void Component::Log(std::string line) const { engine().WriteLog(std::move(line)); }
+
+void Component::setEnabled(bool e) {
+    if (enabled_ == e) return;
+    enabled_ = e;
+    RefreshEnabledState();
+}
+
+bool Component::enabledAndShown() const { return enabledState_; }
+
+void Component::RefreshEnabledState() {
+    const bool want = enabled_ && awoken_ && owner_->live_ && owner_->shownInTree_ && !owner_->destroyed_;
+    if (want == enabledState_) return;
+    enabledState_ = want;
+    if (want) {
+        engine().ComponentBecameActive(*this);
+        Enabled();
+    } else {
+        Disabled();
+    }
+}
+
+static const MethodInfo& MethodOrThrow(const Component& c, std::string_view name) {
+    const MethodInfo* m = c.type().FindMethod(name);
+    if (!m)
+        throw std::runtime_error("component " + c.type().name + " on \"" + c.object().Path() +
+                                 "\" has no schedulable method \"" + std::string(name) + "\"");
+    return *m;
+}
+
+void Component::CallLater(std::string_view method, float delay) {
+    engine().Schedule(*this, MethodOrThrow(*this, method), delay, 0.f, false);
+}
+
+void Component::CallEvery(std::string_view method, float delay, float interval) {
+    engine().Schedule(*this, MethodOrThrow(*this, method), delay, interval, true);
+}
+
+void Component::CancelCalls(std::string_view method) {
+    if (const MethodInfo* m = type().FindMethod(method)) engine().CancelScheduled(*this, m);
+}
+
+void Component::CancelCalls() { engine().CancelScheduled(*this, nullptr); }
+
+bool Component::HasCallPending(std::string_view method) const {
+    const MethodInfo* m = type().FindMethod(method);
+    return m && engine().IsScheduled(*this, *m);
+}
+
+void Component::RunSequence(Sequence r) { engine().StartSequence(*this, std::move(r)); }
+
+void Component::StopSequences() { engine().StopSequencesOf(this, nullptr); }
+
+}  // namespace eng

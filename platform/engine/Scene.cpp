@@ -1,0 +1,69 @@
+#include "platform/engine/Scene.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+
+namespace eng {
+
+Scene::~Scene() = default;
+
+void Scene::Index(std::unordered_map<std::string, std::vector<SceneObject*>>& idx, const std::string& key, SceneObject* o) {
+    idx[key].push_back(o);
+}
+
+void Scene::Unindex(std::unordered_map<std::string, std::vector<SceneObject*>>& idx, const std::string& key, SceneObject* o) {
+    auto it = idx.find(key);
+    if (it == idx.end()) return;
+    auto& v = it->second;
+    v.erase(std::remove(v.begin(), v.end(), o), v.end());
+}
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+    auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+    SceneObject& o = *obj;
+    o.id_ = nextId_++;
+    objects_.push_back(std::move(obj));
+    Index(byName_, o.name_, &o);
+    Index(byTag_, o.tag_, &o);
+    if (parent) {
+        o.parent_ = parent;
+        parent->children_.push_back(&o);
+    }
+    if (!engine_.building_) {
+        o.live_ = true;
+        o.RefreshTree(parent ? parent->shownInTree_ : true);
+    }
+    return o;
+}
+
+SceneObject* Scene::Find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    if (it == byName_.end()) return nullptr;
+    for (SceneObject* o : it->second)
+        if (o->shownInTree_) return o;
+    return nullptr;
+}
+
+SceneObject* Scene::FindTagged(std::string_view tag) const {
+    auto it = byTag_.find(std::string(tag));
+    if (it == byTag_.end()) return nullptr;
+    for (SceneObject* o : it->second)
+        if (o->shownInTree_) return o;
+    return nullptr;
+}
+
+void Scene::FindAllTagged(std::string_view tag, std::vector<SceneObject*>& out) const {
+    out.clear();
+    auto it = byTag_.find(std::string(tag));
+    if (it == byTag_.end()) return;
+    for (SceneObject* o : it->second)
+        if (o->shownInTree_) out.push_back(o);
+}
+
+const std::vector<SceneObject*>* Scene::AllNamed(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : &it->second;
+}
+
+}  // namespace eng

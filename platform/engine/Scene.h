@@ -1,0 +1,49 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Object.h"
+
+namespace eng {
+
+// The objects of one loaded scene, with indexes by name and tag.
+class Scene {
+public:
+    explicit Scene(Engine& e, std::string name, int buildIndex) : engine_(e), name_(std::move(name)), buildIndex_(buildIndex) {}
+    ~Scene();
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    Engine& engine() const { return engine_; }
+
+    // A new object (active, under `parent` if given). During a scene build its lifecycle waits for the build's end.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    SceneObject* Find(std::string_view name) const;  // active objects only
+    SceneObject* FindTagged(std::string_view tag) const;
+    void FindAllTagged(std::string_view tag, std::vector<SceneObject*>& out) const;
+    // Every object with that name, active or not, in creation order (tools, scene checks).
+    const std::vector<SceneObject*>* AllNamed(std::string_view name) const;
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    std::size_t liveObjectCount() const { return objects_.size() - destroyedCount_; }
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    void Index(std::unordered_map<std::string, std::vector<SceneObject*>>& idx, const std::string& key, SceneObject* o);
+    void Unindex(std::unordered_map<std::string, std::vector<SceneObject*>>& idx, const std::string& key, SceneObject* o);
+
+    Engine& engine_;
+    std::string name_;
+    int buildIndex_;
+    // Destroyed objects stay allocated until the scene unloads, so a reference to one is never left dangling.
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::size_t destroyedCount_ = 0;
+    std::unordered_map<std::string, std::vector<SceneObject*>> byName_, byTag_;
+    uint32_t nextId_ = 1;
+};
+
+}  // namespace eng

@@ -1,0 +1,356 @@
+#include "platform/scene/JsonFile.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+namespace eng {
+
+JsonTextError::JsonTextError(std::size_t l, std::size_t c, const std::string& message)
+    : std::runtime_error("line " + std::to_string(l) + ", column " + std::to_string(c) + ": " + message),
+      line(l),
+      column(c) {}
+
+JsonFileError::JsonFileError(std::string p, std::string what)
+    : std::runtime_error(p + ": " + what), path(std::move(p)), problem(std::move(what)) {}
+
+namespace {
+
+struct Where {
+    std::size_t line, column;
+};
+
+// One open object or array, innermost last. `keys` holds where each key of an object stood, to name both
+// places of a key given twice.
+struct Open {
+    Json* value;
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    bool first = true;  // nothing read inside yet, so no ',' comes before the next entry
+};
+
+class Reader {
+public:
+    explicit Reader(std::string_view text) : text_(text) {}
+
+    Json Parse() {
+        Json root;
+        Skip();
+        Value(root);
+        while (!stack_.empty()) {
+            Skip();
+            Open& top = stack_.back();
+            if (top.value->is_object()) ObjectStep(top);
+            else ArrayStep(top);
+        }
+        Skip();
+        if (pos_ < text_.size()) Fail("unexpected text after the end of the document");
+        return root;
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& message) { FailAt(HereAt(pos_), message); }
+    [[noreturn]] static void FailAt(Where w, const std::string& message) { throw JsonTextError(w.line, w.column, message); }
+
+    Where HereAt(std::size_t at) const {
+        // Lines and columns are counted only for a message, so the scan costs nothing on a good file.
+        std::size_t line = 1, lineStart = 0;
+        for (std::size_t i = 0; i < at && i < text_.size(); ++i)
+            if (text_[i] == '\n') ++line, lineStart = i + 1;
+        return {line, at - lineStart + 1};
+    }
+
+    void Skip() {
+        while (pos_ < text_.size() &&
+               (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' || text_[pos_] == '\r'))
+            ++pos_;
+    }
+    bool AtEnd() const { return pos_ >= text_.size(); }
+    char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
+    void Expect(char c, const char* what) {
+        if (AtEnd()) Fail(std::string("unexpected end of the file; expected ") + what);
+        if (text_[pos_] != c) Fail(std::string("expected ") + what + ", found " + Shown(text_[pos_]));
+        ++pos_;
+    }
+    static std::string Shown(char c) {
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) {
+            static const char* hex = "0123456789abcdef";
+            const auto u = static_cast<unsigned char>(c);
+            return std::string("byte 0x") + hex[u >> 4] + hex[u & 15];
+        }
+        return std::string("'") + c + "'";
+    }
+
+    // Closes the innermost container at its closing bracket (true), or reads the ',' before its next entry.
+    bool ClosedOrNext(Open& top, char close, const char* expected) {
+        if (Peek() == close) {
+            ++pos_;
+            stack_.pop_back();
+            return true;
+        }
+        if (!top.first) {
+            Expect(',', expected);
+            Skip();
+        }
+        top.first = false;
+        return false;
+    }
+
+    void ObjectStep(Open& top) {
+        if (ClosedOrNext(top, '}', "',' or '}'")) return;
+        const std::size_t keyAt = pos_;
+        if (Peek() != '"')
+            Fail(AtEnd() ? "unexpected end of the file; expected a key"
+                         : "expected a key in double quotes, found " + Shown(Peek()));
+        std::string key = String();
+        Skip();
+        Expect(':', "':' after the key");
+        Skip();
+        if (top.value->contains(key)) {
+            std::size_t firstAt = 0;
+            for (const auto& [k, at] : top.keys)
+                if (k == key) firstAt = at;
+            const Where first = HereAt(firstAt);
+            FailAt(HereAt(keyAt), "duplicate key \"" + key + "\": it is also at line " + std::to_string(first.line) +
+                                      ", column " + std::to_string(first.column));
+        }
+        Json& slot = (*top.value)[key];
+        top.keys.emplace_back(std::move(key), keyAt);
+        Value(slot);
+    }
+
+    void ArrayStep(Open& top) {
+        if (ClosedOrNext(top, ']', "',' or ']'")) return;
+        top.value->push_back(Json());
+        Value(top.value->back());
+    }
+
+    // Reads a scalar into `out`, or opens a container there to be filled by the loop.
+    void Value(Json& out) {
+        if (AtEnd()) Fail("unexpected end of the file; expected a value");
+        const char c = text_[pos_];
+        if (c == '{' || c == '[') {
+            if (stack_.size() >= kMaxJsonNesting)
+                Fail("nesting deeper than " + std::to_string(kMaxJsonNesting) + " levels");
+            ++pos_;
+            out = c == '{' ? Json::object() : Json::array();
+            stack_.push_back({&out, {}, true});
+            Skip();
+            return;
+        }
+        if (c == '"') {
+            out = String();
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            out = Number();
+        } else if (Word("true")) {
+            out = true;
+        } else if (Word("false")) {
+            out = false;
+        } else if (Word("null")) {
+            out = nullptr;
+        } else {
+            Fail("expected a value, found " + Shown(c));
+        }
+    }
+
+    bool Word(std::string_view w) {
+        if (text_.substr(pos_, w.size()) != w) return false;
+        pos_ += w.size();
+        return true;
+    }
+
+    Json Number() {
+        const std::size_t start = pos_;
+        bool integral = true;
+        if (Peek() == '-') ++pos_;
+        if (Peek() == '0') {
+            ++pos_;
+        } else if (Peek() >= '1' && Peek() <= '9') {
+            while (Peek() >= '0' && Peek() <= '9') ++pos_;
+        } else {
+            Fail("a number needs a digit here");
+        }
+        if (Peek() == '.') {
+            integral = false;
+            ++pos_;
+            if (!(Peek() >= '0' && Peek() <= '9')) Fail("a number needs a digit after '.'");
+            while (Peek() >= '0' && Peek() <= '9') ++pos_;
+        }
+        if (Peek() == 'e' || Peek() == 'E') {
+            integral = false;
+            ++pos_;
+            if (Peek() == '+' || Peek() == '-') ++pos_;
+            if (!(Peek() >= '0' && Peek() <= '9')) Fail("a number needs a digit in its exponent");
+            while (Peek() >= '0' && Peek() <= '9') ++pos_;
+        }
+        const std::string literal(text_.substr(start, pos_ - start));
+        errno = 0;
+        if (integral) {
+            char* end = nullptr;
+            if (literal[0] == '-') {
+                const long long v = std::strtoll(literal.c_str(), &end, 10);
+                if (errno == 0) return Json(static_cast<int64_t>(v));
+            } else {
+                const unsigned long long v = std::strtoull(literal.c_str(), &end, 10);
+                if (errno == 0) {
+                    if (v <= static_cast<unsigned long long>(std::numeric_limits<int64_t>::max()))
+                        return Json(static_cast<int64_t>(v));
+                    return Json(static_cast<uint64_t>(v));
+                }
+            }
+            errno = 0;
+        }
+        const double v = std::strtod(literal.c_str(), nullptr);
+        // Too small to tell from zero reads as zero; too large for a double is an error.
+        if (errno == ERANGE && std::isinf(v)) {
+            pos_ = start;
+            Fail("the number " + (literal.size() > 40 ? literal.substr(0, 40) + "..." : literal) +
+                 " is too large");
+        }
+        return Json(v);
+    }
+
+    static void AppendUtf8(std::string& out, uint32_t cp) {
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+
+    uint32_t Hex4() {
+        if (pos_ + 4 > text_.size()) Fail("\\u needs four hex digits");
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = text_[pos_++];
+            v <<= 4;
+            if (c >= '0' && c <= '9') v |= static_cast<uint32_t>(c - '0');
+            else if (c >= 'a' && c <= 'f') v |= static_cast<uint32_t>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F') v |= static_cast<uint32_t>(c - 'A' + 10);
+            else {
+                --pos_;
+                Fail("\\u needs four hex digits");
+            }
+        }
+        return v;
+    }
+
+    // The length of the UTF-8 sequence at pos_, or 0 when it is not one.
+    std::size_t Utf8Length() const {
+        const auto b = [&](std::size_t i) { return static_cast<unsigned char>(text_[pos_ + i]); };
+        const std::size_t left = text_.size() - pos_;
+        const unsigned char c = b(0);
+        const auto cont = [&](std::size_t i) { return i < left && (b(i) & 0xC0) == 0x80; };
+        if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+        if (c >= 0xE0 && c <= 0xEF) {
+            if (!cont(1) || !cont(2)) return 0;
+            if (c == 0xE0 && b(1) < 0xA0) return 0;  // overlong
+            if (c == 0xED && b(1) >= 0xA0) return 0;  // a surrogate
+            return 3;
+        }
+        if (c >= 0xF0 && c <= 0xF4) {
+            if (!cont(1) || !cont(2) || !cont(3)) return 0;
+            if (c == 0xF0 && b(1) < 0x90) return 0;
+            if (c == 0xF4 && b(1) >= 0x90) return 0;
+            return 4;
+        }
+        return 0;
+    }
+
+    std::string String() {
+        ++pos_;  // the opening quote
+        std::string out;
+        for (;;) {
+            if (AtEnd()) Fail("unexpected end of the file inside a string");
+            const char c = text_[pos_];
+            if (c == '"') {
+                ++pos_;
+                return out;
+            }
+            if (static_cast<unsigned char>(c) < 0x20) Fail("a string may not hold " + Shown(c) + " (write it escaped)");
+            if (c == '\\') {
+                ++pos_;
+                if (AtEnd()) Fail("unexpected end of the file inside a string");
+                const char e = text_[pos_++];
+                switch (e) {
+                    case '"': out += '"'; break;
+                    case '\\': out += '\\'; break;
+                    case '/': out += '/'; break;
+                    case 'b': out += '\b'; break;
+                    case 'f': out += '\f'; break;
+                    case 'n': out += '\n'; break;
+                    case 'r': out += '\r'; break;
+                    case 't': out += '\t'; break;
+                    case 'u': {
+                        uint32_t cp = Hex4();
+                        if (cp >= 0xD800 && cp <= 0xDBFF) {
+                            if (text_.substr(pos_, 2) != "\\u") Fail("a high surrogate must be followed by a low one");
+                            pos_ += 2;
+                            const uint32_t low = Hex4();
+                            if (low < 0xDC00 || low > 0xDFFF) Fail("a high surrogate must be followed by a low one");
+                            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                            Fail("a low surrogate without a high one");
+                        }
+                        AppendUtf8(out, cp);
+                        break;
+                    }
+                    default:
+                        --pos_;
+                        Fail("unknown escape \\" + std::string(1, e));
+                }
+                continue;
+            }
+            if (static_cast<unsigned char>(c) < 0x80) {
+                out += c;
+                ++pos_;
+                continue;
+            }
+            const std::size_t n = Utf8Length();
+            if (n == 0) Fail("the text is not UTF-8 here");
+            out.append(text_.substr(pos_, n));
+            pos_ += n;
+        }
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::vector<Open> stack_;
+};
+
+}  // namespace
+
+Json ParseJsonText(std::string_view text) {
+    return Reader(text).Parse();
+}
+
+Json ReadJsonFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw JsonFileError(path.string(), "is a directory, not a file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw JsonFileError(path.string(), "cannot be read");
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad()) throw JsonFileError(path.string(), "cannot be read");
+    try {
+        return ParseJsonText(s.str());
+    } catch (const JsonTextError& e) {
+        throw JsonFileError(path.string(), e.what());
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,106 @@
+// The place the race shows is the player's place in the riders' order round the course, at every moment of a
+// race whose order changes, and it counts only the riders still racing.
+#include <algorithm>
+#include <vector>
+
+#include "hud/Words.h"
+#include "opponents/AIAnimator.h"
+#include "platform/ui/Ui.h"
+#include "rider/PlayerAnimator1.h"
+#include "tests/hud/HudGame.h"
+
+namespace {
+
+using hud_test::HudGame;
+
+struct Order {
+    int place = 0, field = 0;
+};
+
+// The order as the riders themselves have it: how far each is round the course.
+Order RidersOrder(eng::Engine& e) {
+    const float player = e.Find("Player")->Find<PlayerAnimator1>()->passedTime;
+    std::vector<eng::SceneObject*> opponents;
+    e.FindAllTagged("AICycle", opponents);
+    Order o{1, static_cast<int>(opponents.size()) + 1};
+    for (eng::SceneObject* rider : opponents)
+        if (rider->Find<AIAnimator>()->passedTime > player) ++o.place;
+    return o;
+}
+
+std::string Shown(int place) { return std::to_string(place) + hud::OrdinalSuffix(place); }
+
+class Standing : public ::testing::Test {
+protected:
+    Standing() { game_state::ResetSharedState(); }
+    ~Standing() override { game_state::ResetSharedState(); }
+};
+
+TEST_F(Standing, ThePlaceShownIsTheRidersOrderThroughARace) {
+    HudGame g;
+    LevelSelection_ScriptState::modeSelection = "QuickRace";
+    g.game.store().SetInt("gesture", 3);
+    g.game.engine().LoadScene("GamePlay");
+    g.Run("until active Hud true within 6");
+    // Slow at first, so the field rides away; then fast, so the player climbs through it.
+    const struct {
+        int taps;
+        double seconds;
+    } stretches[] = {{0, 3}, {3, 6}, {20, 8}, {20, 8}, {20, 8}, {20, 8}, {20, 8}, {20, 8}};
+    std::vector<int> seen;
+    for (const auto& s : stretches) {
+        g.Run("tapping " + std::to_string(s.taps));
+        g.Run("wait " + std::to_string(s.seconds));
+        if (GuiControllerState::missionComplete || GuiControllerState::gameOver) break;
+        const Order o = RidersOrder(g.game.engine());
+        SCOPED_TRACE("after " + std::to_string(seen.size() + 1) + " stretches");
+        EXPECT_EQ(g.Ask("text PlaceText"), Shown(o.place));
+        EXPECT_EQ(g.Ask("text FieldText"), "/ " + std::to_string(o.field));
+        // The strip marks the player, as far along as the place says: behind exactly place - 1 of the dots.
+        const auto* strip = g.game.engine().Find("RaceStrip")->Find<eng::ProgressStrip>();
+        ASSERT_EQ(strip->marks.size(), static_cast<std::size_t>(o.field));
+        const float mine = strip->marks[static_cast<std::size_t>(strip->highlighted)];
+        EXPECT_EQ(std::count_if(strip->marks.begin(), strip->marks.end(), [&](float m) { return m > mine; }), o.place - 1);
+        seen.push_back(o.place);
+    }
+    ASSERT_GE(seen.size(), 5u);
+    // The race really changed order, so the place was followed, not just read once.
+    EXPECT_GT(*std::max_element(seen.begin(), seen.end()), *std::min_element(seen.begin(), seen.end())) ;
+}
+
+TEST_F(Standing, KnockedOutRidersAreNotInTheField) {
+    HudGame g;
+    LevelSelection_ScriptState::modeSelection = "Tournament";
+    auto& store = g.game.store();
+    store.SetInt("gesture", 3);
+    store.SetInt("round", 3);  // the quarter final: two riders are out
+    store.SetInt("Cycle 2", 1);
+    store.SetInt("Cycle 4", 1);
+    g.game.engine().LoadScene("GamePlay");
+    g.Run("until active Hud true within 6");
+    g.Run("wait 2");
+    const Order o = RidersOrder(g.game.engine());
+    EXPECT_EQ(o.field, 4);
+    EXPECT_EQ(g.Ask("text FieldText"), "/ 4");
+    EXPECT_EQ(g.Ask("text PlaceText"), Shown(o.place));
+    EXPECT_EQ(g.Ask("text LapText"), "LAP 1/1");
+}
+
+TEST(Words, OrdinalsAndClock) {
+    const struct {
+        int n;
+        const char* suffix;
+    } ordinals[] = {{1, "st"}, {2, "nd"}, {3, "rd"}, {4, "th"}, {11, "th"}, {12, "th"}, {13, "th"}, {21, "st"}, {112, "th"}};
+    for (const auto& c : ordinals) EXPECT_STREQ(hud::OrdinalSuffix(c.n), c.suffix) << c.n;
+    const struct {
+        double seconds;
+        const char* shown;
+    } clocks[] = {{0, "0:00"}, {-3, "0:00"}, {59.9, "0:59"}, {60, "1:00"}, {125.5, "2:05"}, {240, "4:00"}};
+    for (const auto& c : clocks) {
+        char buf[16];
+        hud::FormatClock(buf, sizeof buf, c.seconds);
+        EXPECT_STREQ(buf, c.shown) << c.seconds;
+    }
+}
+
+}  // namespace

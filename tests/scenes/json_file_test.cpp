@@ -1,0 +1,142 @@
+// The reader of the game's JSON files: every bad input is an error naming its line and column, and no input
+// can exhaust the stack or give two values to one key.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/scene/JsonFile.h"
+#include "platform/scene/SceneLoader.h"
+#include "tests/support/EngineFixture.h"
+
+using eng::Json;
+using ::testing::HasSubstr;
+
+namespace {
+
+struct BadText {
+    const char* name;
+    std::string text;
+    const char* error;  // the whole message, line and column first
+};
+void PrintTo(const BadText& c, std::ostream* os) { *os << c.name; }
+
+std::string Nested(std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); }
+
+const BadText kBadTexts[] = {
+    {"HugeNumber", R"({"speed": 1e999})", "line 1, column 11: the number 1e999 is too large"},
+    {"HugeNegativeNumber", "[0,\n -2e400]", "line 2, column 2: the number -2e400 is too large"},
+    {"DuplicateKey", "{\"name\": \"A\",\n  \"tag\": \"x\",\n  \"name\": \"B\"}",
+     "line 3, column 3: duplicate key \"name\": it is also at line 1, column 2"},
+    {"DuplicateKeyDeepInside", R"({"a": [{"k": 1, "k": 1}]})",
+     "line 1, column 17: duplicate key \"k\": it is also at line 1, column 9"},
+    {"TooDeep", Nested(10000), "line 1, column 129: nesting deeper than 128 levels"},
+    {"TrailingComma", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "line 2, column 16: expected a key in double quotes, found '}'"},
+    {"NotUtf8", "[\"caf\xe9\"]", "line 1, column 6: the text is not UTF-8 here"},
+    {"LoneSurrogate", R"(["\udc00"])", "line 1, column 9: a low surrogate without a high one"},
+    {"ControlInString", "[\"a\tb\"]", "line 1, column 4: a string may not hold byte 0x09 (write it escaped)"},
+    {"Unterminated", "{\"a\": \"b", "line 1, column 9: unexpected end of the file inside a string"},
+    {"Empty", "", "line 1, column 1: unexpected end of the file; expected a value"},
+    {"TextAfter", "{} {}", "line 1, column 4: unexpected text after the end of the document"},
+    {"BadWord", "[nul]", "line 1, column 2: expected a value, found 'n'"},
+    {"LeadingZeroThenDigits", "[01]", "line 1, column 3: expected ',' or ']', found '1'"},
+};
+
+class BadJson : public ::testing::TestWithParam<BadText> {};
+
+TEST_P(BadJson, IsAnErrorAtItsLineAndColumn) {
+    try {
+        eng::ParseJsonText(GetParam().text);
+        FAIL() << "accepted";
+    } catch (const eng::JsonTextError& e) {
+        EXPECT_EQ(std::string(e.what()), GetParam().error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Json, BadJson, ::testing::ValuesIn(kBadTexts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JsonText, ReadsWhatTheGameWritesAsJsonDoes) {
+    EXPECT_EQ(eng::ParseJsonText(Nested(eng::kMaxJsonNesting)), Json::parse(Nested(eng::kMaxJsonNesting)));
+    const std::string text = R"({"i": -12, "u": 18446744073709551615, "big": -9223372036854775809, "f": 0.25,
+        "tiny": 1e-400, "s": "\"\\\/\b\f\n\r\t\u00e9\ud83d\udeb2 Gänge", "list": [true, false, null, {}, []]})";
+    const Json ours = eng::ParseJsonText(text);
+    EXPECT_EQ(ours, Json::parse(text));
+    EXPECT_TRUE(ours["i"].is_number_integer());
+    EXPECT_TRUE(ours["u"].is_number_unsigned());
+    EXPECT_TRUE(ours["big"].is_number_float());
+    EXPECT_EQ(ours["tiny"].get<double>(), 0.0);
+    const std::filesystem::path assets = CADENCE_ASSETS_DIR;
+    for (const char* file : {"scenes/Menu.json", "scenes/GamePlay.json", "scenes/GamePlay1.json", "build.json",
+                             "settings.json"}) {
+        SCOPED_TRACE(file);
+        std::ifstream in(assets / file);
+        const std::string whole{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(eng::ParseJsonText(whole), Json::parse(whole));
+    }
+}
+
+class LoaderInput : public testing_support::EngineFixture {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("cadence_loader_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    void SetUp() override {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "scenes");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name, std::ios::binary) << text; }
+    std::string RegisterError() {
+        try {
+            eng::RegisterSceneFiles(engine, dir / "build.json", dir / "scenes", {});
+        } catch (const eng::SceneError& e) {
+            return e.what();
+        }
+        return "";
+    }
+};
+
+TEST_F(LoaderInput, SceneAndBuildListFaultsNameTheFile) {
+    Write("build.json", R"({"scenes": ["Level"]})");
+    Write("scenes/Level.json", "{\"objects\": [\n  {\"name\": \"A\", \"transform\": {\"position\": [0, 1e999, 0]}}]}");
+    EXPECT_EQ(RegisterError(), (dir / "scenes/Level.json").string() + ": line 2, column 47: the number 1e999 is too large");
+
+    // Objects 10,000 levels deep: refused by the reader, nothing recurses that deep.
+    std::string deep;
+    for (int i = 0; i < 10000; ++i) deep += R"({"name": "o", "children": [)";
+    for (int i = 0; i < 10000; ++i) deep += "]}";
+    Write("scenes/Level.json", R"({"objects": [)" + deep + "]}");
+    EXPECT_THAT(RegisterError(), HasSubstr("Level.json: line 1, column "));
+    EXPECT_THAT(RegisterError(), HasSubstr("nesting deeper than 128 levels"));
+
+    Write("build.json", "{\"scenes\": [\"Level\"],\n \"scenes\": [\"Other\"]}");
+    EXPECT_EQ(RegisterError(), (dir / "build.json").string() +
+                                   ": line 2, column 2: duplicate key \"scenes\": it is also at line 1, column 2");
+}
+
+TEST_F(LoaderInput, BuildListNamesStayInsideTheSceneFolder) {
+    for (const std::string bad : {R"("../Menu")", R"("sub/Level")", R"("sub\\Level")", R"("Le\u0000vel")", R"("..")"}) {
+        SCOPED_TRACE(bad);
+        Write("build.json", R"({"scenes": [)" + bad + "]}");
+        EXPECT_THAT(RegisterError(), HasSubstr("may not hold \"/\", \"\\\", \"..\" or a NUL"));
+    }
+}
+
+TEST_F(LoaderInput, ADirectoryIsNotAFile) {
+    std::filesystem::create_directories(dir / "build.json");
+    EXPECT_EQ(RegisterError(), (dir / "build.json").string() + ": is a directory, not a file");
+}
+
+TEST_F(LoaderInput, ManySiblingsWithOneNameTwiceAreFoundOnce) {
+    // The duplicate check keeps a set of the names seen, so a wide scene costs a pass, not a pass per object.
+    std::string objects;
+    for (int i = 0; i < 20000; ++i) objects += R"({"name": "o)" + std::to_string(i) + R"("},)";
+    objects += R"({"name": "o7"})";
+    eng::SceneFile file{"Level", "Level.json", eng::ParseJsonText(R"({"objects": [)" + objects + "]}")};
+    const auto problems = eng::CheckScene(file, {});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].Text(), "Level.json: o7: duplicate name: another child of the same parent is called \"o7\"");
+}
+
+}  // namespace
