@@ -5,7 +5,8 @@
 // `bench_render --frames=N [--demo]` draws N frames of the game's race (or the stand-in's) and stops, for counting
 // instructions where wall time is noisy: run it under `valgrind --tool=callgrind --separate-threads=yes` for two
 // values of N; the difference over the difference in N is a frame's count, per thread (every N starts alike, past
-// the draws that merge the still scenery).
+// the draws that merge the still scenery). `--shot=FILE.png` keeps the last of those frames as a picture, to set
+// a change to the renderer beside the picture before it.
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 
@@ -164,7 +165,12 @@ int main(int argc, char** argv) {
         if (a.rfind("--frames=", 0) != 0) continue;
         const int frames = std::stoi(std::string(a.substr(9)));
         bool demo = false;
-        for (int k = 1; k < argc; ++k) demo = demo || std::string_view(argv[k]) == "--demo";
+        std::string shot;
+        for (int k = 1; k < argc; ++k) {
+            const std::string_view b = argv[k];
+            demo = demo || b == "--demo";
+            if (b.rfind("--shot=", 0) == 0) shot = std::string(b.substr(7));
+        }
         Fixture& f = F(demo ? Scene::StandIn : Scene::Game);
         if (!f.ok) return 1;
         // The same start for every N: past the draws after which still things are merged.
@@ -177,6 +183,16 @@ int main(int argc, char** argv) {
             f.Draw();
             glFinish();
         }
+        if (!shot.empty()) {
+            render::PictureStats stats;
+            std::string error;
+            if (!f.renderer->Screenshot(shot, 1280, 720, stats, error)) {
+                std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+                return 1;
+            }
+        }
+        const render::SceneStats& s = f.renderer->sceneStats();
+        std::printf("draws=%d triangles=%ld\n", s.drawCalls, s.triangles);
         return 0;
     }
     benchmark::Initialize(&argc, argv);

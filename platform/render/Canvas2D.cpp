@@ -27,15 +27,13 @@ void main() {
 }
 )";
 
+// What the vertex shader hands both fragment shaders.
+#define CANVAS_FRAGMENT_HEAD                                                                                    \
+    "#version 300 es\nprecision highp float;\n"                                                               \
+    "in vec2 vUv;\nin vec4 vColor;\nin vec2 vLocal;\nin vec3 vShape;\nuniform sampler2D uAtlas;\nout vec4 fragColor;\n"
+
 // Rounded corners come from the distance to a rounded box, with a one-pixel soft edge.
-const char* kFragment = R"(#version 300 es
-precision highp float;
-in vec2 vUv;
-in vec4 vColor;
-in vec2 vLocal;
-in vec3 vShape;
-uniform sampler2D uAtlas;
-out vec4 fragColor;
+const char* kFragment = CANVAS_FRAGMENT_HEAD R"(
 void main() {
     float a = texture(uAtlas, vUv).r;
     if (vShape.z > 0.0) {
@@ -47,12 +45,32 @@ void main() {
 }
 )";
 
+// A rim quad covers its glyph's quad grown by the offset all round. vLocal..vShape.xy are the glyph's own texels
+// (nothing outside them is its), vShape.z the offset in pixels. The eight shifted copies are read here and put
+// together as eight draws of one colour blended over one another would be: alpha 1 - (1 - a1)(1 - a2)...
+const char* kRimFragment = CANVAS_FRAGMENT_HEAD R"(float Clear(vec2 at) {
+    vec2 inside = step(vLocal, at) * step(at, vShape.xy);
+    return 1.0 - vColor.a * texture(uAtlas, at).r * inside.x * inside.y;
+}
+void main() {
+    vec2 s = vShape.z * abs(vec2(dFdx(vUv).x, dFdy(vUv).y));
+    vec2 d = s * 0.7;
+    float clear = Clear(vUv + vec2(s.x, 0.0)) * Clear(vUv - vec2(s.x, 0.0)) * Clear(vUv + vec2(0.0, s.y)) *
+                  Clear(vUv - vec2(0.0, s.y)) * Clear(vUv + d) * Clear(vUv - d) * Clear(vUv + vec2(d.x, -d.y)) *
+                  Clear(vUv + vec2(-d.x, d.y));
+    fragColor = vec4(vColor.rgb, 1.0 - clear);
+}
+)";
+
+#undef CANVAS_FRAGMENT_HEAD
+
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
 }  // namespace
 
 Canvas2D::~Canvas2D() {
     if (program_) glDeleteProgram(program_);
+    if (rimProgram_) glDeleteProgram(rimProgram_);
     if (texture_) glDeleteTextures(1, &texture_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -64,6 +82,10 @@ void Canvas2D::Init(const Font& font) {
     screenLoc_ = glGetUniformLocation(program_, "uScreen");
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "uAtlas"), 0);
+    rimProgram_ = BuildProgram(kVertex, kRimFragment, "2D rim");
+    rimScreenLoc_ = glGetUniformLocation(rimProgram_, "uScreen");
+    glUseProgram(rimProgram_);
+    glUniform1i(glGetUniformLocation(rimProgram_, "uAtlas"), 0);
 
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
@@ -97,6 +119,11 @@ void Canvas2D::Begin(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     vertices_.clear();
+    runs_.clear();
+}
+
+void Canvas2D::StartRun(bool rim) {
+    if (runs_.empty() || runs_.back().rim != rim) runs_.push_back({rim, vertices_.size()});
 }
 
 void Canvas2D::Push(float x, float y, float u, float v, eng::Vec4 c, float lx, float ly, float hx, float hy, float r) {
@@ -105,6 +132,7 @@ void Canvas2D::Push(float x, float y, float u, float v, eng::Vec4 c, float lx, f
 
 void Canvas2D::FillRect(const eng::Rect& r, eng::Vec4 c, float radius) {
     if (r.width <= 0.f || r.height <= 0.f || c.a <= 0.f) return;
+    StartRun(false);
     const eng::Vec2 uv = font_->solidUv();
     const float hx = r.width * 0.5f, hy = r.height * 0.5f;
     radius = std::min(radius, std::min(hx, hy));
@@ -115,6 +143,7 @@ void Canvas2D::FillRect(const eng::Rect& r, eng::Vec4 c, float radius) {
 }
 
 void Canvas2D::FillTriangle(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Vec4 color) {
+    StartRun(false);
     const eng::Vec2 uv = font_->solidUv();
     for (const eng::Vec2& p : {a, b, c}) Push(p.x, p.y, uv.x, uv.y, color, 0, 0, 0, 0, 0);
 }
@@ -123,6 +152,7 @@ std::size_t Canvas2D::DrawText(std::string_view text, float px, bool bold, const
                                eng::GuiStyle::Align align, bool wrap, eng::Vec4 color) {
     glyphs_.clear();
     font_->Layout(text, px, bold, box, align, wrap, glyphs_);
+    if (!glyphs_.empty()) StartRun(false);
     for (const GlyphQuad& g : glyphs_) {
         const float x0 = g.screen.x, y0 = g.screen.y, x1 = x0 + g.screen.width, y1 = y0 + g.screen.height;
         const float xs[6] = {x0, x1, x1, x0, x1, x0}, ys[6] = {y0, y0, y1, y0, y1, y1};
@@ -133,19 +163,43 @@ std::size_t Canvas2D::DrawText(std::string_view text, float px, bool bold, const
     return glyphs_.size();
 }
 
+void Canvas2D::DrawTextRim(std::string_view text, float px, bool bold, const eng::Rect& box,
+                           eng::GuiStyle::Align align, bool wrap, eng::Vec4 color, float o) {
+    if (color.a <= 0.f || o <= 0.f) return;
+    glyphs_.clear();
+    font_->Layout(text, px, bold, box, align, wrap, glyphs_);
+    if (!glyphs_.empty()) StartRun(true);
+    for (const GlyphQuad& g : glyphs_) {
+        if (g.screen.width <= 0.f || g.screen.height <= 0.f) continue;
+        const float x0 = g.screen.x - o, y0 = g.screen.y - o, x1 = g.screen.x + g.screen.width + o,
+                    y1 = g.screen.y + g.screen.height + o;
+        // The glyph's texels carried on past its edges, so the quad's pixels read where each copy would.
+        const float su = (g.uv1.x - g.uv0.x) / g.screen.width * o, sv = (g.uv1.y - g.uv0.y) / g.screen.height * o;
+        const float u0 = g.uv0.x - su, v0 = g.uv0.y - sv, u1 = g.uv1.x + su, v1 = g.uv1.y + sv;
+        const float xs[6] = {x0, x1, x1, x0, x1, x0}, ys[6] = {y0, y0, y1, y0, y1, y1};
+        const float us[6] = {u0, u1, u1, u0, u1, u0}, vs[6] = {v0, v0, v1, v0, v1, v1};
+        for (int i = 0; i < 6; ++i) Push(xs[i], ys[i], us[i], vs[i], color, g.uv0.x, g.uv0.y, g.uv1.x, g.uv1.y, o);
+    }
+}
+
 void Canvas2D::Flush() {
     if (vertices_.empty()) return;
-    glUseProgram(program_);
-    glUniform2f(screenLoc_, static_cast<float>(width_), static_cast<float>(height_));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
+    for (std::size_t i = 0; i < runs_.size(); ++i) {
+        const std::size_t end = i + 1 < runs_.size() ? runs_[i + 1].first : vertices_.size();
+        glUseProgram(runs_[i].rim ? rimProgram_ : program_);
+        glUniform2f(runs_[i].rim ? rimScreenLoc_ : screenLoc_, w, h);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(runs_[i].first), static_cast<GLsizei>(end - runs_[i].first));
+    }
     glBindVertexArray(0);
     vertices_.clear();
+    runs_.clear();
 }
 
 void Canvas2D::End() {

@@ -25,6 +25,10 @@ public:
     // Draws text in `box`; returns the number of glyphs drawn (0 for blank text).
     std::size_t DrawText(std::string_view text, float px, bool bold, const eng::Rect& box, eng::GuiStyle::Align align,
                          bool wrap, eng::Vec4 color);
+    // A rim of `color` round the text DrawText would draw: what eight copies of it shifted `offset` pixels all
+    // round (the diagonals by 0.7 of it) blended over one another would leave, in one pass.
+    void DrawTextRim(std::string_view text, float px, bool bold, const eng::Rect& box, eng::GuiStyle::Align align,
+                     bool wrap, eng::Vec4 color, float offset);
     const Font& font() const { return *font_; }
 
 private:
@@ -33,13 +37,20 @@ private:
         uint8_t rgba[4];
         float lx, ly, hx, hy, radius;
     };
+    // Vertices drawn by one of the two programs, in the order they came.
+    struct Run {
+        bool rim;
+        std::size_t first;
+    };
     void Push(float x, float y, float u, float v, eng::Vec4 c, float lx, float ly, float hx, float hy, float radius);
+    void StartRun(bool rim);
     void Flush();
 
     const Font* font_ = nullptr;
-    GLuint program_ = 0, texture_ = 0, vao_ = 0, vbo_ = 0;
-    GLint screenLoc_ = -1;
+    GLuint program_ = 0, rimProgram_ = 0, texture_ = 0, vao_ = 0, vbo_ = 0;
+    GLint screenLoc_ = -1, rimScreenLoc_ = -1;
     std::vector<Vertex> vertices_;
+    std::vector<Run> runs_;
     std::vector<GlyphQuad> glyphs_;
     int width_ = 1, height_ = 1;
 };

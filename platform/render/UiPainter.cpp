@@ -225,10 +225,7 @@ void UiPainter::Paint(eng::Engine& engine, const PointerState& pointer, Canvas2D
                 // A rim of dark copies all round: reads over sky, clouds and kerbs alike.
                 const float o = std::max(1.f, px * 0.06f);
                 const Vec4 rim(0.02f, 0.02f, 0.05f, 0.85f * c.a);
-                for (const Vec2 d : {Vec2(-o, 0), Vec2(o, 0), Vec2(0, -o), Vec2(0, o), Vec2(-o, -o) * 0.7f,
-                                     Vec2(o, -o) * 0.7f, Vec2(-o, o) * 0.7f, Vec2(o, o) * 0.7f})
-                    canvas.DrawText(text->text, px, false, Rect{tr.x + d.x, tr.y + d.y, tr.width, tr.height},
-                                    text->alignment, true, rim);
+                canvas.DrawTextRim(text->text, px, false, tr, text->alignment, true, rim, o);
             } else if (luminance > 0.6f) {
                 // Light text gets a soft shadow so it reads over the 3D scene as well as over panels.
                 const Rect sr{tr.x + std::max(1.f, px * 0.06f), tr.y + std::max(1.f, px * 0.06f), tr.width, tr.height};
