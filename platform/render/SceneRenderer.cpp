@@ -133,10 +133,13 @@ void SceneRenderer::DrawOpaque(const SceneView& view) {
     // The flip into GL's view space mirrors the picture, so outward faces arrive clockwise.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
+    // The still scenery fills most of the picture, so it goes first and the GPU gets it early: a software
+    // rasteriser then fills it on its own thread while this one still works out the models' vertices.
+    glUseProgram(programs_.scenery());
+    Count(scenery_.Draw(view, [] { glFlush(); }));
+    glFlush();
     glUseProgram(programs_.items());
     Count(batches_.Draw(ItemGroup::Opaque));
-    glUseProgram(programs_.scenery());
-    Count(scenery_.Draw(view));
 }
 
 void SceneRenderer::DrawSky() {

@@ -54,7 +54,7 @@ void Scenery::Update(std::vector<DrawItem>& items) {
     }
 }
 
-BatchCounts Scenery::Draw(const SceneView& view) {
+BatchCounts Scenery::Draw(const SceneView& view, const std::function<void()>& afterNearest) {
     visible_.clear();
     for (const auto& [key, still] : still_.cells()) {
         if (!view.frustum.SeesBox(still.lo, still.hi)) continue;
@@ -69,6 +69,7 @@ BatchCounts Scenery::Draw(const SceneView& view) {
         glDrawArrays(GL_TRIANGLES, 0, v.cell->vertices);
         ++counts.draws;
         counts.triangles += v.cell->vertices / 3;
+        if (counts.draws == 1 && afterNearest) afterNearest();
     }
     return counts;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The still scenery on the GPU: each cell of StillScenery in a vertex buffer of its own, uploaded when the cell is
 // rebuilt, drawn with one call when the view sees its bounds, near cells first.
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -19,8 +20,9 @@ public:
 
     // Merges what stood still (marking those items merged) and uploads the cells that changed.
     void Update(std::vector<DrawItem>& items);
-    // Draws the cells the view sees, with the scenery program bound and the opaque state set.
-    BatchCounts Draw(const SceneView& view);
+    // Draws the cells the view sees, with the scenery program bound and the opaque state set, near first;
+    // `afterNearest` is called once the nearest cell is drawn.
+    BatchCounts Draw(const SceneView& view, const std::function<void()>& afterNearest = {});
     // Forgets everything (a new scene).
     void Clear();
 
