@@ -33,15 +33,21 @@ void main() {
     "in vec2 vUv;\nin vec4 vColor;\nin vec2 vLocal;\nin vec3 vShape;\nuniform sampler2D uAtlas;\nout vec4 fragColor;\n"
 
 // Rounded corners come from the distance to a rounded box, with a one-pixel soft edge.
-const char* kFragment = CANVAS_FRAGMENT_HEAD R"(
+const char* kShapesFragment = CANVAS_FRAGMENT_HEAD R"(
 void main() {
-    float a = texture(uAtlas, vUv).r;
+    float a = 1.0;
     if (vShape.z > 0.0) {
         vec2 q = abs(vLocal) - vShape.xy + vShape.z;
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
-        a *= clamp(0.5 - d, 0.0, 1.0);
+        a = clamp(0.5 - d, 0.0, 1.0);
     }
     fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+const char* kTextFragment = CANVAS_FRAGMENT_HEAD R"(
+void main() {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
 }
 )";
 
@@ -69,8 +75,8 @@ uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 25
 }  // namespace
 
 Canvas2D::~Canvas2D() {
-    if (program_) glDeleteProgram(program_);
-    if (rimProgram_) glDeleteProgram(rimProgram_);
+    for (GLuint p : programs_)
+        if (p) glDeleteProgram(p);
     if (texture_) glDeleteTextures(1, &texture_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -78,14 +84,14 @@ Canvas2D::~Canvas2D() {
 
 void Canvas2D::Init(const Font& font) {
     font_ = &font;
-    program_ = BuildProgram(kVertex, kFragment, "2D");
-    screenLoc_ = glGetUniformLocation(program_, "uScreen");
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "uAtlas"), 0);
-    rimProgram_ = BuildProgram(kVertex, kRimFragment, "2D rim");
-    rimScreenLoc_ = glGetUniformLocation(rimProgram_, "uScreen");
-    glUseProgram(rimProgram_);
-    glUniform1i(glGetUniformLocation(rimProgram_, "uAtlas"), 0);
+    const char* fragments[kKinds] = {kShapesFragment, kTextFragment, kRimFragment};
+    const char* names[kKinds] = {"2D shapes", "2D text", "2D rim"};
+    for (int k = 0; k < kKinds; ++k) {
+        programs_[k] = BuildProgram(kVertex, fragments[k], names[k]);
+        screenLocs_[k] = glGetUniformLocation(programs_[k], "uScreen");
+        glUseProgram(programs_[k]);
+        if (const GLint atlas = glGetUniformLocation(programs_[k], "uAtlas"); atlas >= 0) glUniform1i(atlas, 0);
+    }
 
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
@@ -122,8 +128,8 @@ void Canvas2D::Begin(int width, int height) {
     runs_.clear();
 }
 
-void Canvas2D::StartRun(bool rim) {
-    if (runs_.empty() || runs_.back().rim != rim) runs_.push_back({rim, vertices_.size()});
+void Canvas2D::StartRun(Kind kind) {
+    if (runs_.empty() || runs_.back().kind != kind) runs_.push_back({kind, vertices_.size()});
 }
 
 void Canvas2D::Push(float x, float y, float u, float v, eng::Vec4 c, float lx, float ly, float hx, float hy, float r) {
@@ -132,27 +138,25 @@ void Canvas2D::Push(float x, float y, float u, float v, eng::Vec4 c, float lx, f
 
 void Canvas2D::FillRect(const eng::Rect& r, eng::Vec4 c, float radius) {
     if (r.width <= 0.f || r.height <= 0.f || c.a <= 0.f) return;
-    StartRun(false);
-    const eng::Vec2 uv = font_->solidUv();
+    StartRun(Shapes);
     const float hx = r.width * 0.5f, hy = r.height * 0.5f;
     radius = std::min(radius, std::min(hx, hy));
     const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
     const float xs[6] = {x0, x1, x1, x0, x1, x0}, ys[6] = {y0, y0, y1, y0, y1, y1};
     for (int i = 0; i < 6; ++i)
-        Push(xs[i], ys[i], uv.x, uv.y, c, xs[i] - (x0 + hx), ys[i] - (y0 + hy), hx, hy, radius);
+        Push(xs[i], ys[i], 0, 0, c, xs[i] - (x0 + hx), ys[i] - (y0 + hy), hx, hy, radius);
 }
 
 void Canvas2D::FillTriangle(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Vec4 color) {
-    StartRun(false);
-    const eng::Vec2 uv = font_->solidUv();
-    for (const eng::Vec2& p : {a, b, c}) Push(p.x, p.y, uv.x, uv.y, color, 0, 0, 0, 0, 0);
+    StartRun(Shapes);
+    for (const eng::Vec2& p : {a, b, c}) Push(p.x, p.y, 0, 0, color, 0, 0, 0, 0, 0);
 }
 
 std::size_t Canvas2D::DrawText(std::string_view text, float px, bool bold, const eng::Rect& box,
                                eng::GuiStyle::Align align, bool wrap, eng::Vec4 color) {
     glyphs_.clear();
     font_->Layout(text, px, bold, box, align, wrap, glyphs_);
-    if (!glyphs_.empty()) StartRun(false);
+    if (!glyphs_.empty()) StartRun(Text);
     for (const GlyphQuad& g : glyphs_) {
         const float x0 = g.screen.x, y0 = g.screen.y, x1 = x0 + g.screen.width, y1 = y0 + g.screen.height;
         const float xs[6] = {x0, x1, x1, x0, x1, x0}, ys[6] = {y0, y0, y1, y0, y1, y1};
@@ -168,7 +172,7 @@ void Canvas2D::DrawTextRim(std::string_view text, float px, bool bold, const eng
     if (color.a <= 0.f || o <= 0.f) return;
     glyphs_.clear();
     font_->Layout(text, px, bold, box, align, wrap, glyphs_);
-    if (!glyphs_.empty()) StartRun(true);
+    if (!glyphs_.empty()) StartRun(Rim);
     for (const GlyphQuad& g : glyphs_) {
         if (g.screen.width <= 0.f || g.screen.height <= 0.f) continue;
         const float x0 = g.screen.x - o, y0 = g.screen.y - o, x1 = g.screen.x + g.screen.width + o,
@@ -193,8 +197,8 @@ void Canvas2D::Flush() {
     const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
     for (std::size_t i = 0; i < runs_.size(); ++i) {
         const std::size_t end = i + 1 < runs_.size() ? runs_[i + 1].first : vertices_.size();
-        glUseProgram(runs_[i].rim ? rimProgram_ : program_);
-        glUniform2f(runs_[i].rim ? rimScreenLoc_ : screenLoc_, w, h);
+        glUseProgram(programs_[runs_[i].kind]);
+        glUniform2f(screenLocs_[runs_[i].kind], w, h);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(runs_[i].first), static_cast<GLsizei>(end - runs_[i].first));
     }
     glBindVertexArray(0);

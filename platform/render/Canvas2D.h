@@ -1,6 +1,6 @@
 #pragma once
-// Screen-space drawing in one batch: solid and rounded rectangles, triangles and text, all from the font's
-// atlas texture so a whole screen of UI is a handful of draw calls.
+// Screen-space drawing in one vertex buffer a frame: solid and rounded rectangles, triangles, text from the font's
+// atlas and rims round text, drawn in the order they came with a few draw calls.
 #include <string_view>
 #include <vector>
 
@@ -37,18 +37,20 @@ private:
         uint8_t rgba[4];
         float lx, ly, hx, hy, radius;
     };
-    // Vertices drawn by one of the two programs, in the order they came.
+    // Each kind of primitive has a program that does only its own work per pixel (a software rasteriser runs
+    // every branch of a shader); a run is the vertices, in the order they came, that one program draws.
+    enum Kind { Shapes, Text, Rim, kKinds };
     struct Run {
-        bool rim;
+        Kind kind;
         std::size_t first;
     };
     void Push(float x, float y, float u, float v, eng::Vec4 c, float lx, float ly, float hx, float hy, float radius);
-    void StartRun(bool rim);
+    void StartRun(Kind kind);
     void Flush();
 
     const Font* font_ = nullptr;
-    GLuint program_ = 0, rimProgram_ = 0, texture_ = 0, vao_ = 0, vbo_ = 0;
-    GLint screenLoc_ = -1, rimScreenLoc_ = -1;
+    GLuint programs_[kKinds] = {}, texture_ = 0, vao_ = 0, vbo_ = 0;
+    GLint screenLocs_[kKinds] = {-1, -1, -1};
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
     std::vector<GlyphQuad> glyphs_;

@@ -114,10 +114,6 @@ bool Font::Load(const std::string& regularPath, const std::string& boldPath, std
         faces_.push_back(std::move(face));
     }
     stbtt_PackEnd(&pc);
-    // A solid block in the last corner serves the untextured shapes.
-    for (int y = kAtlasHeight - 4; y < kAtlasHeight; ++y)
-        for (int x = kAtlasWidth - 4; x < kAtlasWidth; ++x) atlas_[static_cast<std::size_t>(y) * kAtlasWidth + x] = 255;
-    solidUv_ = {(kAtlasWidth - 2.f) / kAtlasWidth, (kAtlasHeight - 2.f) / kAtlasHeight};
     return true;
 }
 

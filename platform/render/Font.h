@@ -33,8 +33,6 @@ public:
     bool Load(const std::string& regularPath, const std::string& boldPath, std::string& error);
 
     const std::vector<uint8_t>& atlas() const { return atlas_; }
-    // A texel that is fully covered, for solid shapes drawn from the same texture as the text.
-    eng::Vec2 solidUv() const { return solidUv_; }
 
     // Appends the glyph quads of `text` at `px` pixels, placed in `box`.
     void Layout(std::string_view text, float px, bool bold, const eng::Rect& box, eng::GuiStyle::Align align,
@@ -48,7 +46,6 @@ private:
     const Face& Pick(float px, bool bold) const;
     std::vector<uint8_t> atlas_;
     std::vector<Face> faces_;
-    eng::Vec2 solidUv_{0.f};
 };
 
 // Decodes the next UTF-8 code point at `i` and advances it; malformed bytes read as U+FFFD.
