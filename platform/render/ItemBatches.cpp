@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/render/ModelLibrary.h"
 
@@ -33,16 +35,24 @@ const GpuMesh& MeshOf(const LoadedModel& model) {
     auto g = std::make_shared<GpuMesh>();
     std::vector<ItemVertex> vertices;
     std::vector<uint32_t> indices;
+    // Corners that are the same in every way are one vertex, shaded once however many triangles share it.
+    std::unordered_map<std::string_view, uint32_t> seen;
+    std::vector<ItemVertex> all;
     const auto& parts = model.model.parts;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const MeshData& mesh = parts[i].mesh;
-        const auto base = static_cast<uint32_t>(vertices.size());
-        for (const Vertex& v : mesh.vertices)
-            vertices.push_back({v.position, v.normal, {v.rgba[0], v.rgba[1], v.rgba[2], v.rgba[3]},
-                                {static_cast<uint8_t>(i), static_cast<uint8_t>(std::clamp(parts[i].glow, 0.f, 1.f) * 255.f + 0.5f)},
-                                {0, 0}});
-        for (uint32_t k : mesh.indices) indices.push_back(base + k);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        for (const Vertex& v : parts[i].mesh.vertices)
+            all.push_back({v.position, v.normal, {v.rgba[0], v.rgba[1], v.rgba[2], v.rgba[3]},
+                           {static_cast<uint8_t>(i), static_cast<uint8_t>(std::clamp(parts[i].glow, 0.f, 1.f) * 255.f + 0.5f)},
+                           {0, 0}});
+    std::vector<uint32_t> to(all.size());
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        const std::string_view bytes(reinterpret_cast<const char*>(&all[k]), sizeof(ItemVertex));
+        auto [at, added] = seen.emplace(bytes, static_cast<uint32_t>(vertices.size()));
+        if (added) vertices.push_back(all[k]);
+        to[k] = at->second;
     }
+    for (std::size_t i = 0, base = 0; i < parts.size(); base += parts[i].mesh.vertices.size(), ++i)
+        for (uint32_t k : parts[i].mesh.indices) indices.push_back(to[base + k]);
     g->parts = static_cast<int>(parts.size());
     g->indices = static_cast<GLsizei>(indices.size());
     glGenVertexArrays(1, &g->vao);
