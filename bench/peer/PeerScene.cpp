@@ -31,8 +31,9 @@ public:
 private:
     void Place() {
         Transform& t = transform();
-        t.setRotation(path->OrientationAt(progress));
-        t.setPosition(path->PositionAt(progress) + t.right() * lane);
+        const Path::Pose pose = path->PoseAt(progress);
+        t.setRotation(pose.orientation);
+        t.setPosition(pose.position + t.right() * lane);
     }
 };
 
