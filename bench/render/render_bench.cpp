@@ -1,12 +1,18 @@
 // Frames of the race scene at 1280x720 in a real GL ES 3 window (run it under a display, e.g.
-//   LP_NUM_THREADS=4 xvfb-run -a -s "-screen 0 1280x720x24" bench_render
+//   LP_NUM_THREADS=1 xvfb-run -a -s "-screen 0 1280x720x24" bench_render
 // on Mesa's llvmpipe). The engine's logic frame and the renderer's CPU time are measured apart; the full frame
 // (draw, finish, swap) gives the frames per second.
+// `bench_render --frames=N [--demo]` draws N frames of the game's race (or the stand-in's) and stops, for counting
+// instructions where wall time is noisy: run it under `valgrind --tool=callgrind --separate-threads=yes` for two
+// values of N; the difference over the difference in N is a frame's count, per thread (every N starts alike, past
+// the draws that merge the still scenery).
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "apps/game/GameSetup.h"
 #include "game_state/SharedState.h"
@@ -152,4 +158,30 @@ BENCHMARK(BM_RaceFrameNotShown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a.rfind("--frames=", 0) != 0) continue;
+        const int frames = std::stoi(std::string(a.substr(9)));
+        bool demo = false;
+        for (int k = 1; k < argc; ++k) demo = demo || std::string_view(argv[k]) == "--demo";
+        Fixture& f = F(demo ? Scene::StandIn : Scene::Game);
+        if (!f.ok) return 1;
+        // The same start for every N: past the draws after which still things are merged.
+        for (int n = 0; n < 16; ++n) {
+            f.Draw();
+            glFinish();
+        }
+        for (int n = 0; n < frames; ++n) {
+            if (n % 2 == 0) f.game->engine().Frame();
+            f.Draw();
+            glFinish();
+        }
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -29,7 +29,7 @@ void main() {
 
 // Rounded corners come from the distance to a rounded box, with a one-pixel soft edge.
 const char* kFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;

@@ -118,7 +118,7 @@ void AddBike(Model& m, float frameTint) {
 
 void AddRider(Model& m) {
     using G = BikeGeometry;
-    m.rider = true;
+    m.legs = true;
     const Vec3 shoulder(0, 0.40f, 0.40f);  // relative to the hip
     {
         MeshBuilder b(AddPart(m, PartRole::Torso, G::kHip).mesh);
@@ -378,14 +378,20 @@ void BuildPlane(Vec3 s, Model& m) {
 struct ModelRow {
     std::string_view name;
     Vec3 defaults;
-    void (*build)(Vec3, Model&);
+    void (*build)(Vec3, Model&);  // nullptr: built along a path
     std::string_view material = "";  // what "Default" stands for on this model
+    ModelNeeds needs = {};
 };
 
+constexpr ModelNeeds kPedalsWithShadow{.pedals = true, .blobShadow = true};
+constexpr ModelNeeds kPedals{.pedals = true};
+constexpr ModelNeeds kAlongPath{.alongPath = true};
+constexpr Vec3 kTrackDefaults{8.f, 0.8f, 3.f};
+
 constexpr std::array kModels{
-    ModelRow{"bike", Vec3(1.f), BuildBikeModel},
-    ModelRow{"rider", Vec3(1.f), BuildRiderModel},
-    ModelRow{"cyclist", Vec3(1.f), BuildCyclist},
+    ModelRow{"bike", Vec3(1.f), BuildBikeModel, "", kPedalsWithShadow},
+    ModelRow{"rider", Vec3(1.f), BuildRiderModel, "", kPedals},
+    ModelRow{"cyclist", Vec3(1.f), BuildCyclist, "", kPedalsWithShadow},
     ModelRow{"coin", Vec3(0.5f, 0.12f, 1.f), BuildCoin, "Gold"},
     ModelRow{"tree", Vec3(1.6f, 6.f, 0.f), BuildTree, "Leaves"},
     ModelRow{"stand", Vec3(20.f, 6.f, 5.f), BuildStand},
@@ -402,31 +408,42 @@ constexpr std::array kModels{
     ModelRow{"cylinder", Vec3(1.f), BuildCylinder},
     ModelRow{"cone", Vec3(1.f), BuildCone},
     ModelRow{"plane", Vec3(1.f), BuildPlane},
+    ModelRow{"track", kTrackDefaults, nullptr, "", kAlongPath},
 };
+
+const ModelRow* RowOf(std::string_view name) {
+    for (const auto& row : kModels)
+        if (row.name == name) return &row;
+    return nullptr;
+}
 
 }  // namespace
 
 bool BuildModel(std::string_view name, Vec3 size, Model& out) {
-    for (const auto& row : kModels)
-        if (row.name == name) {
-            out = Model{};
-            out.defaultMaterial = row.material;
-            row.build(Params(size, row.defaults), out);
-            return true;
-        }
-    return false;
+    const ModelRow* row = RowOf(name);
+    if (!row || !row->build) return false;
+    out = Model{};
+    out.defaultMaterial = row->material;
+    out.needs = row->needs;
+    row->build(Params(size, row->defaults), out);
+    return true;
+}
+
+ModelNeeds NeedsOf(std::string_view name) {
+    const ModelRow* row = RowOf(name);
+    return row ? row->needs : ModelNeeds{};
 }
 
 std::vector<std::string_view> ModelNames() {
     std::vector<std::string_view> names;
     for (const auto& row : kModels) names.push_back(row.name);
-    names.push_back("track");
     return names;
 }
 
 void BuildTrack(const eng::Path& path, Vec3 size, Model& out) {
     out = Model{};
-    const Vec3 p = Params(size, Vec3(8.f, 0.8f, 3.f));
+    out.needs = NeedsOf("track");
+    const Vec3 p = Params(size, kTrackDefaults);
     const float half = p.x * 0.5f, barrierHeight = p.y, verge = p.z;
     constexpr float kKerb = 0.6f, kBarrierThick = 0.3f, kMaxBankDeg = 8.f;
     const float length = path.Length();

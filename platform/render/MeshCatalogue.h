@@ -32,6 +32,10 @@
 // Glow, "flag" RiderRed, white for the rest. The road of "track", the effect "boostfx" and "sky" keep their own
 // colours whatever the material.
 // An unknown name draws a magenta cube and is reported once on standard error.
+//
+// A row also says what its model needs of the renderer beyond its geometry (ModelNeeds): "bike" and "cyclist"
+// pedal and cast a blob shadow, "rider" pedals, "track" is built along its path. The renderer goes by these
+// marks alone, never by a name.
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -66,12 +70,21 @@ struct ModelPart {
     float glow = 0.f;  // 1: drawn at full colour whatever the light (emissive)
 };
 
+// What a model asks of the renderer, marked on its catalogue row.
+struct ModelNeeds {
+    bool pedals = false;      // wheels, crank and legs turn with a pedal phase: the nearest pedalling clip at or
+                              // above the renderer, else the distance its object rode; posed by the nearest Animator
+    bool blobShadow = false;  // a soft dark disc on the ground under it
+    bool alongPath = false;   // built along the eng::SplinePath on the same object (BuildTrack), in the path's space
+};
+
 struct Model {
     std::vector<ModelPart> parts;
+    ModelNeeds needs;
     bool lit = true;
     bool fogged = true;
     bool glowing = false;  // drawn additively, without depth writes
-    bool rider = false;    // has legs to pose
+    bool legs = false;     // has legs, which the pose swings beyond the resting bounds
     std::string_view defaultMaterial;  // used when the renderer names none or "Default"
 };
 
@@ -89,10 +102,13 @@ struct BikeGeometry {
     static constexpr float kHipSide = 0.11f;
 };
 
-// Builds the model of a name, or returns false for a name that is not in the catalogue.
+// Builds the model of a name, or returns false for a name that is not in the catalogue or that is built along a
+// path (BuildTrack).
 bool BuildModel(std::string_view name, eng::Vec3 size, Model& out);
 // The road of "track" along a path.
 void BuildTrack(const eng::Path& path, eng::Vec3 size, Model& out);
+// What a name's model needs (nothing, for a name that is not in the catalogue).
+ModelNeeds NeedsOf(std::string_view name);
 // The names BuildModel knows (for tests and the window's --help text).
 std::vector<std::string_view> ModelNames();
 

@@ -163,4 +163,22 @@ Mat4 PartMatrix(const ModelPart& part, float phase, float slump, float seconds) 
     return at;
 }
 
+const FlagPose* PoseTracker::FlagsOf(const eng::Animator& animator) const {
+    auto it = flags_.find(&animator);
+    return it == flags_.end() ? nullptr : &it->second;
+}
+
+float PoseTracker::Ride(const void* key, Vec3 position) {
+    auto [it, first] = rides_.try_emplace(key);
+    Ridden& r = it->second;
+    if (!first) r.metres += glm::length(position - r.last);
+    r.last = position;
+    return r.metres;
+}
+
+void PoseTracker::Clear() {
+    flags_.clear();
+    rides_.clear();
+}
+
 }  // namespace render

@@ -18,6 +18,7 @@
 //   "RideLoop_Medium_01"             the normal riding pose
 // Poses ease in and out over about a fifth of a second.
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/engine/Math.h"
 #include "platform/render/MeshCatalogue.h"
@@ -57,5 +58,25 @@ float PhaseFromDistance(float metres);
 
 // The model-space matrix of one part at a pedal phase, for a rider slumped by `slump`, at `seconds` of time.
 eng::Mat4 PartMatrix(const ModelPart& part, float pedalPhase, float slump, float seconds);
+
+// What a scene's poses carry from one draw to the next: each Animator's flags eased over real time, and how far
+// each pedalling model rode.
+class PoseTracker {
+public:
+    void StepFlags(const eng::Animator& animator, float dt) { StepFlagPose(animator, flags_[&animator], dt); }
+    // The eased pose of an Animator stepped before, or nullptr.
+    const FlagPose* FlagsOf(const eng::Animator& animator) const;
+    // The metres ridden by what `key` stands for, now that it is at `position` (the first call counts nothing).
+    float Ride(const void* key, eng::Vec3 position);
+    void Clear();
+
+private:
+    struct Ridden {
+        eng::Vec3 last{0.f};
+        float metres = 0.f;
+    };
+    std::unordered_map<const eng::Animator*, FlagPose> flags_;
+    std::unordered_map<const void*, Ridden> rides_;
+};
 
 }  // namespace render

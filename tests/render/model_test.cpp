@@ -37,6 +37,33 @@ TEST(MeshCatalogue, EveryNameBuildsAModelWithOutwardFaces) {
     EXPECT_FALSE(render::BuildModel("dragon", Vec3(1.f), m));
 }
 
+// What the renderer does beyond drawing a model comes from these marks alone.
+TEST(MeshCatalogue, RowsMarkWhatTheirModelNeeds) {
+    struct Case {
+        const char* name;
+        bool pedals, blobShadow, alongPath;
+    };
+    const Case cases[] = {
+        {"bike", true, true, false},   {"cyclist", true, true, false}, {"rider", true, false, false},
+        {"track", false, false, true}, {"coin", false, false, false},  {"dragon", false, false, false},
+    };
+    for (const Case& c : cases) {
+        const render::ModelNeeds n = render::NeedsOf(c.name);
+        EXPECT_EQ(n.pedals, c.pedals) << c.name;
+        EXPECT_EQ(n.blobShadow, c.blobShadow) << c.name;
+        EXPECT_EQ(n.alongPath, c.alongPath) << c.name;
+        Model m;
+        if (render::BuildModel(c.name, Vec3(1.f), m)) {
+            EXPECT_EQ(m.needs.pedals, c.pedals) << c.name;
+        }
+    }
+    Model road;
+    EXPECT_FALSE(render::BuildModel("track", Vec3(1.f), road)) << "a road needs its path";
+    const eng::Path path({{Vec3(0.f), 0.f}, {Vec3(50, 0, 0), 0.f}, {Vec3(50, 0, 50), 0.f}}, true);
+    render::BuildTrack(path, Vec3(1.f), road);
+    EXPECT_TRUE(road.needs.alongPath);
+}
+
 TEST(MeshCatalogue, SizeParametersScaleTheModelAndDefaultsApplyToTheComponentDefault) {
     auto height = [](const Model& m) {
         float top = 0.f;

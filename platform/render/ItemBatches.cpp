@@ -1,0 +1,156 @@
+#include "platform/render/ItemBatches.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "platform/render/ModelLibrary.h"
+
+namespace render {
+
+namespace {
+
+struct ItemVertex {
+    eng::Vec3 position;
+    eng::Vec3 normal;
+    uint8_t rgba[4];
+    uint8_t part[2];  // index in the model; own glow, 0..255
+    uint8_t unused[2];
+};
+
+int PerCall(int parts) { return std::min(kBatchInstances, kBatchMatrices / std::max(parts, 1)); }
+
+}  // namespace
+
+GpuMesh::~GpuMesh() {
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ibo);
+    glDeleteVertexArrays(1, &vao);
+}
+
+const GpuMesh& MeshOf(const LoadedModel& model) {
+    if (model.gpu) return *model.gpu;
+    auto g = std::make_shared<GpuMesh>();
+    std::vector<ItemVertex> vertices;
+    std::vector<uint32_t> indices;
+    const auto& parts = model.model.parts;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const MeshData& mesh = parts[i].mesh;
+        const auto base = static_cast<uint32_t>(vertices.size());
+        for (const Vertex& v : mesh.vertices)
+            vertices.push_back({v.position, v.normal, {v.rgba[0], v.rgba[1], v.rgba[2], v.rgba[3]},
+                                {static_cast<uint8_t>(i), static_cast<uint8_t>(std::clamp(parts[i].glow, 0.f, 1.f) * 255.f + 0.5f)},
+                                {0, 0}});
+        for (uint32_t k : mesh.indices) indices.push_back(base + k);
+    }
+    g->parts = static_cast<int>(parts.size());
+    g->indices = static_cast<GLsizei>(indices.size());
+    glGenVertexArrays(1, &g->vao);
+    glGenBuffers(1, &g->vbo);
+    glGenBuffers(1, &g->ibo);
+    glBindVertexArray(g->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ItemVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(ItemVertex));
+    auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(ItemVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(ItemVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(ItemVertex, rgba)));
+    glEnableVertexAttribArray(3);
+    // Numbers as they are (not normalised): the index must stay whole.
+    glVertexAttribPointer(3, 2, GL_UNSIGNED_BYTE, GL_FALSE, stride, at(offsetof(ItemVertex, part)));
+    glBindVertexArray(0);
+    model.gpu = std::move(g);
+    return *model.gpu;
+}
+
+ItemBatches::~ItemBatches() {
+    if (buffer_) glDeleteBuffers(1, &buffer_);
+}
+
+void ItemBatches::Init() {
+    glGenBuffers(1, &buffer_);
+    GLint align = 16;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &align);
+    align = std::max(align, 16);
+    stride_ = (static_cast<GLsizeiptr>(sizeof(BatchBlock)) + align - 1) / align * align;
+}
+
+void ItemBatches::Begin() {
+    for (std::size_t i = 0; i < used_; ++i) groups_[i].instances.clear();
+    used_ = 0;
+    matrices_.clear();
+    calls_.clear();
+}
+
+void ItemBatches::Add(ItemGroup group, const LoadedModel& model, std::span<const eng::Mat4> parts, eng::Vec4 tint,
+                      eng::Vec4 look) {
+    if (parts.empty() || parts.size() > static_cast<std::size_t>(kBatchMatrices)) return;
+    Group* g = nullptr;
+    for (std::size_t i = 0; i < used_ && !g; ++i)
+        if (groups_[i].group == group && groups_[i].model == &model) g = &groups_[i];
+    if (!g) {
+        if (used_ == groups_.size()) groups_.emplace_back();
+        g = &groups_[used_++];
+        g->group = group;
+        g->model = &model;
+    }
+    g->instances.push_back({tint, look, matrices_.size()});
+    matrices_.insert(matrices_.end(), parts.begin(), parts.end());
+}
+
+void ItemBatches::Upload() {
+    std::size_t blocks = 0;
+    for (std::size_t i = 0; i < used_; ++i) {
+        const int per = PerCall(static_cast<int>(groups_[i].model->model.parts.size()));
+        blocks += (groups_[i].instances.size() + static_cast<std::size_t>(per) - 1) / static_cast<std::size_t>(per);
+    }
+    if (blocks == 0) return;
+    staging_.resize(blocks * static_cast<std::size_t>(stride_));
+    for (std::size_t i = 0; i < used_; ++i) {
+        const Group& g = groups_[i];
+        const GpuMesh& mesh = MeshOf(*g.model);
+        const int parts = static_cast<int>(g.model->model.parts.size());
+        const auto per = static_cast<std::size_t>(PerCall(parts));
+        for (std::size_t first = 0; first < g.instances.size(); first += per) {
+            const std::size_t n = std::min(per, g.instances.size() - first);
+            const auto offset = static_cast<GLintptr>(calls_.size()) * stride_;
+            auto* block = reinterpret_cast<BatchBlock*>(staging_.data() + offset);
+            block->parts = eng::Vec4(static_cast<float>(parts), 0.f, 0.f, 0.f);
+            for (std::size_t k = 0; k < n; ++k) {
+                const Instance& in = g.instances[first + k];
+                block->looks[2 * k] = in.tint;
+                block->looks[2 * k + 1] = in.look;
+                std::memcpy(&block->matrices[k * static_cast<std::size_t>(parts)], &matrices_[in.firstMatrix],
+                            sizeof(eng::Mat4) * static_cast<std::size_t>(parts));
+            }
+            calls_.push_back({g.group, &mesh, static_cast<GLsizei>(n),
+                              static_cast<long>(g.model->triangles) * static_cast<long>(n), offset});
+        }
+    }
+    glBindBuffer(GL_UNIFORM_BUFFER, buffer_);
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(staging_.size()), staging_.data(), GL_STREAM_DRAW);
+}
+
+BatchCounts ItemBatches::Draw(ItemGroup group) const {
+    BatchCounts counts;
+    for (const Call& c : calls_) {
+        if (c.group != group) continue;
+        glBindBufferRange(GL_UNIFORM_BUFFER, ScenePrograms::kBatchBinding, buffer_, c.offset,
+                          static_cast<GLsizeiptr>(sizeof(BatchBlock)));
+        glBindVertexArray(c.mesh->vao);
+        glDrawElementsInstanced(GL_TRIANGLES, c.mesh->indices, GL_UNSIGNED_INT, nullptr, c.instances);
+        ++counts.draws;
+        counts.triangles += c.triangles;
+    }
+    return counts;
+}
+
+}  // namespace render

@@ -1,0 +1,43 @@
+#pragma once
+// The still scenery on the GPU: each cell of StillScenery in a vertex buffer of its own, uploaded when the cell is
+// rebuilt, drawn with one call when the view sees its bounds, near cells first.
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/Gl.h"
+#include "platform/render/ItemBatches.h"
+#include "platform/render/StillScenery.h"
+
+namespace render {
+
+class Scenery {
+public:
+    Scenery() = default;
+    ~Scenery();
+    Scenery(const Scenery&) = delete;
+    Scenery& operator=(const Scenery&) = delete;
+
+    // Merges what stood still (marking those items merged) and uploads the cells that changed.
+    void Update(std::vector<DrawItem>& items);
+    // Draws the cells the view sees, with the scenery program bound and the opaque state set.
+    BatchCounts Draw(const SceneView& view);
+    // Forgets everything (a new scene).
+    void Clear();
+
+private:
+    struct GpuCell {
+        GLuint vao = 0, vbo = 0;
+        GLsizei vertices = 0;
+    };
+    struct Visible {
+        const GpuCell* cell;
+        float distance;
+    };
+    static void Free(GpuCell& cell);
+
+    StillScenery still_;
+    std::unordered_map<StillScenery::CellKey, GpuCell> gpu_;
+    std::vector<Visible> visible_;
+};
+
+}  // namespace render

@@ -1,0 +1,144 @@
+#include "platform/render/SkyPass.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/ScenePrograms.h"
+
+namespace render {
+
+using eng::Vec3;
+
+namespace {
+
+// Shared by the dome (per vertex) and the sun's patch (per pixel). `d` is a unit direction.
+#define SKY_COLOUR                                                                                        \
+    "vec3 Gradient(vec3 d) {\n"                                                                           \
+    "    return d.y > 0.0 ? mix(uFogColor.xyz, uZenith.xyz, pow(d.y, 0.55))\n"                            \
+    "                     : mix(uFogColor.xyz, uGroundHaze.xyz, min(-d.y * 6.0, 1.0));\n"                  \
+    "}\n"                                                                                                 \
+    "float Sun(vec3 d) { return max(dot(d, uSunDir.xyz), 0.0); }\n"                                        \
+    "const vec3 kSunLight = vec3(1.0, 0.9, 0.7);\n"
+
+const char* kDomeVertex = SKY_COLOUR R"(
+layout(location = 0) in vec3 aDir;
+out vec3 vColor;
+void main() {
+    vColor = Gradient(aDir) + kSunLight * pow(Sun(aDir), 12.0) * 0.15;
+    gl_Position = (uSkyViewProj * vec4(aDir, 0.0)).xyww;  // as far as can be: at the far plane, whatever the near one
+}
+)";
+
+const char* kDomeFragment = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor, 1.0);
+}
+)";
+
+const char* kSunVertex = R"(
+layout(location = 0) in vec3 aDir;
+out vec3 vDir;
+void main() {
+    vDir = aDir;
+    gl_Position = (uSkyViewProj * vec4(aDir, 0.0)).xyww;
+}
+)";
+
+const char* kSunFragment = SKY_COLOUR R"(
+in vec3 vDir;
+out vec4 fragColor;
+void main() {
+    vec3 d = normalize(vDir);
+    float s = Sun(d);
+    fragColor = vec4(Gradient(d) + kSunLight * (pow(s, 400.0) * 0.8 + pow(s, 12.0) * 0.15), 1.0);
+}
+)";
+
+#undef SKY_COLOUR
+
+// Heights of the dome's rings, in degrees above the horizon: close together where the gradient turns fastest.
+// The lowest is where the darkening below the horizon ends (the sine of it is -1/6).
+constexpr std::array kRings{-9.594f, -7.f, -5.f, -3.f, -1.5f, -0.5f, 0.f,  0.1f, 0.3f, 0.6f, 1.f,  1.6f,
+                            2.5f,    4.f,  6.f,  9.f,  13.f,  18.f,  25.f, 34.f, 45.f, 58.f, 72.f, 90.f};
+constexpr int kSegments = 24;
+// Beyond this angle from the sun its disc adds less than half a colour step.
+constexpr float kSunPatchDegrees = 10.f;
+
+}  // namespace
+
+SkyPass::~SkyPass() {
+    for (GLuint p : {dome_, sun_})
+        if (p) glDeleteProgram(p);
+    for (GLuint b : {domeVbo_, domeIbo_, sunVbo_})
+        if (b) glDeleteBuffers(1, &b);
+    for (GLuint a : {domeVao_, sunVao_})
+        if (a) glDeleteVertexArrays(1, &a);
+}
+
+void SkyPass::Init() {
+    dome_ = BuildSceneProgram(kDomeVertex, kDomeFragment, false, "sky dome");
+    sun_ = BuildSceneProgram(kSunVertex, kSunFragment, true, "sun");
+
+    std::vector<Vec3> dirs;
+    std::vector<uint16_t> indices;
+    for (float ring : kRings)
+        for (int s = 0; s < kSegments; ++s) {
+            const float e = glm::radians(ring), a = 6.2831853f * static_cast<float>(s) / kSegments;
+            dirs.emplace_back(std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a));
+        }
+    for (std::size_t r = 0; r + 1 < kRings.size(); ++r)
+        for (int s = 0; s < kSegments; ++s) {
+            const auto at = [&](std::size_t ring, int seg) {
+                return static_cast<uint16_t>(ring * kSegments + static_cast<std::size_t>(seg % kSegments));
+            };
+            indices.insert(indices.end(), {at(r, s), at(r, s + 1), at(r + 1, s + 1)});
+            if (r + 2 < kRings.size()) indices.insert(indices.end(), {at(r, s), at(r + 1, s + 1), at(r + 1, s)});
+        }
+    domeIndices_ = static_cast<GLsizei>(indices.size());
+    glGenVertexArrays(1, &domeVao_);
+    glGenBuffers(1, &domeVbo_);
+    glGenBuffers(1, &domeIbo_);
+    glBindVertexArray(domeVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, domeVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dirs.size() * sizeof(Vec3)), dirs.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, domeIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+
+    // A square round the sun, in directions.
+    const Vec3 sun = light::kSunDir;
+    const Vec3 u = glm::normalize(glm::cross(sun, Vec3(0, 1, 0)));
+    const Vec3 v = glm::cross(u, sun);
+    const float k = std::tan(glm::radians(kSunPatchDegrees)) * 1.05f;
+    const std::array<Vec3, 6> patch{sun + (-u - v) * k, sun + (u - v) * k, sun + (u + v) * k,
+                                    sun + (-u - v) * k, sun + (u + v) * k, sun + (-u + v) * k};
+    glGenVertexArrays(1, &sunVao_);
+    glGenBuffers(1, &sunVbo_);
+    glBindVertexArray(sunVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, sunVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof patch, patch.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindVertexArray(0);
+}
+
+Vec3 SkyPass::ClearColour(const SceneView& view) { return view.groundHaze; }
+
+void SkyPass::Draw() const {
+    glUseProgram(dome_);
+    glBindVertexArray(domeVao_);
+    glDrawElements(GL_TRIANGLES, domeIndices_, GL_UNSIGNED_SHORT, nullptr);
+    glUseProgram(sun_);
+    glBindVertexArray(sunVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+long SkyPass::triangles() const { return domeIndices_ / 3 + 2; }
+
+}  // namespace render

@@ -1,0 +1,64 @@
+#pragma once
+// What stands still, merged. An item whose model has no moving part, drawn opaque and unchanged (place, colour)
+// for a few draws running, is baked: lit and placed in the world once, on the CPU, its triangles sorted into
+// square cells of the ground by where they lie. Each cell is then drawn with one call and culled by its bounds
+// (Scenery.h), so a road round the whole scene costs only the stretch in view. An item that moves, changes or goes
+// is taken out again, and only the cells it touched are rebuilt. No GL here.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+
+namespace render {
+
+class StillScenery {
+public:
+    // Metres along a side of a cell, and how many draws running an item must stay unchanged to be merged.
+    static constexpr float kCellSize = 64.f;
+    static constexpr int kSettleDraws = 8;
+
+    using CellKey = int64_t;
+    struct Vertex {
+        eng::Vec3 position;
+        eng::Vec4 colour;  // lit; a: 1 fogged, 0 not
+    };
+    struct Cell {
+        std::vector<Vertex> vertices;  // three a triangle, in world space
+        eng::Vec3 lo{0.f}, hi{0.f};    // their bounds
+        std::vector<const eng::MeshRenderer*> members;
+    };
+
+    // Takes the items that stood still long enough in (marking them merged), lets go of those that moved, changed
+    // or went, and rebuilds the cells that changed.
+    void Update(std::vector<DrawItem>& items);
+    const std::unordered_map<CellKey, Cell>& cells() const { return cells_; }
+    // The cells the last Update rebuilt; one that was emptied is no longer in cells().
+    const std::vector<CellKey>& rebuilt() const { return rebuilt_; }
+    // Forgets everything (a new scene).
+    void Clear();
+    static CellKey CellOf(eng::Vec3 p);
+
+private:
+    struct Tracked {
+        const LoadedModel* model = nullptr;
+        eng::Mat4 world{0.f};
+        eng::Vec4 tint{0.f};
+        float glow = 0.f;
+        int still = 0;
+        uint32_t seen = 0;
+        bool merged = false;
+        std::unordered_map<CellKey, std::vector<Vertex>> pieces;  // its triangles by cell, while merged
+    };
+
+    void Merge(const eng::MeshRenderer* key, Tracked& t);
+    void Release(const eng::MeshRenderer* key, Tracked& t);
+    void Rebuild(CellKey key, Cell& cell);
+
+    std::unordered_map<const eng::MeshRenderer*, Tracked> tracked_;
+    std::unordered_map<CellKey, Cell> cells_;
+    std::vector<CellKey> dirty_, rebuilt_;
+    uint32_t frame_ = 0;
+};
+
+}  // namespace render

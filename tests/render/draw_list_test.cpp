@@ -1,0 +1,302 @@
+// The collect and view passes (the draw list) and the still scenery: what the renderer decides before any GL call.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
+#include "platform/path/SplinePath.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/StillScenery.h"
+
+namespace {
+
+using eng::Mat4;
+using eng::Vec3;
+using eng::Vec4;
+using render::DrawItem;
+using render::DrawList;
+
+class DrawListTest : public ::testing::Test {
+protected:
+    eng::Engine engine;
+    render::DrawListBuilder builder;
+
+    void Load(eng::SceneBuilder build) {
+        engine.RegisterScene("T", std::move(build));
+        engine.LoadScene("T");
+        builder.OnSceneChanged();
+    }
+    DrawList& Build(float dt = 0.f) { return builder.Build(engine.scene(), 1280, 720, dt); }
+    const DrawItem* ItemOf(const std::string& name) {
+        for (const DrawItem& item : builder.list().items)
+            if (item.renderer->object().name() == name) return &item;
+        return nullptr;
+    }
+    static eng::SceneObject& Mesh(eng::Scene& s, const std::string& name, const std::string& mesh, Vec3 at) {
+        eng::SceneObject& o = s.CreateObject(name);
+        o.transform.localPosition = at;
+        o.Attach<eng::MeshRenderer>().mesh = mesh;
+        return o;
+    }
+    // A camera at the origin looking along +Z, of `depth`.
+    static eng::Camera& CameraAt(eng::Scene& s, const std::string& name, float depth, float yawDeg = 0.f) {
+        eng::SceneObject& o = s.CreateObject(name);
+        o.transform.setLocalEulerAngles(Vec3(0, yawDeg, 0));
+        auto& c = o.Attach<eng::Camera>();
+        c.depth = depth;
+        return c;
+    }
+};
+
+TEST_F(DrawListTest, TheDeepestCameraIsShownAndDecidesWhatIsInView) {
+    Load([](eng::Scene& s) {
+        CameraAt(s, "Front", 0.f);
+        CameraAt(s, "Back", 2.f, 180.f).clearColor = Vec4(0.2f, 0.4f, 0.6f, 1.f);
+        Mesh(s, "Ahead", "cube", Vec3(0, 0, 20));
+        Mesh(s, "Behind", "cube", Vec3(0, 0, -20));
+    });
+    const DrawList& list = Build();
+    ASSERT_NE(list.view.camera, nullptr);
+    EXPECT_EQ(list.view.camera->object().name(), "Back");
+    EXPECT_EQ(list.view.cameras, 2);
+    EXPECT_EQ(list.view.horizon, glm::mix(Vec3(0.2f, 0.4f, 0.6f), Vec3(1.f), 0.35f));  // the fog's colour too
+    // Both are listed (still scenery is kept whole); only the one the shown camera faces is in view.
+    ASSERT_NE(ItemOf("Ahead"), nullptr);
+    ASSERT_NE(ItemOf("Behind"), nullptr);
+    EXPECT_FALSE(ItemOf("Ahead")->inView);
+    EXPECT_TRUE(ItemOf("Behind")->inView);
+}
+
+TEST_F(DrawListTest, WithoutACameraNothingIsListed) {
+    Load([](eng::Scene& s) { Mesh(s, "Box", "cube", Vec3(0, 0, 5)); });
+    const DrawList& list = Build();
+    EXPECT_EQ(list.view.camera, nullptr);
+    EXPECT_TRUE(list.items.empty());
+}
+
+TEST_F(DrawListTest, HiddenObjectsAndDisabledRenderersAreLeftOut) {
+    Load([](eng::Scene& s) {
+        CameraAt(s, "Cam", 0.f);
+        Mesh(s, "Hidden", "cube", Vec3(0, 0, 5)).SetShown(false);
+        Mesh(s, "Off", "cube", Vec3(0, 0, 5)).Find<eng::MeshRenderer>()->setEnabled(false);
+        Mesh(s, "Shown", "cube", Vec3(0, 0, 5));
+    });
+    Build();
+    EXPECT_EQ(builder.list().items.size(), 1u);
+    EXPECT_NE(ItemOf("Shown"), nullptr);
+}
+
+// Whether a model pedals is its catalogue row's say, not its name's: the same clip drives a bike and leaves a tree.
+TEST_F(DrawListTest, ModelsMarkedToPedalFollowTheNearestPedallingClip) {
+    Load([](eng::Scene& s) {
+        CameraAt(s, "Cam", 0.f);
+        eng::SceneObject& rider = s.CreateObject("Rider");
+        rider.transform.localPosition = Vec3(0, 0, 10);
+        auto& anim = rider.Attach<eng::Animation>();
+        anim.clips = {"Bicycle_Racing_Animation-003"};
+        anim.clip = anim.clips[0];
+        for (const char* mesh : {"bike", "rider", "cyclist", "tree"}) {
+            eng::SceneObject& part = s.CreateObject(mesh, &rider);
+            part.Attach<eng::MeshRenderer>().mesh = mesh;
+        }
+    });
+    for (int i = 0; i < 10; ++i) engine.Frame();
+    Build();
+    const auto* anim = engine.Find("Rider")->Find<eng::Animation>();
+    const float phase = render::PoseOfAnimation(*anim).pedalPhase;
+    ASSERT_GT(phase, 0.f);
+    for (const char* mesh : {"bike", "rider", "cyclist"}) {
+        ASSERT_NE(ItemOf(mesh), nullptr) << mesh;
+        EXPECT_FLOAT_EQ(ItemOf(mesh)->phase, phase) << mesh;
+    }
+    EXPECT_EQ(ItemOf("tree")->phase, 0.f);
+}
+
+TEST_F(DrawListTest, WithoutAClipThePedalsFollowTheDistanceRidden) {
+    Load([](eng::Scene& s) {
+        CameraAt(s, "Cam", 0.f);
+        Mesh(s, "Bike", "bike", Vec3(0, 0, 10));
+    });
+    Build();
+    EXPECT_EQ(ItemOf("Bike")->phase, 0.f);
+    engine.Find("Bike")->transform.localPosition = Vec3(3, 0, 10);
+    Build();
+    EXPECT_FLOAT_EQ(ItemOf("Bike")->phase, render::PhaseFromDistance(3.f));
+}
+
+TEST_F(DrawListTest, ARoadFollowsItsPathWhereThePathIs) {
+    struct Case {
+        bool local;
+        Vec3 expected;
+    };
+    for (const Case c : {Case{false, Vec3(0.f)}, Case{true, Vec3(100.f, 0.f, 0.f)}}) {
+        Load([&](eng::Scene& s) {
+            CameraAt(s, "Cam", 0.f);
+            eng::SceneObject& road = Mesh(s, "Road", "track", Vec3(100, 0, 0));
+            auto& path = road.Attach<eng::SplinePath>();
+            path.local = c.local;
+            for (int i = 0; i < 8; ++i) {
+                const float a = 6.2831853f * static_cast<float>(i) / 8.f;
+                path.nodes.push_back({Vec3(std::cos(a) * 60.f, 0.f, std::sin(a) * 40.f), 0.f});
+            }
+        });
+        Build();
+        ASSERT_NE(ItemOf("Road"), nullptr);
+        EXPECT_EQ(Vec3(ItemOf("Road")->world[3]), c.expected) << "local " << c.local;
+        EXPECT_TRUE(ItemOf("Road")->model->model.needs.alongPath);
+    }
+}
+
+TEST_F(DrawListTest, ARoadWithoutAPathIsLeftOutAndAnUnknownMeshIsACube) {
+    Load([](eng::Scene& s) {
+        CameraAt(s, "Cam", 0.f);
+        Mesh(s, "Road", "track", Vec3(0, 0, 5));
+        Mesh(s, "Odd", "dragon", Vec3(0, 0, 5));
+    });
+    testing::internal::CaptureStderr();
+    Build();
+    Build();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ItemOf("Road"), nullptr);
+    ASSERT_NE(ItemOf("Odd"), nullptr);
+    EXPECT_EQ(ItemOf("Odd")->model->triangles, 12u);
+    // Each is said once, naming the object.
+    auto count = [&](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = said.find(what); at != std::string::npos; at = said.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("Road: mesh \"track\" needs an eng::SplinePath"), 1u) << said;
+    EXPECT_EQ(count("unknown mesh \"dragon\" on \"Odd\""), 1u) << said;
+}
+
+// Between logic frames a moving object is drawn part of the way; one that did not move stays exactly where it is
+// (the still scenery compares places exactly).
+TEST_F(DrawListTest, BetweenLogicFramesMovedObjectsArePartWayAndStillOnesExact) {
+    Load([](eng::Scene& s) {
+        CameraAt(s, "Cam", 0.f);
+        Mesh(s, "Moving", "cube", Vec3(0, 0, 10));
+        Mesh(s, "Still", "cube", Vec3(0.1f, 0.7f, 10.3f)).transform.setLocalEulerAngles(Vec3(13.f, 37.f, 71.f));
+    });
+    builder.BeforeLogicFrame(engine);
+    engine.Find("Moving")->transform.localPosition = Vec3(2, 0, 10);
+    builder.SetBlend(1.f);
+    Build();
+    const Mat4 stillAtEnd = ItemOf("Still")->world;
+    for (float blend : {0.25f, 0.33f, 0.5f, 0.9f}) {
+        builder.SetBlend(blend);
+        Build();
+        EXPECT_NEAR(ItemOf("Moving")->world[3].x, 2.f * blend, 1e-5f);
+        EXPECT_EQ(ItemOf("Still")->world, stillAtEnd) << blend;
+    }
+}
+
+// A stand-in for a renderer: the still scenery only uses its address as a key.
+struct Items {
+    std::vector<eng::MeshRenderer> renderers = std::vector<eng::MeshRenderer>(4);
+    std::vector<std::unique_ptr<render::LoadedModel>> models;
+
+    const render::LoadedModel* Model(const char* name, Vec3 size = Vec3(1.f)) {
+        render::Model m;
+        EXPECT_TRUE(render::BuildModel(name, size, m)) << name;
+        models.push_back(render::LoadModel(std::move(m)));
+        return models.back().get();
+    }
+    DrawItem Item(int which, const render::LoadedModel* model, Vec3 at) {
+        DrawItem item;
+        item.renderer = &renderers[static_cast<std::size_t>(which)];
+        item.model = model;
+        item.world = glm::translate(Mat4(1.f), at);
+        return item;
+    }
+};
+
+std::size_t Vertices(const render::StillScenery& s) {
+    std::size_t n = 0;
+    for (const auto& [key, cell] : s.cells()) n += cell.vertices.size();
+    return n;
+}
+
+TEST(StillScenery, AnItemMergesOnceItStoodStillForTheSettlingDraws) {
+    Items items;
+    render::StillScenery still;
+    std::vector<DrawItem> list{items.Item(0, items.Model("cube"), Vec3(10, 0, 5))};
+    for (int i = 0; i < render::StillScenery::kSettleDraws; ++i) {
+        still.Update(list);
+        EXPECT_FALSE(list[0].merged) << i;
+    }
+    still.Update(list);
+    EXPECT_TRUE(list[0].merged);
+    EXPECT_EQ(Vertices(still), 36u);
+    ASSERT_EQ(still.cells().size(), 1u);
+    const auto& cell = still.cells().begin()->second;
+    EXPECT_EQ(cell.lo, Vec3(9.5f, -0.5f, 4.5f));
+    EXPECT_EQ(cell.hi, Vec3(10.5f, 0.5f, 5.5f));
+    EXPECT_EQ(still.rebuilt().size(), 1u);
+    still.Update(list);
+    EXPECT_TRUE(still.rebuilt().empty()) << "nothing changed, nothing rebuilt";
+}
+
+TEST(StillScenery, AnItemThatMovesChangesOrGoesIsTakenOutAndItsCellRebuilt) {
+    enum class Change { Move, Tint, Glow, Go };
+    for (Change change : {Change::Move, Change::Tint, Change::Glow, Change::Go}) {
+        Items items;
+        render::StillScenery still;
+        const render::LoadedModel* cube = items.Model("cube");
+        std::vector<DrawItem> list{items.Item(0, cube, Vec3(10, 0, 5)), items.Item(1, cube, Vec3(20, 0, 5))};
+        for (int i = 0; i <= render::StillScenery::kSettleDraws; ++i) still.Update(list);
+        ASSERT_TRUE(list[0].merged && list[1].merged);
+        ASSERT_EQ(Vertices(still), 72u);
+        switch (change) {
+            case Change::Move: list[1].world = glm::translate(Mat4(1.f), Vec3(21, 0, 5)); break;
+            case Change::Tint: list[1].tint = Vec4(1, 0, 0, 1); break;
+            case Change::Glow: list[1].glow = 1.f; break;
+            case Change::Go: list.pop_back(); break;
+        }
+        still.Update(list);
+        EXPECT_TRUE(list[0].merged) << static_cast<int>(change);
+        if (change != Change::Go) {
+            EXPECT_FALSE(list[1].merged) << static_cast<int>(change);
+        }
+        EXPECT_EQ(Vertices(still), 36u) << static_cast<int>(change);
+        EXPECT_EQ(still.rebuilt().size(), 1u) << static_cast<int>(change);
+        for (const auto& [key, cell] : still.cells()) EXPECT_LE(cell.hi.x, 10.5f) << static_cast<int>(change);
+    }
+}
+
+TEST(StillScenery, ModelsThatMoveByThemselvesGlowOrAreSeeThroughNeverMerge) {
+    Items items;
+    render::StillScenery still;
+    std::vector<DrawItem> list{items.Item(0, items.Model("bike"), Vec3(0.f)),
+                               items.Item(1, items.Model("boostfx"), Vec3(0.f)),
+                               items.Item(2, items.Model("cube"), Vec3(0.f))};
+    list[2].alpha = 0.5f;
+    for (int i = 0; i < 3 * render::StillScenery::kSettleDraws; ++i) still.Update(list);
+    for (const DrawItem& item : list) EXPECT_FALSE(item.merged);
+    EXPECT_TRUE(still.cells().empty());
+}
+
+TEST(StillScenery, TrianglesGoToTheCellOfTheirMiddleLitAsTheShadersLight) {
+    Items items;
+    render::StillScenery still;
+    // A plane of two triangles across four cells: each triangle goes whole to the cell its middle lies in.
+    const float size = 2.f * render::StillScenery::kCellSize;
+    std::vector<DrawItem> list{items.Item(0, items.Model("plane", Vec3(size, 1.f, size)), Vec3(0.f))};
+    list[0].tint = Vec4(0.5f, 0.25f, 1.f, 1.f);
+    for (int i = 0; i <= render::StillScenery::kSettleDraws; ++i) still.Update(list);
+    ASSERT_EQ(still.cells().size(), 2u);
+    const Vec3 lit = render::LitColour(Vec3(0.5f, 0.25f, 1.f), Vec3(0, 1, 0), 0.f);
+    for (const auto& [key, cell] : still.cells()) {
+        ASSERT_EQ(cell.vertices.size(), 3u);
+        Vec3 middle(0.f);
+        for (const auto& v : cell.vertices) {
+            middle += v.position / 3.f;
+            EXPECT_NEAR(glm::length(Vec3(v.colour) - lit), 0.f, 1e-5f);
+            EXPECT_EQ(v.colour.a, 1.f);  // fogged
+        }
+        EXPECT_EQ(key, render::StillScenery::CellOf(middle));
+    }
+}
+
+}  // namespace
