@@ -220,9 +220,9 @@ TEST_F(ObjectsTest, FindByClassSeesTheClassAndItsBases) {
         EXPECT_NE(o.Find<UiElement>(), nullptr);
         EXPECT_EQ(o.Find<UiElement>(), o.Find<Image>());
         EXPECT_EQ(o.Find<Text>(), nullptr);
-        std::vector<Component*> all;
-        o.FindAll<Component>(all);
-        EXPECT_EQ(all.size(), 2u);
+        std::vector<UiElement*> elements;
+        o.FindAll<UiElement>(elements);
+        EXPECT_EQ(elements.size(), 1u);
     }
 }
 
