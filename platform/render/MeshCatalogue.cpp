@@ -383,8 +383,8 @@ struct ModelRow {
     ModelNeeds needs = {};
 };
 
-constexpr ModelNeeds kPedalsWithShadow{.pedals = true, .blobShadow = true};
-constexpr ModelNeeds kPedals{.pedals = true};
+constexpr ModelNeeds kPedalsWithShadow{.pedals = true, .blobShadow = true, .fadesNearCamera = true};
+constexpr ModelNeeds kPedals{.pedals = true, .fadesNearCamera = true};
 constexpr ModelNeeds kAlongPath{.alongPath = true};
 constexpr Vec3 kTrackDefaults{8.f, 0.8f, 3.f};
 

@@ -34,7 +34,8 @@
 // An unknown name draws a magenta cube and is reported once on standard error.
 //
 // A row also says what its model needs of the renderer beyond its geometry (ModelNeeds): "bike" and "cyclist"
-// pedal and cast a blob shadow, "rider" pedals, "track" is built along its path. The renderer goes by these
+// pedal and cast a blob shadow, "rider" pedals, "track" is built along its path; all three riders' models fade out
+// right under the camera. The renderer goes by these
 // marks alone, never by a name.
 #include <functional>
 #include <string_view>
@@ -76,6 +77,7 @@ struct ModelNeeds {
                               // above the renderer, else the distance its object rode; posed by the nearest Animator
     bool blobShadow = false;  // a soft dark disc on the ground under it
     bool alongPath = false;   // built along the eng::SplinePath on the same object (BuildTrack), in the path's space
+    bool fadesNearCamera = false;  // fades out as it comes right up to the camera (NearCameraFade)
 };
 
 struct Model {

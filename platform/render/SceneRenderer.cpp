@@ -113,7 +113,8 @@ void SceneRenderer::Queue(DrawList& list, float seconds) {
         ++stats_.renderers;
         if (item.model->model.needs.blobShadow) {
             const Mat4 under = ShadowUnder(item.world);
-            batches_.Add(ItemGroup::Shadow, *shadow_, {&under, 1}, Vec4(1.f), Vec4(1.f, kShadowAlpha, 1.f, 0.f));
+            batches_.Add(ItemGroup::Shadow, *shadow_, {&under, 1}, Vec4(1.f),
+                         Vec4(1.f, kShadowAlpha * item.alpha, 1.f, 0.f));
         }
         if (item.merged) ++stats_.merged;
         else if (item.model->model.glowing) add(item, ItemGroup::Glow, kGlowAlpha);
