@@ -17,8 +17,10 @@
 //   "banner"    (width 12, height 5, -)                finish banner: two posts and a chequered strip
 //   "boostpad"  (width 3, -, length 4)                 glowing pad with chevrons pointing +Z
 //   "boostfx"   (radius 1.5, height 2.5, -)            boost effect: glowing rays that spin and pulse
-//   "ground"    (width 1200, -, length 1200)           grass field at y = 0 in patches of two shades
-//   "sky"       (radius 700, hill height 60, -)        distant hills and clouds round the origin (no fog)
+//   "ground"    (width 1200, variant, length 1200)     grass field at y = 0, its tones wandering, with patches
+//                                                      and paths; variant 0 a park, 1 hill country
+//   "sky"       (radius 460, hill height 60, variant)  three rings of distant hills round the origin, fogged by
+//                                                      their distance; variant 0 rolling country, 1 mountains
 //   "turntable" (radius 2, height 0.3, -)              showcase disc for the shop models
 //   "flag"      (height 4, flag width 1.6, -)          pole with a flag; the flag takes the tint
 //   "track"     (road width 8, barrier height 0.8,     road along the eng::SplinePath on the same object:
@@ -30,7 +32,7 @@
 // Colour: the parts that take a tint are neutral, and the material colours them (Materials.h). A renderer whose
 // material is empty or "Default" gets the model's own: "ground" Grass, "tree" Leaves, "coin" Gold, "boostpad"
 // Glow, "flag" RiderRed, white for the rest. The road of "track", the effect "boostfx" and "sky" keep their own
-// colours whatever the material.
+// colours whatever the material; the ground's paths keep theirs, its grass and patches take the material's.
 // An unknown name draws a magenta cube and is reported once on standard error.
 //
 // A row also says what its model needs of the renderer beyond its geometry (ModelNeeds): "bike" and "cyclist"

@@ -144,7 +144,7 @@ void SceneRenderer::DrawSky() {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     sky_.Draw();
-    Count({2, sky_.triangles()});
+    Count({3, sky_.triangles()});
 }
 
 // Blob shadows, then see-through items, then glowing effects: blended over the opaque scene without writing depth.
