@@ -461,6 +461,115 @@ void BuildSky(Vec3 p, Model& m) {
     }
 }
 
+void BuildFloodlight(Vec3 p, Model& m) {
+    const float h = p.x;
+    {
+        MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+        b.SetColor(palette::kSteel);
+        b.Cylinder(Vec3(0.f), 0.45f, 0.22f, h, 6);
+        b.SetColor(palette::kDark);
+        b.Box(Vec3(0, h + 0.9f, -0.25f), Vec3(4.4f, 2.6f, 0.3f));
+    }
+    // The lamps glow whatever the light: seen from afar they mark the stadium.
+    ModelPart& lamps = AddPart(m, PartRole::Body);
+    lamps.glow = 1.f;
+    MeshBuilder b(lamps.mesh);
+    b.SetColor(Vec3(1.f, 0.97f, 0.82f));
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 4; ++i)
+            b.Box(Vec3(-1.5f + static_cast<float>(i), h + 0.3f + 1.2f * static_cast<float>(row), 0.f), Vec3(0.8f, 0.8f, 0.25f));
+}
+
+void BuildHoarding(Vec3 p, Model& m) {
+    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    const float w = p.x, h = p.y;
+    b.SetColor(palette::kDark);
+    for (float s : {-0.45f, 0.45f}) b.Box(Vec3(s * w, 0.3f, 0.1f), Vec3(0.15f, 0.6f, 0.15f));
+    b.SetColor(palette::kWhite, 1.f);
+    b.Box(Vec3(0, 0.6f + h * 0.5f, 0), Vec3(w, h, 0.12f));
+    // A white band across the board's face, and a darker one along its foot.
+    b.SetColor(palette::kWhite);
+    b.Box(Vec3(0, 0.6f + h * 0.55f, 0.07f), Vec3(w * 0.7f, h * 0.22f, 0.02f));
+    b.SetColor(palette::kDark);
+    b.Box(Vec3(0, 0.6f + h * 0.06f, 0.07f), Vec3(w, h * 0.12f, 0.02f));
+}
+
+void BuildWindmill(Vec3 p, Model& m) {
+    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    const float h = p.x;
+    b.SetColor(Vec3(0.92f, 0.90f, 0.84f));
+    b.Cylinder(Vec3(0.f), h * 0.2f, h * 0.12f, h, 8);
+    b.SetColor(Vec3(0.45f, 0.22f, 0.16f));
+    b.Cylinder(Vec3(0, h, 0), h * 0.14f, 0.f, h * 0.22f, 8, false);
+    b.SetColor(palette::kDark);
+    b.Box(Vec3(0, h * 0.15f, h * 0.19f), Vec3(h * 0.08f, h * 0.16f, 0.2f));
+    // Four sails, still, facing +Z.
+    const Vec3 hub(0, h * 0.92f, h * 0.16f);
+    for (int i = 0; i < 4; ++i) {
+        const float a = kPi * 0.25f + kPi * 0.5f * static_cast<float>(i);
+        const Vec3 dir(std::cos(a), std::sin(a), 0);
+        b.SetColor(Vec3(0.40f, 0.30f, 0.22f));
+        b.Tube(hub, hub + dir * (h * 0.62f), h * 0.025f);
+        b.SetColor(Vec3(0.95f, 0.93f, 0.88f));
+        const Vec3 side(-dir.y, dir.x, 0);
+        b.Quad(hub + dir * (h * 0.15f), hub + dir * (h * 0.6f), hub + dir * (h * 0.6f) + side * (h * 0.12f),
+               hub + dir * (h * 0.15f) + side * (h * 0.12f), Vec3(0, 0, 1));
+        b.Quad(hub + dir * (h * 0.15f), hub + dir * (h * 0.6f), hub + dir * (h * 0.6f) + side * (h * 0.12f),
+               hub + dir * (h * 0.15f) + side * (h * 0.12f), Vec3(0, 0, -1));
+    }
+    b.SetColor(palette::kDark);
+    b.Box(hub, Vec3(h * 0.07f));
+}
+
+void BuildRock(Vec3 p, Model& m) {
+    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    const float r = p.x, h = p.y;
+    const auto seed = static_cast<uint32_t>(p.z) * 97u + 5u;
+    constexpr int kSides = 7;
+    // A lumpy boulder: a squat ring, a narrower one above, and a top, each corner pushed in or out a little.
+    Vec3 low[kSides], mid[kSides];
+    for (int i = 0; i < kSides; ++i) {
+        const float a = 2.f * kPi * static_cast<float>(i) / kSides;
+        const Vec3 d(std::cos(a), 0, std::sin(a));
+        low[i] = d * (r * (0.85f + 0.3f * Hash(seed + static_cast<uint32_t>(i)))) + Vec3(0, -0.1f, 0);
+        mid[i] = d * (r * (0.55f + 0.3f * Hash(seed + 20u + static_cast<uint32_t>(i)))) +
+                 Vec3(0, h * (0.5f + 0.25f * Hash(seed + 40u + static_cast<uint32_t>(i))), 0);
+    }
+    const Vec3 top(r * 0.15f * (Hash(seed + 60u) - 0.5f), h, 0);
+    for (int i = 0; i < kSides; ++i) {
+        const int j = (i + 1) % kSides;
+        const Vec3 out = low[i] + low[j];
+        b.SetColor(Vec3(1.f) * (0.82f + 0.18f * Hash(seed + 80u + static_cast<uint32_t>(i))), 1.f);
+        b.Quad(low[i], low[j], mid[j], mid[i], Vec3(out.x, 0.f, out.z));
+        b.SetColor(Vec3(1.f) * (0.95f + 0.1f * Hash(seed + 90u + static_cast<uint32_t>(i))), 1.f);
+        b.Triangle(mid[i], mid[j], top, out + Vec3(0, r, 0));
+    }
+}
+
+void BuildHayBale(Vec3 p, Model& m) {
+    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    // A round bale lying on its side, its axis along X.
+    b.SetTransform(glm::rotate(Mat4(1.f), kPi * 0.5f, Vec3(0, 0, 1)));
+    b.SetColor(Vec3(0.86f, 0.74f, 0.40f));
+    b.Cylinder(Vec3(0, -p.y * 0.5f, -p.x), p.x, p.x, p.y, 10);
+    b.SetColor(Vec3(0.76f, 0.62f, 0.30f));
+    b.Cylinder(Vec3(0, -p.y * 0.5f - 0.02f, -p.x), p.x * 0.55f, p.x * 0.55f, p.y + 0.04f, 10);
+}
+
+void BuildLawn(Vec3 p, Model& m) {
+    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    // Mown stripes across its length, a shade lighter and darker in turn, a hair above the ground.
+    const float w = p.x, l = p.z, stripe = Or(p.y, 6.f);
+    const int stripes = std::max(1, static_cast<int>(l / stripe));
+    for (int i = 0; i < stripes; ++i) {
+        const float z0 = -l * 0.5f + l * static_cast<float>(i) / static_cast<float>(stripes);
+        const float z1 = z0 + l / static_cast<float>(stripes);
+        b.SetColor(Vec3(i % 2 ? 1.08f / 1.1f : 0.9f / 1.1f), 1.f);
+        b.Quad(Vec3(-w * 0.5f, 0.01f, z0), Vec3(w * 0.5f, 0.01f, z0), Vec3(w * 0.5f, 0.01f, z1), Vec3(-w * 0.5f, 0.01f, z1),
+               Vec3(0, 1, 0));
+    }
+}
+
 void BuildTurntable(Vec3 p, Model& m) {
     MeshBuilder b(AddPart(m, PartRole::Body).mesh);
     b.SetColor(palette::kDark);
@@ -533,6 +642,12 @@ constexpr std::array kModels{
     ModelRow{"ground", Vec3(1200.f, 0.f, 1200.f), BuildGround, "Grass"},
     ModelRow{"sky", Vec3(460.f, 60.f, 0.f), BuildSky},
     ModelRow{"turntable", Vec3(2.f, 0.3f, 1.f), BuildTurntable},
+    ModelRow{"floodlight", Vec3(22.f, 1.f, 1.f), BuildFloodlight},
+    ModelRow{"hoarding", Vec3(8.f, 1.2f, 1.f), BuildHoarding, "RiderBlue"},
+    ModelRow{"windmill", Vec3(14.f, 1.f, 1.f), BuildWindmill},
+    ModelRow{"rock", Vec3(1.5f, 1.4f, 0.f), BuildRock, "Concrete"},
+    ModelRow{"haybale", Vec3(0.8f, 1.2f, 1.f), BuildHayBale},
+    ModelRow{"lawn", Vec3(60.f, 6.f, 100.f), BuildLawn, "Grass"},
     ModelRow{"flag", Vec3(4.f, 1.6f, 1.f), BuildFlag, "RiderRed"},
     ModelRow{"cube", Vec3(1.f), BuildCube},
     ModelRow{"sphere", Vec3(1.f), BuildSphere},

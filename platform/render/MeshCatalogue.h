@@ -22,6 +22,12 @@
 //   "sky"       (radius 460, hill height 60, variant)  three rings of distant hills round the origin, fogged by
 //                                                      their distance; variant 0 rolling country, 1 mountains
 //   "turntable" (radius 2, height 0.3, -)              showcase disc for the shop models
+//   "floodlight" (height 22, -, -)                     stadium mast with a bank of glowing lamps facing +Z
+//   "hoarding"  (width 8, height 1.2, -)               advertising board on legs; the board takes the tint
+//   "windmill"  (height 14, -, -)                      white tower, red cap, four still sails facing +Z
+//   "rock"      (radius 1.5, height 1.4, variant)      lumpy boulder; takes the tint
+//   "haybale"   (radius 0.8, length 1.2, -)            round straw bale lying along X
+//   "lawn"      (width 60, stripe 6, length 100)       mown stripes across its length, just above the ground
 //   "flag"      (height 4, flag width 1.6, -)          pole with a flag; the flag takes the tint
 //   "track"     (road width 8, barrier height 0.8,     road along the eng::SplinePath on the same object:
 //                verge width 3)                        level road with kerbs, verges banked up on the
@@ -30,8 +36,8 @@
 //   "cube" "sphere" "cylinder" "cone" "plane"          primitives of `size` (plane: x by z, facing +Y)
 //
 // Colour: the parts that take a tint are neutral, and the material colours them (Materials.h). A renderer whose
-// material is empty or "Default" gets the model's own: "ground" Grass, "tree" Leaves, "coin" Gold, "boostpad"
-// Glow, "flag" RiderRed, white for the rest. The road of "track", the effect "boostfx" and "sky" keep their own
+// material is empty or "Default" gets the model's own: "ground" and "lawn" Grass, "tree" Leaves, "coin" Gold,
+// "boostpad" Glow, "flag" RiderRed, "hoarding" RiderBlue, "rock" Concrete, white for the rest. The road of "track", the effect "boostfx" and "sky" keep their own
 // colours whatever the material; the ground's paths keep theirs, its grass and patches take the material's.
 // An unknown name draws a magenta cube and is reported once on standard error.
 //
