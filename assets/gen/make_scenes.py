@@ -289,8 +289,8 @@ def shop(name, component, heading, models, extra_buttons, kind):
                    [obj(stand_in, [full(), comp("Text", text="", fontSize=size, alignment="MiddleLeft")])])
 
     def badge(n, x, label_text, colour):
-        return obj(n, [rect(x, 144, 118, 40), image("pill", colour, hit=False)],
-                   [obj(n + "Label", [full(), comp("Text", text=label_text, fontSize=20)])], active=False)
+        return obj(n, [rect(x, 146, 118, 44), image("pill", colour, hit=False)],
+                   [obj(n + "Label", [full(), comp("Text", text=label_text, fontSize=26)])], active=False)
 
     return panel(name, [
         text("Title", 40, 100, 560, 56, heading, 40),
@@ -298,16 +298,17 @@ def shop(name, component, heading, models, extra_buttons, kind):
         text("totalScore", 980, 104, 260, 48, "0", 32, side="r"),
         # The card: name, speed and price of the model on show, and whether it is owned.
         obj("Card", [rect(30, 160, 260, 200), image("rounded", (0.03, 0.05, 0.12, 0.6), hit=False)], [
-            label("headingText", 14, 6, 236, 46, 32, "CardName"),
-            text("SpeedLabel", 14, 54, 76, 32, "Speed", 20),
-            label("infoText", 92, 54, 158, 32, 22, "CardSpeed"),
-            label("BIKEPriceDisplayText", 14, 90, 236, 32, 22, "CardPrice"),
+            # Sized to stay readable on a phone held sideways, where the reference screen shrinks to about half.
+            label("headingText", 14, 4, 236, 46, 36, "CardName"),
+            text("SpeedLabel", 14, 52, 84, 40, "Speed", 26),
+            label("infoText", 100, 52, 150, 40, 28, "CardSpeed"),
+            label("BIKEPriceDisplayText", 14, 96, 236, 40, 28, "CardPrice"),
             badge("OwnedBadge", 10, "Owned", (0.15, 0.55, 0.3, 1)),
             badge("SelectedBadge", 132, "Selected", (0.85, 0.6, 0.1, 1)),
         ]),
         call("Previous", 300, 300, 80, 80, "", sprite="arrow_left", side="c"),
         call("Next", 900, 300, 80, 80, "", sprite="arrow_right", side="c"),
-        text("Shortfall", 440, 500, 400, 34, "", 24, side="c"),
+        text("Shortfall", 390, 496, 500, 40, "", 30, side="c"),
         call("Buy", 540, 540, 200, 70, "Buy", color=(0.95, 0.6, 0.1, 1), active=False, side="c"),
         call("Play", 540, 540, 200, 70, "Play", color=(0.15, 0.7, 0.3, 1), side="c"),
         call("Back", 40, 560, 160, 56, "Back", color=(0.5, 0.5, 0.55, 1)),
@@ -343,7 +344,7 @@ def buy_popup(name, yes, shop_screen, kind, models):
 def failed_popup(name, shop_screen, component, kind, models):
     return panel(name, [
         text("Message", 30, 30, 540, 56, "Not enough coins!", 36),
-        text("Shortfall", 30, 90, 540, 56, "", 24),
+        text("Shortfall", 10, 90, 580, 56, "", 28),
         button("buyBack", 200, 170, 200, 70, shop_screen, component, "BtnController", "buyBack", "OK"),
     ], active=False, box=(340, 190, 600, 300), extra=[
         comp("PurchaseNote", kind=kind, names=models, prices=PRICES,
