@@ -15,10 +15,14 @@ bool MayMerge(const DrawItem& item) { return item.model->fixed && !item.model->m
 
 }  // namespace
 
-StillScenery::CellKey StillScenery::CellOf(Vec3 p) {
-    const auto x = static_cast<int64_t>(std::floor(p.x / kCellSize));
-    const auto z = static_cast<int64_t>(std::floor(p.z / kCellSize));
-    return (x << 32) ^ (z & 0xffffffff);
+StillScenery::CellKey StillScenery::CellOf(Vec3 p, float extent) {
+    const bool wide = extent >= 0.5f * kCellSize;
+    const float size = wide ? kWideCellSize : kCellSize;
+    const auto x = static_cast<int64_t>(std::floor(p.x / size));
+    const auto z = static_cast<int64_t>(std::floor(p.z / size));
+    // The lowest bit tells the two sizes apart.
+    return static_cast<CellKey>((static_cast<uint64_t>(x) << 33) ^ ((static_cast<uint64_t>(z) & 0xffffffffu) << 1)) |
+           (wide ? 1 : 0);
 }
 
 void StillScenery::Clear() {
@@ -84,7 +88,10 @@ void StillScenery::Merge(const eng::MeshRenderer* key, Tracked& t) {
                 const Vec3 n = glm::normalize(normals * v.normal);
                 corner[k] = {Vec3(m * Vec4(v.position, 1.f)), Vec4(LitColour(base, n, glow), model.fogged ? 1.f : 0.f)};
             }
-            auto& piece = t.pieces[CellOf((corner[0].position + corner[1].position + corner[2].position) / 3.f)];
+            const Vec3 lo = glm::min(glm::min(corner[0].position, corner[1].position), corner[2].position);
+            const Vec3 hi = glm::max(glm::max(corner[0].position, corner[1].position), corner[2].position);
+            auto& piece = t.pieces[CellOf((corner[0].position + corner[1].position + corner[2].position) / 3.f,
+                                          std::max(hi.x - lo.x, hi.z - lo.z))];
             piece.insert(piece.end(), corner, corner + 3);
         }
     }

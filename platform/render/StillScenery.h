@@ -2,7 +2,8 @@
 // What stands still, merged. An item whose model has no moving part, drawn opaque and unchanged (place, colour)
 // for a few draws running, is baked: lit and placed in the world once, on the CPU, its triangles sorted into
 // square cells of the ground by where they lie. Each cell is then drawn with one call and culled by its bounds
-// (Scenery.h), so a road round the whole scene costs only the stretch in view. An item that moves, changes or goes
+// (Scenery.h), so a road round the whole scene costs only the stretch in view. Triangles as large as half a cell
+// (a field's tiles, far hills) go to cells eight times as wide, so a few of those do not cost a draw per cell. An item that moves, changes or goes
 // is taken out again, and only the cells it touched are rebuilt. No GL here.
 #include <cstdint>
 #include <unordered_map>
@@ -16,6 +17,7 @@ class StillScenery {
 public:
     // Metres along a side of a cell, and how many draws running an item must stay unchanged to be merged.
     static constexpr float kCellSize = 64.f;
+    static constexpr float kWideCellSize = 8.f * kCellSize;
     static constexpr int kSettleDraws = 8;
 
     using CellKey = int64_t;
@@ -37,7 +39,8 @@ public:
     const std::vector<CellKey>& rebuilt() const { return rebuilt_; }
     // Forgets everything (a new scene).
     void Clear();
-    static CellKey CellOf(eng::Vec3 p);
+    // The cell of a triangle whose middle is `p` and whose bounds are `extent` across at most (on the ground).
+    static CellKey CellOf(eng::Vec3 p, float extent);
 
 private:
     struct Tracked {

@@ -318,24 +318,43 @@ TEST(StillScenery, ModelsThatMoveByThemselvesGlowOrAreSeeThroughNeverMerge) {
 }
 
 TEST(StillScenery, TrianglesGoToTheCellOfTheirMiddleLitAsTheShadersLight) {
-    Items items;
-    render::StillScenery still;
-    // A plane of two triangles across four cells: each triangle goes whole to the cell its middle lies in.
-    const float size = 2.f * render::StillScenery::kCellSize;
-    std::vector<DrawItem> list{items.Item(0, items.Model("plane", Vec3(size, 1.f, size)), Vec3(0.f))};
-    list[0].tint = Vec4(0.5f, 0.25f, 1.f, 1.f);
-    for (int i = 0; i <= render::StillScenery::kSettleDraws; ++i) still.Update(list);
-    ASSERT_EQ(still.cells().size(), 2u);
-    const Vec3 lit = render::LitColour(Vec3(0.5f, 0.25f, 1.f), Vec3(0, 1, 0), 0.f);
-    for (const auto& [key, cell] : still.cells()) {
-        ASSERT_EQ(cell.vertices.size(), 3u);
-        Vec3 middle(0.f);
-        for (const auto& v : cell.vertices) {
-            middle += v.position / 3.f;
-            EXPECT_NEAR(glm::length(Vec3(v.colour) - lit), 0.f, 1e-5f);
-            EXPECT_EQ(v.colour.a, 1.f);  // fogged
+    // A plane of two triangles: each goes whole to the cell its middle lies in, a narrow cell for small triangles
+    // and a wide one for those as large as half a narrow cell, so neither kind shares a key with the other.
+    const float narrow = render::StillScenery::kCellSize, wide = render::StillScenery::kWideCellSize;
+    struct Case {
+        float size;
+        Vec3 at;
+        float cellSize;
+    };
+    const Case cases[] = {{narrow * 0.25f, Vec3(narrow * 0.5f, 0.f, narrow * 0.5f), narrow},
+                          {narrow * 0.25f, Vec3(-narrow * 0.5f, 0.f, narrow * 1.5f), narrow},
+                          {narrow * 2.f, Vec3(0.f), wide},
+                          {narrow * 2.f, Vec3(wide * 0.5f, 0.f, wide * 0.5f), wide}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        Items items;
+        render::StillScenery still;
+        std::vector<DrawItem> list{items.Item(0, items.Model("plane", Vec3(c.size, 1.f, c.size)), c.at)};
+        list[0].tint = Vec4(0.5f, 0.25f, 1.f, 1.f);
+        for (int i = 0; i <= render::StillScenery::kSettleDraws; ++i) still.Update(list);
+        // The small planes lie inside one cell; the large ones at the origin span two.
+        const bool split = c.at == Vec3(0.f);
+        ASSERT_EQ(still.cells().size(), split ? 2u : 1u);
+        const Vec3 lit = render::LitColour(Vec3(0.5f, 0.25f, 1.f), Vec3(0, 1, 0), 0.f);
+        for (const auto& [key, cell] : still.cells()) {
+            ASSERT_EQ(cell.vertices.size(), split ? 3u : 6u);
+            Vec3 middle(0.f);
+            for (std::size_t v = 0; v < 3; ++v) {
+                middle += cell.vertices[v].position / 3.f;
+                EXPECT_NEAR(glm::length(Vec3(cell.vertices[v].colour) - lit), 0.f, 1e-5f);
+                EXPECT_EQ(cell.vertices[v].colour.a, 1.f);  // fogged
+            }
+            EXPECT_EQ(key, render::StillScenery::CellOf(middle, c.size));
+            EXPECT_EQ(key & 1, c.cellSize == wide ? 1 : 0);
+            const float cx = std::floor(middle.x / c.cellSize), cz = std::floor(middle.z / c.cellSize);
+            for (const Vec3 other : {Vec3(cx - 0.5f, 0, cz + 0.5f), Vec3(cx + 0.5f, 0, cz + 1.5f)})
+                EXPECT_NE(key, render::StillScenery::CellOf(other * c.cellSize, c.size)) << "a neighbour's key";
         }
-        EXPECT_EQ(key, render::StillScenery::CellOf(middle));
     }
 }
 
