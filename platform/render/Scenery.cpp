@@ -59,10 +59,13 @@ BatchCounts Scenery::Draw(const SceneView& view, const std::function<void()>& af
     for (const auto& [key, still] : still_.cells()) {
         if (!view.frustum.SeesBox(still.lo, still.hi)) continue;
         const Vec3 nearest = glm::clamp(view.position, still.lo, still.hi);
-        visible_.push_back({&gpu_.at(key), glm::length(nearest - view.position)});
+        visible_.push_back({&gpu_.at(key), StillScenery::IsWide(key), glm::length(nearest - view.position)});
     }
-    // Near first, so the depth test spares the pixels behind.
-    std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
+    // Near first, so the depth test spares the pixels behind; narrow cells before wide ones, so what lies on a
+    // field (a road, its kerbs) spares the field's pixels under it.
+    std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
+        return a.wide != b.wide ? b.wide : a.distance < b.distance;
+    });
     BatchCounts counts;
     for (const Visible& v : visible_) {
         glBindVertexArray(v.cell->vao);

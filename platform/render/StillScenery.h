@@ -41,6 +41,7 @@ public:
     void Clear();
     // The cell of a triangle whose middle is `p` and whose bounds are `extent` across at most (on the ground).
     static CellKey CellOf(eng::Vec3 p, float extent);
+    static bool IsWide(CellKey key) { return (key & 1) != 0; }
 
 private:
     struct Tracked {

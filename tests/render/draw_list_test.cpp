@@ -350,7 +350,7 @@ TEST(StillScenery, TrianglesGoToTheCellOfTheirMiddleLitAsTheShadersLight) {
                 EXPECT_EQ(cell.vertices[v].colour.a, 1.f);  // fogged
             }
             EXPECT_EQ(key, render::StillScenery::CellOf(middle, c.size));
-            EXPECT_EQ(key & 1, c.cellSize == wide ? 1 : 0);
+            EXPECT_EQ(render::StillScenery::IsWide(key), c.cellSize == wide);
             const float cx = std::floor(middle.x / c.cellSize), cz = std::floor(middle.z / c.cellSize);
             for (const Vec3 other : {Vec3(cx - 0.5f, 0, cz + 0.5f), Vec3(cx + 0.5f, 0, cz + 1.5f)})
                 EXPECT_NE(key, render::StillScenery::CellOf(other * c.cellSize, c.size)) << "a neighbour's key";
