@@ -3,7 +3,8 @@
 // on Mesa's llvmpipe). The engine's logic frame and the renderer's CPU time are measured apart; the full frame
 // (draw, finish, swap) gives the frames per second.
 // `bench_render --frames=N [--demo]` draws N frames of the game's race (or the stand-in's) and stops, for counting
-// instructions where wall time is noisy: run it under `valgrind --tool=callgrind --separate-threads=yes` for two
+// instructions where wall time is noisy: run it under `valgrind --tool=callgrind --separate-threads=yes
+// --smc-check=all-non-file` (the driver compiles its shaders to code in memory) for two
 // values of N; the difference over the difference in N is a frame's count, per thread (every N starts alike, past
 // the draws that merge the still scenery). `--shot=FILE.png` keeps the last of those frames as a picture, to set
 // a change to the renderer beside the picture before it.
