@@ -150,7 +150,7 @@ TEST(Recorder, ACopyMidSessionReplaysToThatPointAndTheRecordingGoesOn) {
     w.Idle(2);
     w.QuickClick({200.f, 200.f});  // click on Play
     w.Frame({true, {190.f, 210.f}, true});
-    w.Idle(3);                      // ... Play still held, and idle frames not written yet
+    for (int k = 0; k < 3; ++k) w.Frame({false, {}, true});  // Play still held: the copy is taken mid-press
     const std::string before = w.script;
     const std::string copy = w.script + w.recorder.EndingNow(w.game.engine);
     EXPECT_EQ(w.script, before) << "the copy wrote into the recording";
@@ -160,7 +160,7 @@ TEST(Recorder, ACopyMidSessionReplaysToThatPointAndTheRecordingGoesOn) {
     w.recorder.Finish(w.game.engine);
 
     EXPECT_NE(copy.find("press Canvas/Play\n"), std::string::npos) << copy;
-    EXPECT_NE(copy.find("expect store clicks 1\n"), std::string::npos) << copy;
+    EXPECT_NE(copy.find("expect store clicks 2\n"), std::string::npos) << copy;
     std::string failures;
     EXPECT_GE(Replay(copy, failures).size(), framesAtCopy) << copy;
     EXPECT_EQ(failures, "") << copy;

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { GamePage, launch, outDir, phoneContext, recordFigure, repo, serve, sleep } from './support.mjs';
+import { GamePage, launch, outDir, pathNames, phoneContext, recordFigure, repo, serve, sleep } from './support.mjs';
 
 // Somewhere in the race screen that is no button: a tap there only pedals.
 const PEDAL = { x: 200, y: 250 };
@@ -342,9 +342,11 @@ describe('the page on a phone', () => {
   });
 
   test('opened with ?record, the page offers what the player did as a script that replays', async (t) => {
+    await game.open(server.url);
     assert.equal(await game.page.isVisible('#save-recording'), false, 'without ?record the page shows no control');
     assert.equal(await game.page.evaluate(() => Module.ccall('cadence_recording', 'string', [], [])), '');
     // The query string starts the offline copy as well.
+    await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
     await context.setOffline(true);
     try {
       await game.open(`${server.url}?record`);
@@ -371,7 +373,7 @@ describe('the page on a phone', () => {
     let at = 0;
     for (const path of ['MainMenu/ControlOpen', 'ControlPanel/tilt', 'MainMenu/Play', 'PlayerSelection/PlayToBike',
       'BikeSelection/Play', 'SelectMode/QuickRace']) {
-      while (at < clicks.length && !clicks[at].endsWith(path)) ++at;
+      while (at < clicks.length && !pathNames(clicks[at], path)) ++at;
       assert.ok(at++ < clicks.length, `the click on ${path}, in turn: ${clicks.join(', ')}`);
     }
     const taps = r.inputs.filter((i) => i.line === 'tap');
