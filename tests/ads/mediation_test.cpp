@@ -80,7 +80,9 @@ TEST_F(Mediation, TheFirstNetworkWithAnAdReadyShowsIt) {
         Send("ShowAllAddsMediation");
         const std::string_view what = c.shown ? AdNetworkName(*c.shown) : "nothing ready";
         ASSERT_EQ(fresh.suspended(), c.shown.has_value()) << what;
-        if (c.shown) EXPECT_EQ(fresh.onShow()->network, *c.shown);
+        if (c.shown) {
+            EXPECT_EQ(fresh.onShow()->network, *c.shown);
+        }
         fresh.Close();
         engine.LoadScene("Reward");  // the scene's components unsubscribe from this sandbox before it goes
     }

@@ -180,10 +180,16 @@ TEST_P(Payment, AddsTheAmountToTheKey) {
     Request();
     sandbox.Finish();
     Frames(1);
-    if (c.labels) EXPECT_EQ(Label("StatusVelto"), "User Rewarded");  // also when nothing could be paid
-    if (!c.after) EXPECT_FALSE(store.HasKey(c.key));
-    else if (c.isInt) EXPECT_EQ(store.GetInt(c.key), static_cast<int>(*c.after));
-    else EXPECT_FLOAT_EQ(store.GetFloat(c.key), static_cast<float>(*c.after));
+    if (c.labels) {
+        EXPECT_EQ(Label("StatusVelto"), "User Rewarded");  // also when nothing could be paid
+    }
+    if (!c.after) {
+        EXPECT_FALSE(store.HasKey(c.key));
+    } else if (c.isInt) {
+        EXPECT_EQ(store.GetInt(c.key), static_cast<int>(*c.after));
+    } else {
+        EXPECT_FLOAT_EQ(store.GetFloat(c.key), static_cast<float>(*c.after));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
