@@ -76,6 +76,58 @@ void BM_EngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
+// Idle objects cost nothing per frame: the field above with its 80 idle objects made `range(0)` times as many,
+// now with components that never tick (as most of a scene's are), children and hidden objects among them. The
+// target: 10x the idle objects costs less than 1.2x per frame.
+struct Marker : Component {};
+
+void BuildIdle(Scene& s, int times) {
+    BuildField(s);
+    for (int n = 0; n < times; ++n) {
+        for (int i = 0; i < 20; ++i) {
+            auto& prop = s.CreateObject("prop");
+            prop.Attach<Marker>();
+            s.CreateObject("part", &prop).Attach<Marker>();
+            s.CreateObject("part", &prop);
+        }
+        for (int i = 0; i < 20; ++i) s.CreateObject("hidden").SetShown(false);
+    }
+}
+
+// Static trigger boxes away from everything that moves: unlike idle objects they are looked at on every fixed
+// step (whether they moved), so they cost a little each; `range(0)` times 10 of them.
+void BuildStaticTriggers(Scene& s, int times) {
+    BuildField(s);
+    for (int i = 0; i < 10 * times; ++i) {
+        auto& zone = s.CreateObject("zone");
+        zone.transform.localPosition = {200.f + static_cast<float>(i) * 4.f, 0, 0};
+        auto& box = zone.Attach<BoxCollider>();
+        box.isTrigger = true;
+        box.size = {2, 2, 2};
+    }
+}
+
+void FrameOf(benchmark::State& state, SceneBuilder build) {
+    Engine engine;
+    engine.RegisterScene("Field", std::move(build));
+    engine.LoadScene("Field");
+    for (int i = 0; i < 300; ++i) engine.Frame();
+    for (auto _ : state) engine.Frame();
+    state.counters["objects"] = static_cast<double>(engine.scene().liveObjectCount());
+}
+
+void BM_IdleObjects(benchmark::State& state) {
+    const int times = static_cast<int>(state.range(0));
+    FrameOf(state, [times](Scene& s) { BuildIdle(s, times); });
+}
+BENCHMARK(BM_IdleObjects)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+void BM_StaticTriggers(benchmark::State& state) {
+    const int times = static_cast<int>(state.range(0));
+    FrameOf(state, [times](Scene& s) { BuildStaticTriggers(s, times); });
+}
+BENCHMARK(BM_StaticTriggers)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
 void BM_SceneLoad1000(benchmark::State& state) {
     Engine engine;
     engine.RegisterScene("Big", [](Scene& s) {

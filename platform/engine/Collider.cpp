@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 
@@ -51,16 +52,34 @@ Collider::Collider() : id_(g_nextColliderId++) {}
 Collider::Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), center(o.center), id_(g_nextColliderId++) {}
 Collider::~Collider() = default;
 
+const Collider::WorldShape& Collider::CurrentShape() {
+    const Transform& t = transform();
+    if (t.parent()) {
+        // A parent's transform would have to be compared too; children with colliders are rare.
+        cached_ = false;
+        shape_ = Shape();
+        return shape_;
+    }
+    const Inputs now{t.localPosition, t.localScale, center, Dimensions(),
+                     TurnsWithObject() ? t.localRotation : Quat(1.f, 0.f, 0.f, 0.f)};
+    if (!cached_ || std::memcmp(&now, &inputs_, sizeof now) != 0) {
+        shape_ = Shape();
+        inputs_ = now;
+        cached_ = true;
+    }
+    return shape_;
+}
+
 Collider::WorldShape BoxCollider::Shape() const {
     const Transform& t = transform();
-    const Quat r = t.rotation();
+    const glm::mat3 r = glm::mat3_cast(t.rotation());
     const Vec3 scale = glm::abs(t.worldScale());
     WorldShape s;
     s.kind = WorldShape::Kind::Box;
-    s.center = Vec3(t.localToWorld() * Vec4(center, 1.f));
-    s.axes[0] = r * Vec3(1, 0, 0);
-    s.axes[1] = r * Vec3(0, 1, 0);
-    s.axes[2] = r * Vec3(0, 0, 1);
+    s.center = t.TransformPoint(center);
+    s.axes[0] = r[0];
+    s.axes[1] = r[1];
+    s.axes[2] = r[2];
     s.half = glm::abs(size) * scale * 0.5f;
     BoxAabb(s);
     return s;
@@ -71,7 +90,7 @@ Collider::WorldShape SphereCollider::Shape() const {
     const Vec3 scale = glm::abs(t.worldScale());
     WorldShape s;
     s.kind = WorldShape::Kind::Sphere;
-    s.center = Vec3(t.localToWorld() * Vec4(center, 1.f));
+    s.center = t.TransformPoint(center);
     const float r = std::fabs(radius) * std::max({scale.x, scale.y, scale.z});
     s.half = Vec3(r);
     s.axes[0] = {1, 0, 0};
@@ -96,22 +115,37 @@ bool Overlaps(const Collider::WorldShape& a, const Collider::WorldShape& b) {
 
 void TriggerWorld::Step(const std::vector<Collider*>& colliders, std::vector<Pair>& entered) {
     entered.clear();
-    items_.clear();
-    for (Collider* c : colliders) items_.push_back({c, c->Shape()});
-    // Sweep along x: only boxes whose x-extents meet are tested.
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.s.aabbMin.x < b.s.aabbMin.x; });
+    // The same colliders as last step keep last step's order, which is nearly sorted already: the insertion
+    // sort below then costs a pass, where a full sort of the shapes cost a sort every step.
+    const bool sameSet = colliders.size() == items_.size() &&
+                         std::equal(colliders.begin(), colliders.end(), items_.begin(),
+                                    [](const Collider* c, const Item& item) { return c == item.c; });
+    items_.resize(colliders.size());
+    for (std::size_t i = 0; i < colliders.size(); ++i) items_[i] = {colliders[i], &colliders[i]->CurrentShape()};
+    if (!sameSet) {
+        order_.resize(items_.size());
+        for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint32_t>(i);
+    }
+    // Sweep along x: only shapes whose x-extents meet are tested.
+    for (std::size_t i = 1; i < order_.size(); ++i) {
+        const uint32_t moving = order_[i];
+        const float key = items_[moving].s->aabbMin.x;
+        std::size_t j = i;
+        for (; j > 0 && items_[order_[j - 1]].s->aabbMin.x > key; --j) order_[j] = order_[j - 1];
+        order_[j] = moving;
+    }
     current_.clear();
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        const Item& a = items_[i];
-        for (std::size_t j = i + 1; j < items_.size() && items_[j].s.aabbMin.x <= a.s.aabbMax.x; ++j) {
-            const Item& b = items_[j];
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        const Item& a = items_[order_[i]];
+        for (std::size_t j = i + 1; j < order_.size() && items_[order_[j]].s->aabbMin.x <= a.s->aabbMax.x; ++j) {
+            const Item& b = items_[order_[j]];
             // A trigger reacts to solid bodies only: two triggers never meet (a coin left overlapping the finish
             // line is not a rider), and two solid bodies have no physics here to meet with.
             if (a.c->isTrigger == b.c->isTrigger) continue;
             if (&a.c->object() == &b.c->object()) continue;
-            if (a.s.aabbMin.y > b.s.aabbMax.y || b.s.aabbMin.y > a.s.aabbMax.y) continue;
-            if (a.s.aabbMin.z > b.s.aabbMax.z || b.s.aabbMin.z > a.s.aabbMax.z) continue;
-            if (!Overlaps(a.s, b.s)) continue;
+            if (a.s->aabbMin.y > b.s->aabbMax.y || b.s->aabbMin.y > a.s->aabbMax.y) continue;
+            if (a.s->aabbMin.z > b.s->aabbMax.z || b.s->aabbMin.z > a.s->aabbMax.z) continue;
+            if (!Overlaps(*a.s, *b.s)) continue;
             const uint32_t lo = std::min(a.c->id(), b.c->id()), hi = std::max(a.c->id(), b.c->id());
             const uint64_t key = (static_cast<uint64_t>(lo) << 32) | hi;
             current_.push_back(key);

@@ -2,9 +2,25 @@
 
 #include <stdexcept>
 
+#include "platform/engine/TypeRegistry.h"
+
 #include "platform/engine/Engine.h"
 
 namespace eng {
+
+int Component::NewKindId() {
+    static int next = 0;
+    return next++;
+}
+
+bool Component::IsKind(int kind, bool (*test)(const Component&)) const {
+    if (!type_) return test(*this);
+    auto& kinds = type_->kinds;
+    const auto at = static_cast<std::size_t>(kind);
+    if (at >= kinds.size()) kinds.resize(at + 1, -1);
+    if (kinds[at] < 0) kinds[at] = test(*this) ? 1 : 0;
+    return kinds[at] == 1;
+}
 
 void Component::Log(std::string line) const { engine().WriteLog(std::move(line)); }
 

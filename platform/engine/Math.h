@@ -16,7 +16,11 @@ using Mat4 = glm::mat4;
 // which scene settings such as (-90, 90, 0) are written in).
 Quat EulerToQuat(const Vec3& degrees);
 Vec3 QuatToEuler(const Quat& q);  // degrees, each in [0, 360)
-Quat AngleAxis(float degrees, const Vec3& axis);
+// An axis of unit length is used as it is: the usual axes turn objects every frame.
+inline Quat AngleAxis(float degrees, const Vec3& axis) {
+    const Vec3 unit = glm::dot(axis, axis) == 1.f ? axis : glm::normalize(axis);
+    return glm::angleAxis(glm::radians(degrees), unit);
+}
 
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;  // screen space: origin top-left, y grows downward

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     // Turns by `degrees` about `axis`, in the object's own axes (Self) or the world's.
     void Rotate(const Vec3& axis, float degrees, Axes axes = Axes::Local);
     Mat4 localToWorld() const;
+    // A point given in this object's space, in the world's: localToWorld() * point, without building matrices.
+    Vec3 TransformPoint(const Vec3& local) const;
 
 private:
     friend class SceneObject;
@@ -80,14 +83,17 @@ public:
     template <class T>
     T* Find() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     void FindAll(std::vector<T*>& out) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
     }
+    // `c` as a T, or nullptr (dynamic_cast, answered from the component's type after the first time).
+    template <class T>
+    static T* As(Component* c);
     Component* FindByType(std::string_view typeName) const;
     template <class T>
     T* FindInChildren() const;
@@ -151,6 +157,13 @@ public:
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool e);
+    // Whether the component is a T. Every component of one registered type is of one class, so the answer is
+    // found with dynamic_cast once per type and kept with it: finding components costs no cast each time.
+    template <class T>
+    bool Is() const {
+        static const int kind = NewKindId();
+        return IsKind(kind, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+    }
     bool enabledAndShown() const;
     SceneObject& object() const { return *owner_; }
     Transform& transform() const { return owner_->transform; }
@@ -174,6 +187,8 @@ private:
     friend class SceneObject;
     friend class Engine;
     friend class Scene;
+    static int NewKindId();
+    bool IsKind(int kind, bool (*test)(const Component&)) const;
     SceneObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
@@ -183,5 +198,11 @@ private:
     bool enabledState_ = false;  // last value reported through Enabled/Disabled
     void RefreshEnabledState();
 };
+
+template <class T>
+T* SceneObject::As(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) return c->Is<T>() ? static_cast<T*>(c) : nullptr;
+    else return dynamic_cast<T*>(c);  // an interface beside Component: the cast moves the pointer
+}
 
 }  // namespace eng

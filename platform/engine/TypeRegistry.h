@@ -81,6 +81,9 @@ struct TypeInfo {
 
     const FieldInfo* FindField(std::string_view n) const;
     const MethodInfo* FindMethod(std::string_view n) const;
+
+    // Component::Is<T> answers kept per asked kind: -1 not asked yet, else 0 or 1.
+    mutable std::vector<int8_t> kinds;
 };
 
 template <class T>

@@ -120,12 +120,27 @@ void Path::BuildLengthTable() {
     }
 }
 
+std::vector<float>::const_iterator Path::UpperBound(float distance) const {
+    // The table grows nearly evenly with the index, so the entry at the same fraction of the table is a step
+    // or two from the answer; a walk from there is cheaper than a binary search's mispredicted branches.
+    const std::size_t n = cumulative_.size();
+    const float total = cumulative_.back();
+    std::size_t i = total > 0.f ? static_cast<std::size_t>(distance / total * static_cast<float>(n - 1)) : 0;
+    if (i >= n) i = n - 1;
+    constexpr int kWalk = 4;
+    int steps = 0;
+    while (i < n && cumulative_[i] <= distance && steps < kWalk) ++i, ++steps;
+    while (i > 0 && cumulative_[i - 1] > distance && steps < kWalk) --i, ++steps;
+    if (steps < kWalk) return cumulative_.begin() + static_cast<std::ptrdiff_t>(i);
+    return std::upper_bound(cumulative_.begin(), cumulative_.end(), distance);
+}
+
 Path::Place Path::Locate(float t) const {
     const float total = cumulative_.back();
     const float distance = ClampFraction(t) * total;
     // The interval found always has a positive length: the last of equal entries below, the first one
     // above, so repeated nodes (zero-length stretches) are stepped over.
-    auto above = std::upper_bound(cumulative_.begin(), cumulative_.end(), distance);
+    auto above = UpperBound(distance);
     float fraction;
     if (above == cumulative_.end()) {
         above = std::lower_bound(cumulative_.begin(), cumulative_.end(), total);
@@ -172,9 +187,12 @@ float Path::CustomAt(float t) const {
 }
 
 glm::vec3 Path::TangentAt(float t) const {
+    if (segments_.empty()) return {0.f, 0.f, 1.f};
+    return TangentAt(Locate(t));
+}
+
+glm::vec3 Path::TangentAt(const Place& place) const {
     constexpr glm::vec3 kForward{0.f, 0.f, 1.f};
-    if (segments_.empty()) return kForward;
-    const Place place = Locate(t);
     const glm::vec3 derivative = segments_[place.segment].Derivative(place.u);
     if (glm::dot(derivative, derivative) > 1e-20f) return glm::normalize(derivative);
     // A still point of the curve (a cusp): the direction of the table interval around it.
@@ -182,14 +200,23 @@ glm::vec3 Path::TangentAt(float t) const {
     return glm::dot(chord, chord) > 0.f ? glm::normalize(chord) : kForward;
 }
 
-glm::quat Path::OrientationAt(float t) const {
-    const glm::vec3 forward = TangentAt(t);
+glm::quat Path::Facing(const glm::vec3& forward) {
     glm::vec3 right = glm::cross(glm::vec3(0.f, 1.f, 0.f), forward);
     // Heading straight up or down leaves no horizontal right side: keep the world's +X, made square to forward.
     if (glm::dot(right, right) < 1e-12f) right = glm::vec3(1.f, 0.f, 0.f) - forward * forward.x;
     right = glm::normalize(right);
     const glm::vec3 up = glm::cross(forward, right);
     return glm::normalize(glm::quat_cast(glm::mat3(right, up, forward)));
+}
+
+glm::quat Path::OrientationAt(float t) const { return Facing(TangentAt(t)); }
+
+Path::Pose Path::PoseAt(float t) const {
+    if (segments_.empty()) return {glm::vec3(0.f), Facing({0.f, 0.f, 1.f}), 0.f};
+    const Place place = Locate(t);
+    const Segment& segment = segments_[place.segment];
+    return {segment.At(place.u), Facing(TangentAt(place)),
+            segment.customFrom + (segment.customTo - segment.customFrom) * place.u};
 }
 
 }  // namespace eng

@@ -34,6 +34,13 @@ public:
     float CustomAt(float t) const;
     // Unit direction of travel.
     glm::vec3 TangentAt(float t) const;
+    // PositionAt, OrientationAt and CustomAt of one t, from one lookup.
+    struct Pose {
+        glm::vec3 position;
+        glm::quat orientation;
+        float custom;
+    };
+    Pose PoseAt(float t) const;
     float Length() const { return cumulative_.empty() ? 0.f : cumulative_.back(); }
 
     bool closed() const { return closed_; }
@@ -64,7 +71,11 @@ private:
     // The neighbour that shapes the curve at node i: NextApart, or past an open end the mirror image.
     glm::vec3 Neighbour(std::size_t i, int direction) const;
     Place Locate(float t) const;
+    // The first entry of the length table above `distance`, as std::upper_bound finds it.
+    std::vector<float>::const_iterator UpperBound(float distance) const;
     glm::vec3 SampleAt(std::size_t sample) const;
+    glm::vec3 TangentAt(const Place& place) const;
+    static glm::quat Facing(const glm::vec3& forward);
 
     std::vector<PathNode> nodes_;
     bool closed_ = false;

@@ -6,6 +6,12 @@
 // pushed sideways by half the path's custom value there. The orientation is set first because the sideways
 // push uses the right axis of that new orientation, not one taken at `p`.
 inline void PlaceOnPath(eng::Transform& t, eng::SplinePath& spline, float p, float q) {
+    if (p == q) {
+        const eng::Path::Pose pose = spline.PoseAt(p);
+        t.setRotation(pose.orientation);
+        t.setPosition(pose.position - t.right() * (pose.custom * 0.5f));
+        return;
+    }
     t.setRotation(spline.OrientationAt(q));
     const eng::Vec3 right = t.right();
     t.setPosition(spline.PositionAt(p) - right * (spline.CustomAt(p) * 0.5f));

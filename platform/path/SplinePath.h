@@ -20,6 +20,13 @@ public:
     glm::vec3 PositionAt(float t) { return ToWorld(path().PositionAt(t)); }
     glm::quat OrientationAt(float t) { return ToWorldRotation(path().OrientationAt(t)); }
     float CustomAt(float t) { return path().CustomAt(t); }
+    // The three above at one t, in the world, from one lookup.
+    Path::Pose PoseAt(float t) {
+        Path::Pose pose = path().PoseAt(t);
+        pose.position = ToWorld(pose.position);
+        pose.orientation = ToWorldRotation(pose.orientation);
+        return pose;
+    }
 
 private:
     glm::vec3 ToWorld(const glm::vec3& p) const;

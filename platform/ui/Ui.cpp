@@ -60,13 +60,15 @@ void Button::Click() { RunBindings(*this, onClick); }
 static void Collect(const SceneObject& o, std::vector<UiElement*>& out) {
     if (!o.shownInTree()) return;
     for (auto& c : o.components())
-        if (auto* g = dynamic_cast<UiElement*>(c.get()); g && g->enabledAndShown()) out.push_back(g);
+        if (auto* g = SceneObject::As<UiElement>(c.get()); g && g->enabledAndShown()) out.push_back(g);
     for (auto* ch : o.children()) Collect(*ch, out);
 }
 
 void UiSystem::CollectElements(const Scene& s, std::vector<UiElement*>& out) {
     out.clear();
-    std::vector<std::pair<int, const SceneObject*>> canvases;
+    // Kept between calls: a press on every tap finds no buffer to allocate.
+    static std::vector<std::pair<int, const SceneObject*>> canvases;
+    canvases.clear();
     for (auto& o : s.objects()) {
         if (o->destroyed() || !o->shownInTree()) continue;
         auto* c = o->Find<Canvas>();
@@ -76,12 +78,15 @@ void UiSystem::CollectElements(const Scene& s, std::vector<UiElement*>& out) {
             if (a->Find<Canvas>()) nested = true;
         if (!nested) canvases.emplace_back(c->sortOrder, o.get());
     }
-    std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    // A stable insertion sort: a scene has a handful of canvases, and std::stable_sort would allocate.
+    for (std::size_t i = 1; i < canvases.size(); ++i)
+        for (std::size_t j = i; j > 0 && canvases[j].first < canvases[j - 1].first; --j)
+            std::swap(canvases[j], canvases[j - 1]);
     for (auto& [order, root] : canvases) Collect(*root, out);
 }
 
 UiElement* UiSystem::ElementAt(const Scene& s, Vec2 p) {
-    std::vector<UiElement*> graphics;
+    static std::vector<UiElement*> graphics;  // kept between presses
     CollectElements(s, graphics);
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         UiElement* g = *it;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/engine/Engine.h"
 
 using namespace eng;
@@ -207,6 +209,72 @@ TEST_F(Fixture, TriggerEnteredOncePerNewOverlapOnBothSides) {
     engine.Frame();
     EXPECT_EQ(gateHits->seen.size(), 2u);
     EXPECT_EQ(moverHits->seen, (std::vector<std::string>{"gate", "gate"}));
+}
+
+// Colliders keep their world shape between steps; every change to what shapes it must still be seen.
+TEST_F(Fixture, AStillTriggerFollowsEveryChangeToItsShape) {
+    struct Hits : Component {
+        int entered = 0;
+        void TriggerEntered(Collider&) override { ++entered; }
+    };
+    BoxCollider* gate = nullptr;
+    SphereCollider* coin = nullptr;
+    SceneObject* holder = nullptr;
+    Hits* hits = nullptr;
+    Load([&](Scene& s) {
+        auto& rider = s.CreateObject("rider");
+        rider.transform.localPosition = {3, 0, 0};
+        rider.Attach<SphereCollider>().radius = 0.25f;
+        hits = &rider.Attach<Hits>();
+        auto& g = s.CreateObject("gate");
+        gate = &g.Attach<BoxCollider>();
+        gate->isTrigger = true;
+        auto& c = s.CreateObject("coin");
+        c.transform.localPosition = {3, 0, -3};
+        coin = &c.Attach<SphereCollider>();
+        coin->isTrigger = true;
+        coin->radius = 0.5f;
+        holder = &s.CreateObject("holder");
+        holder->transform.localPosition = {-10, 0, 0};
+        auto& held = s.CreateObject("held", holder);
+        auto& box = held.Attach<BoxCollider>();
+        box.isTrigger = true;
+    });
+    // Each change: apart for a frame, then the change brings the rider in, which must count as one entry.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"size", [&] { gate->size = {8, 1, 1}; }},
+        {"center", [&] { gate->center = {3, 0, 0}; }},
+        {"position", [&] { gate->transform().localPosition = {3, 0, 0}; }},
+        {"scale", [&] { gate->transform().localScale = {8, 1, 1}; }},
+        {"rotation", [&] {
+             gate->size = {1, 1, 8};
+             gate->transform().localRotation = AngleAxis(90, {0, 1, 0});
+         }},
+        {"a sphere's center turning with its object", [&] { coin->transform().localRotation = AngleAxis(180, {0, 1, 0}); }},
+        {"a parent's move", [&] { holder->transform.localPosition = {3, 0, 0}; }},
+    };
+    auto reset = [&] {
+        gate->size = {1, 1, 1};
+        gate->center = {0, 0, 0};
+        gate->transform().localPosition = {0, 0, 0};
+        gate->transform().localScale = {1, 1, 1};
+        gate->transform().localRotation = Quat(1, 0, 0, 0);
+        coin->center = {0, 0, 0};
+        coin->transform().localRotation = Quat(1, 0, 0, 0);
+        holder->transform.localPosition = {-10, 0, 0};
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        reset();
+        if (std::string(what).starts_with("a sphere")) coin->center = {0, 0, -3};  // (3, 0, -6): apart
+        engine.Frame();
+        engine.Frame();
+        const int before = hits->entered;
+        change();
+        engine.Frame();
+        engine.Frame();
+        EXPECT_EQ(hits->entered, before + 1);
+    }
 }
 
 TEST_F(Fixture, EnabledDuringAnotherTickStartsAtTheNextFrame) {

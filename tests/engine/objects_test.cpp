@@ -189,6 +189,43 @@ TEST_F(ObjectsTest, GuiLabelsGoThroughTheMatrix) {
     EXPECT_FLOAT_EQ(gui.labels()[0].rect.width, 100);
 }
 
+// Turns are kept from one Rotate to the next; a different angle or axis must not reuse the last one.
+TEST_F(ObjectsTest, RotateTurnsEachObjectByItsOwnAngleAndAxis) {
+    Load([](Scene& s) {
+        s.CreateObject("a");
+        s.CreateObject("b");
+    });
+    Transform& a = engine.Find("a")->transform;
+    Transform& b = engine.Find("b")->transform;
+    a.Rotate({0, 1, 0}, 30);
+    b.Rotate({1, 0, 0}, 30);
+    b.Rotate({1, 0, 0}, 60);
+    a.Rotate({0, 1, 0}, 30);
+    a.Rotate({0, 2, 0}, 30);  // an axis that is not of unit length
+    const auto near = [](const Quat& x, const Quat& y) { return std::fabs(glm::dot(x, y)) > 0.99999f; };
+    EXPECT_TRUE(near(a.localRotation, AngleAxis(90, {0, 1, 0})));
+    EXPECT_TRUE(near(b.localRotation, AngleAxis(90, {1, 0, 0})));
+}
+
+// Finding by class answers from the component's type after the first time: a component is found by its class
+// and its bases, never by a sibling class.
+TEST_F(ObjectsTest, FindByClassSeesTheClassAndItsBases) {
+    Load([](Scene& s) {
+        auto& o = s.CreateObject("o");
+        o.Attach<Button>();
+        o.Attach<Image>();
+    });
+    SceneObject& o = *engine.Find("o");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_NE(o.Find<UiElement>(), nullptr);
+        EXPECT_EQ(o.Find<UiElement>(), o.Find<Image>());
+        EXPECT_EQ(o.Find<Text>(), nullptr);
+        std::vector<UiElement*> elements;
+        o.FindAll<UiElement>(elements);
+        EXPECT_EQ(elements.size(), 1u);
+    }
+}
+
 TEST_F(ObjectsTest, TransformAxesAndEulerAngles) {
     Load([](Scene& s) { s.CreateObject("x"); });
     Transform& t = engine.Find("x")->transform;

@@ -233,3 +233,20 @@ TEST(Path, EmptyPathAnswersSafely) {
     EXPECT_EQ(path.CustomAt(0.5f), 0.f);
     ExpectNear(path.OrientationAt(0.5f) * kForward, kForward, 1e-6f, "orientation");
 }
+
+namespace {
+
+// One lookup for place, facing and custom value answers exactly as the three lookups do.
+TEST(Path, PoseAtAnswersAsTheSeparateQueries) {
+    for (const Path& path : {TwistyOpenPath(), ClosedTrack()}) {
+        for (int i = -3; i <= 403; ++i) {
+            const float t = static_cast<float>(i) / 400.f;
+            const Path::Pose pose = path.PoseAt(t);
+            EXPECT_EQ(pose.position, path.PositionAt(t)) << t;
+            EXPECT_EQ(pose.orientation, path.OrientationAt(t)) << t;
+            EXPECT_EQ(pose.custom, path.CustomAt(t)) << t;
+        }
+    }
+}
+
+}  // namespace
