@@ -95,6 +95,7 @@ public:
     template <class T>
     static T* As(Component* c);
     Component* FindByType(std::string_view typeName) const;
+    Component* FindByType(const TypeInfo& type) const;
     template <class T>
     T* FindInChildren() const;
 
