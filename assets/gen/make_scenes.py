@@ -40,6 +40,15 @@ TIME_LIMITS = [240, 240, 240, 240, 240, 240, 165, 151]
 
 WRAP_LOOP = 2  # the riders go on round the closed path lap after lap
 
+# ---- the two tracks' looks: what the cameras clear to (the sky and the fog take their colours from it), the
+# ground's and the hills' variants in the mesh catalogue, and the grass ----
+
+THEMES = {
+    "Stadium Oval": {"sky": [0.5, 0.7, 0.9, 1], "ground": 0, "hills": 0, "grass": "Grass"},
+    # Late in the day in hill country: a warmer, paler sky over mountains, and browner heath.
+    "Hill Circuit": {"sky": [0.62, 0.68, 0.82, 1], "ground": 1, "hills": 1, "grass": "#6f9a3a"},
+}
+
 # ---- the two tracks: a closed centre line sampled at equal distances, node 0 on the finish line ----
 
 
@@ -280,8 +289,8 @@ def shop(name, component, heading, models, extra_buttons, kind):
                    [obj(stand_in, [full(), comp("Text", text="", fontSize=size, alignment="MiddleLeft")])])
 
     def badge(n, x, label_text, colour):
-        return obj(n, [rect(x, 144, 118, 40), image("pill", colour, hit=False)],
-                   [obj(n + "Label", [full(), comp("Text", text=label_text, fontSize=20)])], active=False)
+        return obj(n, [rect(x, 146, 118, 44), image("pill", colour, hit=False)],
+                   [obj(n + "Label", [full(), comp("Text", text=label_text, fontSize=26)])], active=False)
 
     return panel(name, [
         text("Title", 40, 100, 560, 56, heading, 40),
@@ -289,16 +298,17 @@ def shop(name, component, heading, models, extra_buttons, kind):
         text("totalScore", 980, 104, 260, 48, "0", 32, side="r"),
         # The card: name, speed and price of the model on show, and whether it is owned.
         obj("Card", [rect(30, 160, 260, 200), image("rounded", (0.03, 0.05, 0.12, 0.6), hit=False)], [
-            label("headingText", 14, 6, 236, 46, 32, "CardName"),
-            text("SpeedLabel", 14, 54, 76, 32, "Speed", 20),
-            label("infoText", 92, 54, 158, 32, 22, "CardSpeed"),
-            label("BIKEPriceDisplayText", 14, 90, 236, 32, 22, "CardPrice"),
+            # Sized to stay readable on a phone held sideways, where the reference screen shrinks to about half.
+            label("headingText", 14, 4, 236, 46, 36, "CardName"),
+            text("SpeedLabel", 14, 52, 84, 40, "Speed", 26),
+            label("infoText", 100, 52, 150, 40, 28, "CardSpeed"),
+            label("BIKEPriceDisplayText", 14, 96, 236, 40, 28, "CardPrice"),
             badge("OwnedBadge", 10, "Owned", (0.15, 0.55, 0.3, 1)),
             badge("SelectedBadge", 132, "Selected", (0.85, 0.6, 0.1, 1)),
         ]),
         call("Previous", 300, 300, 80, 80, "", sprite="arrow_left", side="c"),
         call("Next", 900, 300, 80, 80, "", sprite="arrow_right", side="c"),
-        text("Shortfall", 440, 500, 400, 34, "", 24, side="c"),
+        text("Shortfall", 390, 496, 500, 40, "", 30, side="c"),
         call("Buy", 540, 540, 200, 70, "Buy", color=(0.95, 0.6, 0.1, 1), active=False, side="c"),
         call("Play", 540, 540, 200, 70, "Play", color=(0.15, 0.7, 0.3, 1), side="c"),
         call("Back", 40, 560, 160, 56, "Back", color=(0.5, 0.5, 0.55, 1)),
@@ -334,7 +344,7 @@ def buy_popup(name, yes, shop_screen, kind, models):
 def failed_popup(name, shop_screen, component, kind, models):
     return panel(name, [
         text("Message", 30, 30, 540, 56, "Not enough coins!", 36),
-        text("Shortfall", 30, 90, 540, 56, "", 24),
+        text("Shortfall", 10, 90, 580, 56, "", 28),
         button("buyBack", 200, 170, 200, 70, shop_screen, component, "BtnController", "buyBack", "OK"),
     ], active=False, box=(340, 190, 600, 300), extra=[
         comp("PurchaseNote", kind=kind, names=models, prices=PRICES,
@@ -613,7 +623,51 @@ def rider_model(clothes_list):
     ]
 
 
+def landmarks(track, title):
+    """What tells the tracks apart at a glance, besides their sky, hills and grass: the stadium's floodlights,
+    hoardings and mown infield and its park trees; the hill circuit's windmill, pine woods, rocks and hay bales.
+    Nothing stands within 15 m of the centre line, clear of the road, its barriers and the chase camera."""
+    out = []
+
+    def prop(name, model, material, f, left, size=None, turn=0.0):
+        out.append(obj(name, [mesh(model, material, size)], pos=track.place(f, left),
+                       rot=[0, r6(track.heading(f) + turn), 0]))
+
+    if title == "Stadium Oval":
+        out.append(obj("Infield", [mesh("lawn", "Grass", [64, 6, 116])], pos=[0, 0, 0]))
+        # A positive `left` is towards the infield on both tracks (they run anticlockwise seen from above).
+        for i, f in enumerate([0.06, 0.44, 0.56, 0.94]):
+            # Outside the bends' ends, facing the infield.
+            prop(f"Floodlight {i + 1}", "floodlight", "Default", f, -22.0, turn=-90.0)
+        boards = ["RiderBlue", "RiderYellow", "#e04040", "RiderWhite", "#20a060", "RiderOrange"]
+        for i in range(12):
+            f = 0.06 + 0.08 * (i % 6) if i < 6 else 0.56 + 0.08 * (i % 6)
+            prop(f"Hoarding {i + 1}", "hoarding", boards[i % len(boards)], f, -15.0, turn=-90.0)
+        for i in range(8):
+            f = (i + 0.5) / 8
+            prop(f"Tree {i + 1}", "tree", "Leaves", f, 16.0 if i % 2 else -16.0, [1.6, 6, 1 + i % 2])
+    else:
+        prop("Windmill", "windmill", "Default", 0.47, -34.0, turn=-90.0)
+        for i in range(16):
+            f = (i + 0.5) / 16
+            side = 1.0 if i % 2 else -1.0
+            prop(f"Tree {i + 1}", "tree", "#2f6a3a", f, side * (17.0 + 4.0 * (i % 3)), [1.4 + 0.2 * (i % 3), 7 + i % 4, 0])
+            prop(f"Pine {i + 1}", "tree", "#2a5a30", f + 0.012, side * (22.0 + 3.0 * (i % 2)), [1.3, 8, 0])
+        for i in range(10):
+            f = 0.05 + 0.095 * i
+            prop(f"Rock {i + 1}", "rock", "#8c8a84", f, (16.0 + 2.0 * (i % 3)) * (1 if i % 2 == 0 else -1),
+                 [1.2 + 0.4 * (i % 3), 1.0 + 0.3 * (i % 2), i])
+        for i in range(6):
+            prop(f"Hay Bale {i + 1}", "haybale", "Default", 0.62 + 0.012 * i, 20.0 + 2.5 * (i % 2))
+    return out
+
+
+def camera(depth, fov, theme):
+    return comp("Camera", depth=depth, fieldOfView=fov, clearColor=theme["sky"])
+
+
 def race_scene(track, title):
+    theme = THEMES[title]
     paths = [obj("PlayerPath", [comp("SplinePath", closed=True,
                                      nodes=[list(map(r6, n)) + [PLAYER_LANE * 2] for n in track.nodes])])]
     for name, lane, _, _, _ in OPPONENTS:
@@ -633,7 +687,7 @@ def race_scene(track, title):
     ], rider_model(RIDER_CLOTHES) + [
         obj("CycleBody", [comp("BoxCollider", isTrigger=False, center=[0, 0.5, 0], size=[0.5, 1.0, 1.6])],
             tag="bodies"),
-        obj("cameraMain", [comp("Camera", depth=0, fieldOfView=60)], active=False, pos=[0, 3.2, -7.5],
+        obj("cameraMain", [camera(0, 60, theme)], active=False, pos=[0, 3.2, -7.5],
             rot=[12, 0, 0]),
     ], tag="Player", **player_start)
 
@@ -694,15 +748,13 @@ def race_scene(track, title):
     for i, (f, side, height, target) in enumerate([(0.95, -9.0, 6.0, grid),
                                                    (PLAYER_START - 0.013, 1.5, 3.0, behind_player)]):
         p = track.place(f, side, height)
-        intro_cams.append(obj(f"Cam{i + 2}", [comp("Camera", depth=1, fieldOfView=55)], active=False, pos=p,
+        intro_cams.append(obj(f"Cam{i + 2}", [camera(1, 55, theme)], active=False, pos=p,
                               rot=look_at(p, target)))
-    scenery = [obj("Ground", [mesh("ground", "Grass")]), obj("Sky", [mesh("sky")]),
+    scenery = [obj("Ground", [mesh("ground", theme["grass"], [1200, theme["ground"], 1200])]),
+               obj("Sky", [mesh("sky", "Default", [460, 60, theme["hills"]])]),
                obj("Road", [comp("SplinePath", closed=True, nodes=[list(map(r6, n)) for n in track.nodes]),
                             mesh("track", "Asphalt")])]
-    for i in range(8):
-        f = (i + 0.5) / 8
-        scenery.append(obj(f"Tree {i + 1}", [mesh("tree", "Leaves", [1.6, 6, i % 3])],
-                           pos=track.place(f, 16.0 if i % 2 else -16.0)))
+    scenery += landmarks(track, title)
     stands = [obj("Stand", [mesh("stand", "Concrete")], pos=track.place(0.02, -14.0),
                   rot=[0, r6(track.heading(0.02) + 90), 0]),
               obj("Crowd", [comp("AudioSource", clip="crowd_cheer", loop=True, playOnAwake=True)], tag="AudioCheer",
@@ -753,9 +805,9 @@ def race_scene(track, title):
                                           pos=track.place(0.0, 0.0, 2.5))], active=False)
     return {"objects": [
         controller, clock, intro, intro_sound,
-        obj("initialCamera", [comp("Camera", depth=1, fieldOfView=55)]),
+        obj("initialCamera", [camera(1, 55, theme)]),
         flags,
-        obj("SkyCamera", [comp("Camera", depth=-1, fieldOfView=70)], pos=[0, 80, -track.length / 12],
+        obj("SkyCamera", [camera(-1, 70, theme)], pos=[0, 80, -track.length / 12],
             rot=[70, 0, 0]),
         obj("Paths", [], paths),
         player,

@@ -31,6 +31,11 @@ Vec3 LitColour(Vec3 base, Vec3 n, float glow) {
     return glm::mix(base * (ambient + sun * light::kSunColor), base, glow);
 }
 
+float NearCameraFade(float metres) {
+    const float t = std::clamp((metres - kFadeGone) / (kFadeWhole - kFadeGone), 0.f, 1.f);
+    return t * t * (3.f - 2.f * t);
+}
+
 Frustum::Frustum(const Mat4& m) {
     const Mat4 t = glm::transpose(m);
     planes[0] = t[3] + t[0];
@@ -195,7 +200,8 @@ void DrawListBuilder::Item(const eng::MeshRenderer& r) {
         if (const eng::Animator* animator = NearestAbove<eng::Animator>(obj))
             if (const FlagPose* f = poses_.FlagsOf(*animator)) item.slump = f->slump;
     }
-    item.inView = list_.view.frustum.Sees(center, model.radius * scale);
+    if (model.model.needs.fadesNearCamera) item.alpha = NearCameraFade(glm::length(center - list_.view.position));
+    item.inView = item.alpha > 0.f && list_.view.frustum.Sees(center, model.radius * scale);
     list_.items.push_back(item);
 }
 

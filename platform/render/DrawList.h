@@ -38,6 +38,14 @@ constexpr float kFogStart = 70.f;
 // `normal` in world space (normalised), `glow` 1 for full colour whatever the light.
 eng::Vec3 LitColour(eng::Vec3 base, eng::Vec3 normal, float glow);
 
+// How opaque a model marked to fade near the camera is drawn at `metres` from the camera to its middle: whole from
+// kFadeWhole on, gone within kFadeGone, eased between. A rider passing right under the chase camera fades instead
+// of filling the picture with a cropped body, while the player ahead of it (about 8 m) and the shop's models (over
+// 6 m) stay whole.
+constexpr float kFadeWhole = 5.f;
+constexpr float kFadeGone = 2.5f;
+float NearCameraFade(float metres);
+
 // Planes of a view's frustum (inward normals).
 struct Frustum {
     eng::Vec4 planes[6];
@@ -66,7 +74,8 @@ struct DrawItem {
     float glow = 0.f;      // the material's: 1 full colour whatever the light
     float phase = 0.f;     // pedal phase, of models that pedal
     float slump = 0.f;     // from the nearest Animator's flags, of models that pedal
-    float alpha = 1.f;     // how opaque it is drawn; below 1 it is drawn see-through over the opaque scene
+    float alpha = 1.f;     // how opaque it is drawn; below 1 it is drawn see-through over the opaque scene, and
+                           // faded out altogether it is left out of view
     float order = 0.f;     // the far side of its bounds from the camera: near and small first
     bool inView = false;
     bool merged = false;   // drawn within the still scenery, not on its own

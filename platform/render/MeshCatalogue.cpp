@@ -292,41 +292,281 @@ void BuildBoostFx(Vec3 p, Model& m) {
     b.Ring(Vec3(0.f), p.x * 0.5f, 0.12f, 16);
 }
 
-void BuildGround(Vec3 p, Model& m) {
-    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
-    constexpr int kTiles = 24;
-    const float tw = p.x / kTiles, tl = p.z / kTiles;
-    for (int i = 0; i < kTiles; ++i)
-        for (int j = 0; j < kTiles; ++j) {
-            const float shade = 0.9f + 0.12f * Hash(static_cast<uint32_t>(i * kTiles + j));
-            b.SetColor(Vec3(shade), 1.f);
-            const float x0 = -p.x * 0.5f + tw * static_cast<float>(i), z0 = -p.z * 0.5f + tl * static_cast<float>(j);
-            b.Quad(Vec3(x0, 0, z0), Vec3(x0 + tw, 0, z0), Vec3(x0 + tw, 0, z0 + tl), Vec3(x0, 0, z0 + tl), Vec3(0, 1, 0));
-        }
+// Smooth noise over the plane, 0..1, one lattice point every `cell` metres.
+float Noise(float x, float z, float cell, uint32_t seed) {
+    const float fx = x / cell, fz = z / cell;
+    const float ix = std::floor(fx), iz = std::floor(fz);
+    const float tx = fx - ix, tz = fz - iz;
+    const auto at = [&](float dx, float dz) {
+        const auto i = static_cast<uint32_t>(static_cast<int32_t>(ix + dx) + 4096);
+        const auto j = static_cast<uint32_t>(static_cast<int32_t>(iz + dz) + 4096);
+        return Hash(i * 7919u + j * 104729u + seed);
+    };
+    const float sx = tx * tx * (3.f - 2.f * tx), sz = tz * tz * (3.f - 2.f * tz);
+    return glm::mix(glm::mix(at(0, 0), at(1, 0), sx), glm::mix(at(0, 1), at(1, 1), sx), sz);
 }
 
+// The ground's looks, by variant: how the grass's tones wander (factors on the material's colour), and its paths.
+struct GroundLook {
+    Vec3 lush, dry;       // the two ends of the grass's tones
+    Vec3 patchA, patchB;  // the patches' middles (a factor on the grass too, so their rims melt into it)
+    Vec3 path, pathEdge;  // the paths' own colours
+};
+constexpr std::array kGroundLooks{
+    // A park: even, fresh grass, darker clover and paler dry patches, sandy paths.
+    GroundLook{{0.92f, 1.0f, 0.92f}, {1.10f, 1.04f, 0.80f}, {0.78f, 0.90f, 0.82f}, {1.22f, 1.12f, 0.70f},
+               {0.80f, 0.72f, 0.54f}, {0.66f, 0.60f, 0.44f}},
+    // Hill country: heath, browner and more broken, with stony patches and dirt tracks.
+    GroundLook{{0.86f, 0.96f, 0.84f}, {1.30f, 1.10f, 0.72f}, {1.25f, 1.12f, 1.20f}, {0.70f, 0.78f, 0.66f},
+               {0.55f, 0.45f, 0.33f}, {0.45f, 0.38f, 0.28f}},
+};
+
+Vec3 GroundTone(const GroundLook& look, float x, float z) {
+    const float broad = Noise(x, z, 160.f, 11u), fine = Noise(x, z, 45.f, 23u);
+    return glm::mix(look.lush, look.dry, std::clamp(broad * 0.75f + fine * 0.45f - 0.15f, 0.f, 1.f));
+}
+
+void BuildGround(Vec3 p, Model& m) {
+    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    const GroundLook& look = kGroundLooks[static_cast<std::size_t>(p.y) % kGroundLooks.size()];
+    const uint32_t seed = static_cast<uint32_t>(p.y) * 1000u;
+    // One tone per lattice point, shared by the tiles that meet there, so the grass shades smoothly.
+    constexpr int kTiles = 30;
+    const float tw = p.x / kTiles, tl = p.z / kTiles;
+    const auto corner = [&](int i, int j) { return Vec3(-p.x * 0.5f + tw * static_cast<float>(i), 0, -p.z * 0.5f + tl * static_cast<float>(j)); };
+    b.SetColor(Vec3(1.f), 1.f);
+    for (int i = 0; i < kTiles; ++i)
+        for (int j = 0; j < kTiles; ++j) {
+            const Vec3 q[4] = {corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1)};
+            Vec3 c[4];
+            for (int k = 0; k < 4; ++k) c[k] = GroundTone(look, q[k].x, q[k].z);
+            b.Shaded(q[0], q[1], q[2], c[0], c[1], c[2], Vec3(0, 1, 0));
+            b.Shaded(q[0], q[2], q[3], c[0], c[2], c[3], Vec3(0, 1, 0));
+        }
+    // Patches: soft-edged fans a little above the grass, their rims in the grass's own tone.
+    constexpr int kPatches = 26, kRim = 10;
+    for (int n = 0; n < kPatches; ++n) {
+        const auto k = seed + static_cast<uint32_t>(n) * 13u + 500u;
+        const float a = 2.f * kPi * Hash(k), d = p.x * (0.04f + 0.36f * Hash(k + 1u));
+        const Vec3 c(std::cos(a) * d, 0.012f, std::sin(a) * d);
+        const float r = 10.f + 22.f * Hash(k + 2u);
+        const Vec3 middle = n % 2 ? look.patchA : look.patchB;
+        for (int i = 0; i < kRim; ++i) {
+            const auto rim = [&](int t) {
+                const float at = 2.f * kPi * static_cast<float>(t % kRim) / kRim;
+                const float rr = r * (0.7f + 0.5f * Hash(k + 10u + static_cast<uint32_t>(t % kRim)));
+                return c + Vec3(std::cos(at) * rr, 0, std::sin(at) * rr);
+            };
+            const Vec3 r0 = rim(i), r1 = rim(i + 1);
+            b.Shaded(c, r0, r1, middle, GroundTone(look, r0.x, r0.z), GroundTone(look, r1.x, r1.z), Vec3(0, 1, 0));
+        }
+    }
+    // Paths: a few long, gently winding ribbons, a darker edge either side. They run under the road, which lies higher.
+    constexpr int kPaths = 3, kSteps = 48;
+    for (int n = 0; n < kPaths; ++n) {
+        const auto k = seed + static_cast<uint32_t>(n) * 31u + 900u;
+        const float heading = 2.f * kPi * Hash(k), off = p.x * (-0.25f + 0.5f * Hash(k + 1u));
+        const Vec3 along(std::cos(heading), 0, std::sin(heading)), across(-along.z, 0, along.x);
+        const float width = 2.2f + 1.2f * Hash(k + 2u), wander = 20.f + 30.f * Hash(k + 3u);
+        const float length = p.x * 0.8f;
+        const auto centre = [&](int s) {
+            const float t = static_cast<float>(s) / kSteps;
+            const float u = (t - 0.5f) * length;
+            return along * u + across * (off + wander * std::sin(t * 5.f + Hash(k + 4u) * 6.f)) + Vec3(0, 0.015f, 0);
+        };
+        for (int s = 0; s < kSteps; ++s) {
+            const Vec3 c0 = centre(s), c1 = centre(s + 1);
+            const Vec3 side = glm::normalize(glm::cross(Vec3(0, 1, 0), c1 - c0));
+            for (float e : {-1.f, 1.f}) {
+                b.SetColor(look.pathEdge);
+                b.Quad(c0 + side * (e * width * 0.5f), c0 + side * (e * width * 0.62f), c1 + side * (e * width * 0.62f),
+                       c1 + side * (e * width * 0.5f), Vec3(0, 1, 0));
+            }
+            b.SetColor(look.path);
+            b.Quad(c0 - side * (width * 0.5f), c0 + side * (width * 0.5f), c1 + side * (width * 0.5f),
+                   c1 - side * (width * 0.5f), Vec3(0, 1, 0));
+        }
+    }
+}
+
+// A ring of hills round the origin, seen from inside: its ridge, and the colours from its foot to its top.
+struct HillLayer {
+    float radius;      // a share of the model's radius
+    float low, high;   // the ridge's heights, a share of the model's hill height
+    float peaks;       // 0 rolling, 1 sharp
+    Vec3 foot, face, top;
+    bool snow;         // tops above two thirds of the range are white
+};
+constexpr int kHillLayers = 3;
+// Far to near: the distance and the fog over it give the depth; each nearer layer is darker and greener.
+constexpr std::array<std::array<HillLayer, kHillLayers>, 2> kHillLooks{{
+    // Rolling country.
+    {{{1.0f, 0.65f, 1.35f, 0.2f, {0.40f, 0.52f, 0.55f}, {0.46f, 0.58f, 0.60f}, {0.56f, 0.66f, 0.66f}, false},
+      {0.68f, 0.35f, 0.72f, 0.1f, {0.28f, 0.44f, 0.28f}, {0.35f, 0.53f, 0.33f}, {0.46f, 0.62f, 0.40f}, false},
+      {0.45f, 0.16f, 0.38f, 0.0f, {0.24f, 0.40f, 0.20f}, {0.31f, 0.49f, 0.25f}, {0.42f, 0.58f, 0.30f}, false}}},
+    // Mountains: snow-capped rock far off, dark forest, then heath.
+    {{{1.0f, 1.1f, 2.6f, 0.8f, {0.36f, 0.36f, 0.44f}, {0.48f, 0.47f, 0.55f}, {0.62f, 0.60f, 0.66f}, true},
+      {0.68f, 0.5f, 1.0f, 0.4f, {0.14f, 0.26f, 0.18f}, {0.19f, 0.33f, 0.23f}, {0.27f, 0.41f, 0.27f}, false},
+      {0.45f, 0.2f, 0.45f, 0.1f, {0.38f, 0.38f, 0.20f}, {0.47f, 0.47f, 0.25f}, {0.58f, 0.55f, 0.32f}, false}}},
+}};
+
 void BuildSky(Vec3 p, Model& m) {
-    m.fogged = false;
     m.lit = false;
     MeshBuilder b(AddPart(m, PartRole::Body).mesh);
-    const float r = p.x, h = p.y;
-    constexpr int kHills = 40;
-    for (int i = 0; i < kHills; ++i) {
-        const float a0 = 2.f * kPi * static_cast<float>(i) / kHills, a1 = 2.f * kPi * static_cast<float>(i + 1) / kHills;
-        const float am = (a0 + a1) * 0.5f;
-        const float peak = h * (0.35f + 0.65f * Hash(static_cast<uint32_t>(i) + 100u));
-        const Vec3 d0(std::cos(a0), 0, std::sin(a0)), d1(std::cos(a1), 0, std::sin(a1)), dm(std::cos(am), 0, std::sin(am));
-        b.SetColor(Vec3(0.45f, 0.60f, 0.55f) * (0.85f + 0.15f * Hash(static_cast<uint32_t>(i))));
-        // Widened so neighbours overlap; seen from the inside.
-        b.Triangle(d0 * r + Vec3(0, -5, 0), d1 * r + Vec3(0, -5, 0), dm * r + Vec3(0, peak, 0), -dm);
-        b.Triangle(d0 * r + Vec3(0, -5, 0), dm * (r * 1.01f) + Vec3(0, peak * 0.6f, 0), d0 * r + Vec3(0, peak * 0.5f, 0), -d0);
+    const auto variant = static_cast<std::size_t>(p.z) % kHillLooks.size();
+    constexpr Vec3 kSnow{0.94f, 0.95f, 0.98f};
+    for (int l = 0; l < kHillLayers; ++l) {
+        const HillLayer& layer = kHillLooks[variant][static_cast<std::size_t>(l)];
+        const float r = p.x * layer.radius;
+        const int columns = 56 + 12 * (kHillLayers - 1 - l);
+        const auto seed = static_cast<uint32_t>(variant * 100 + static_cast<std::size_t>(l) * 10);
+        const float ph[3] = {6.f * Hash(seed + 1u), 6.f * Hash(seed + 2u), 6.f * Hash(seed + 3u)};
+        struct Column {
+            Vec3 dir;
+            float height, shade;
+            bool snow;
+        };
+        std::vector<Column> cols(static_cast<std::size_t>(columns) + 1);
+        for (int i = 0; i <= columns; ++i) {
+            const float a = 2.f * kPi * static_cast<float>(i) / static_cast<float>(columns);
+            const auto k = seed + static_cast<uint32_t>(i % columns) + 7u;
+            float n = 0.5f + 0.28f * std::sin(2.f * a + ph[0]) + 0.18f * std::sin(5.f * a + ph[1]) +
+                      0.12f * std::sin(11.f * a + ph[2]) + (Hash(k) - 0.5f) * (0.1f + 0.3f * layer.peaks);
+            n = std::pow(std::clamp(n, 0.f, 1.f), 1.f + 1.5f * layer.peaks);
+            const float h = p.y * (layer.low + (layer.high - layer.low) * n);
+            cols[static_cast<std::size_t>(i)] = {Vec3(std::cos(a), 0, std::sin(a)), h, 0.92f + 0.16f * Hash(k + 3u),
+                                                 layer.snow && n > 0.55f};
+        }
+        // Rows up a column: the foot, the face, the shoulder and the ridge.
+        constexpr float kRows[4] = {-0.1f, 0.45f, 0.8f, 1.f};
+        const auto point = [&](const Column& c, int row) {
+            const float y = kRows[row] * c.height;
+            return c.dir * (r + y * 0.6f) + Vec3(0, row == 0 ? -8.f : y, 0);
+        };
+        const auto colour = [&](const Column& c, int row) {
+            const Vec3 rows[4] = {layer.foot, layer.face, c.snow ? layer.top : glm::mix(layer.face, layer.top, 0.6f),
+                                  c.snow ? kSnow : layer.top};
+            return rows[row] * (row == 3 && c.snow ? 1.f : c.shade);
+        };
+        for (int i = 0; i < columns; ++i) {
+            const Column &c0 = cols[static_cast<std::size_t>(i)], &c1 = cols[static_cast<std::size_t>(i + 1)];
+            const Vec3 inward = -(c0.dir + c1.dir);
+            for (int row = 0; row < 3; ++row) {
+                b.Shaded(point(c0, row), point(c1, row), point(c1, row + 1), colour(c0, row), colour(c1, row),
+                         colour(c1, row + 1), inward);
+                b.Shaded(point(c0, row), point(c1, row + 1), point(c0, row + 1), colour(c0, row), colour(c1, row + 1),
+                         colour(c0, row + 1), inward);
+            }
+        }
     }
-    b.SetColor(Vec3(1.f));
-    for (int i = 0; i < 14; ++i) {
-        const float a = 2.f * kPi * Hash(static_cast<uint32_t>(i) + 300u);
-        const Vec3 c = Vec3(std::cos(a), 0, std::sin(a)) * (r * (0.5f + 0.3f * Hash(static_cast<uint32_t>(i) + 400u))) +
-                       Vec3(0, h * 2.f + h * 1.5f * Hash(static_cast<uint32_t>(i) + 500u), 0);
-        b.Box(c, Vec3(40.f + 50.f * Hash(static_cast<uint32_t>(i) + 600u), 6.f, 25.f));
+}
+
+void BuildFloodlight(Vec3 p, Model& m) {
+    const float h = p.x;
+    {
+        MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+        b.SetColor(palette::kSteel);
+        b.Cylinder(Vec3(0.f), 0.45f, 0.22f, h, 6);
+        b.SetColor(palette::kDark);
+        b.Box(Vec3(0, h + 0.9f, -0.25f), Vec3(4.4f, 2.6f, 0.3f));
+    }
+    // The lamps glow whatever the light: seen from afar they mark the stadium.
+    ModelPart& lamps = AddPart(m, PartRole::Body);
+    lamps.glow = 1.f;
+    MeshBuilder b(lamps.mesh);
+    b.SetColor(Vec3(1.f, 0.97f, 0.82f));
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 4; ++i)
+            b.Box(Vec3(-1.5f + static_cast<float>(i), h + 0.3f + 1.2f * static_cast<float>(row), 0.f), Vec3(0.8f, 0.8f, 0.25f));
+}
+
+void BuildHoarding(Vec3 p, Model& m) {
+    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    const float w = p.x, h = p.y;
+    b.SetColor(palette::kDark);
+    for (float s : {-0.45f, 0.45f}) b.Box(Vec3(s * w, 0.3f, 0.1f), Vec3(0.15f, 0.6f, 0.15f));
+    b.SetColor(palette::kWhite, 1.f);
+    b.Box(Vec3(0, 0.6f + h * 0.5f, 0), Vec3(w, h, 0.12f));
+    // A white band across the board's face, and a darker one along its foot.
+    b.SetColor(palette::kWhite);
+    b.Box(Vec3(0, 0.6f + h * 0.55f, 0.07f), Vec3(w * 0.7f, h * 0.22f, 0.02f));
+    b.SetColor(palette::kDark);
+    b.Box(Vec3(0, 0.6f + h * 0.06f, 0.07f), Vec3(w, h * 0.12f, 0.02f));
+}
+
+void BuildWindmill(Vec3 p, Model& m) {
+    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    const float h = p.x;
+    b.SetColor(Vec3(0.92f, 0.90f, 0.84f));
+    b.Cylinder(Vec3(0.f), h * 0.2f, h * 0.12f, h, 8);
+    b.SetColor(Vec3(0.45f, 0.22f, 0.16f));
+    b.Cylinder(Vec3(0, h, 0), h * 0.14f, 0.f, h * 0.22f, 8, false);
+    b.SetColor(palette::kDark);
+    b.Box(Vec3(0, h * 0.15f, h * 0.19f), Vec3(h * 0.08f, h * 0.16f, 0.2f));
+    // Four sails, still, facing +Z.
+    const Vec3 hub(0, h * 0.92f, h * 0.16f);
+    for (int i = 0; i < 4; ++i) {
+        const float a = kPi * 0.25f + kPi * 0.5f * static_cast<float>(i);
+        const Vec3 dir(std::cos(a), std::sin(a), 0);
+        b.SetColor(Vec3(0.40f, 0.30f, 0.22f));
+        b.Tube(hub, hub + dir * (h * 0.62f), h * 0.025f);
+        b.SetColor(Vec3(0.95f, 0.93f, 0.88f));
+        const Vec3 side(-dir.y, dir.x, 0);
+        b.Quad(hub + dir * (h * 0.15f), hub + dir * (h * 0.6f), hub + dir * (h * 0.6f) + side * (h * 0.12f),
+               hub + dir * (h * 0.15f) + side * (h * 0.12f), Vec3(0, 0, 1));
+        b.Quad(hub + dir * (h * 0.15f), hub + dir * (h * 0.6f), hub + dir * (h * 0.6f) + side * (h * 0.12f),
+               hub + dir * (h * 0.15f) + side * (h * 0.12f), Vec3(0, 0, -1));
+    }
+    b.SetColor(palette::kDark);
+    b.Box(hub, Vec3(h * 0.07f));
+}
+
+void BuildRock(Vec3 p, Model& m) {
+    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    const float r = p.x, h = p.y;
+    const auto seed = static_cast<uint32_t>(p.z) * 97u + 5u;
+    constexpr int kSides = 7;
+    // A lumpy boulder: a squat ring, a narrower one above, and a top, each corner pushed in or out a little.
+    Vec3 low[kSides], mid[kSides];
+    for (int i = 0; i < kSides; ++i) {
+        const float a = 2.f * kPi * static_cast<float>(i) / kSides;
+        const Vec3 d(std::cos(a), 0, std::sin(a));
+        low[i] = d * (r * (0.85f + 0.3f * Hash(seed + static_cast<uint32_t>(i)))) + Vec3(0, -0.1f, 0);
+        mid[i] = d * (r * (0.55f + 0.3f * Hash(seed + 20u + static_cast<uint32_t>(i)))) +
+                 Vec3(0, h * (0.5f + 0.25f * Hash(seed + 40u + static_cast<uint32_t>(i))), 0);
+    }
+    const Vec3 top(r * 0.15f * (Hash(seed + 60u) - 0.5f), h, 0);
+    for (int i = 0; i < kSides; ++i) {
+        const int j = (i + 1) % kSides;
+        const Vec3 out = low[i] + low[j];
+        b.SetColor(Vec3(1.f) * (0.82f + 0.18f * Hash(seed + 80u + static_cast<uint32_t>(i))), 1.f);
+        b.Quad(low[i], low[j], mid[j], mid[i], Vec3(out.x, 0.f, out.z));
+        b.SetColor(Vec3(1.f) * (0.95f + 0.1f * Hash(seed + 90u + static_cast<uint32_t>(i))), 1.f);
+        b.Triangle(mid[i], mid[j], top, out + Vec3(0, r, 0));
+    }
+}
+
+void BuildHayBale(Vec3 p, Model& m) {
+    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    // A round bale lying on its side, its axis along X.
+    b.SetTransform(glm::rotate(Mat4(1.f), kPi * 0.5f, Vec3(0, 0, 1)));
+    b.SetColor(Vec3(0.86f, 0.74f, 0.40f));
+    b.Cylinder(Vec3(0, -p.y * 0.5f, -p.x), p.x, p.x, p.y, 10);
+    b.SetColor(Vec3(0.76f, 0.62f, 0.30f));
+    b.Cylinder(Vec3(0, -p.y * 0.5f - 0.02f, -p.x), p.x * 0.55f, p.x * 0.55f, p.y + 0.04f, 10);
+}
+
+void BuildLawn(Vec3 p, Model& m) {
+    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    // Mown stripes across its length, a shade lighter and darker in turn, a hair above the ground.
+    const float w = p.x, l = p.z, stripe = Or(p.y, 6.f);
+    const int stripes = std::max(1, static_cast<int>(l / stripe));
+    for (int i = 0; i < stripes; ++i) {
+        const float z0 = -l * 0.5f + l * static_cast<float>(i) / static_cast<float>(stripes);
+        const float z1 = z0 + l / static_cast<float>(stripes);
+        b.SetColor(Vec3(i % 2 ? 1.08f / 1.1f : 0.9f / 1.1f), 1.f);
+        b.Quad(Vec3(-w * 0.5f, 0.01f, z0), Vec3(w * 0.5f, 0.01f, z0), Vec3(w * 0.5f, 0.01f, z1), Vec3(-w * 0.5f, 0.01f, z1),
+               Vec3(0, 1, 0));
     }
 }
 
@@ -383,8 +623,8 @@ struct ModelRow {
     ModelNeeds needs = {};
 };
 
-constexpr ModelNeeds kPedalsWithShadow{.pedals = true, .blobShadow = true};
-constexpr ModelNeeds kPedals{.pedals = true};
+constexpr ModelNeeds kPedalsWithShadow{.pedals = true, .blobShadow = true, .fadesNearCamera = true};
+constexpr ModelNeeds kPedals{.pedals = true, .fadesNearCamera = true};
 constexpr ModelNeeds kAlongPath{.alongPath = true};
 constexpr Vec3 kTrackDefaults{8.f, 0.8f, 3.f};
 
@@ -399,9 +639,15 @@ constexpr std::array kModels{
     ModelRow{"banner", Vec3(12.f, 5.f, 1.f), BuildBanner},
     ModelRow{"boostpad", Vec3(3.f, 1.f, 4.f), BuildBoostPad, "Glow"},
     ModelRow{"boostfx", Vec3(1.5f, 2.5f, 1.f), BuildBoostFx},
-    ModelRow{"ground", Vec3(1200.f, 1.f, 1200.f), BuildGround, "Grass"},
-    ModelRow{"sky", Vec3(700.f, 60.f, 1.f), BuildSky},
+    ModelRow{"ground", Vec3(1200.f, 0.f, 1200.f), BuildGround, "Grass"},
+    ModelRow{"sky", Vec3(460.f, 60.f, 0.f), BuildSky},
     ModelRow{"turntable", Vec3(2.f, 0.3f, 1.f), BuildTurntable},
+    ModelRow{"floodlight", Vec3(22.f, 1.f, 1.f), BuildFloodlight},
+    ModelRow{"hoarding", Vec3(8.f, 1.2f, 1.f), BuildHoarding, "RiderBlue"},
+    ModelRow{"windmill", Vec3(14.f, 1.f, 1.f), BuildWindmill},
+    ModelRow{"rock", Vec3(1.5f, 1.4f, 0.f), BuildRock, "Concrete"},
+    ModelRow{"haybale", Vec3(0.8f, 1.2f, 1.f), BuildHayBale},
+    ModelRow{"lawn", Vec3(60.f, 6.f, 100.f), BuildLawn, "Grass"},
     ModelRow{"flag", Vec3(4.f, 1.6f, 1.f), BuildFlag, "RiderRed"},
     ModelRow{"cube", Vec3(1.f), BuildCube},
     ModelRow{"sphere", Vec3(1.f), BuildSphere},

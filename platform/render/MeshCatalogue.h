@@ -17,9 +17,17 @@
 //   "banner"    (width 12, height 5, -)                finish banner: two posts and a chequered strip
 //   "boostpad"  (width 3, -, length 4)                 glowing pad with chevrons pointing +Z
 //   "boostfx"   (radius 1.5, height 2.5, -)            boost effect: glowing rays that spin and pulse
-//   "ground"    (width 1200, -, length 1200)           grass field at y = 0 in patches of two shades
-//   "sky"       (radius 700, hill height 60, -)        distant hills and clouds round the origin (no fog)
+//   "ground"    (width 1200, variant, length 1200)     grass field at y = 0, its tones wandering, with patches
+//                                                      and paths; variant 0 a park, 1 hill country
+//   "sky"       (radius 460, hill height 60, variant)  three rings of distant hills round the origin, fogged by
+//                                                      their distance; variant 0 rolling country, 1 mountains
 //   "turntable" (radius 2, height 0.3, -)              showcase disc for the shop models
+//   "floodlight" (height 22, -, -)                     stadium mast with a bank of glowing lamps facing +Z
+//   "hoarding"  (width 8, height 1.2, -)               advertising board on legs; the board takes the tint
+//   "windmill"  (height 14, -, -)                      white tower, red cap, four still sails facing +Z
+//   "rock"      (radius 1.5, height 1.4, variant)      lumpy boulder; takes the tint
+//   "haybale"   (radius 0.8, length 1.2, -)            round straw bale lying along X
+//   "lawn"      (width 60, stripe 6, length 100)       mown stripes across its length, just above the ground
 //   "flag"      (height 4, flag width 1.6, -)          pole with a flag; the flag takes the tint
 //   "track"     (road width 8, barrier height 0.8,     road along the eng::SplinePath on the same object:
 //                verge width 3)                        level road with kerbs, verges banked up on the
@@ -28,13 +36,14 @@
 //   "cube" "sphere" "cylinder" "cone" "plane"          primitives of `size` (plane: x by z, facing +Y)
 //
 // Colour: the parts that take a tint are neutral, and the material colours them (Materials.h). A renderer whose
-// material is empty or "Default" gets the model's own: "ground" Grass, "tree" Leaves, "coin" Gold, "boostpad"
-// Glow, "flag" RiderRed, white for the rest. The road of "track", the effect "boostfx" and "sky" keep their own
-// colours whatever the material.
+// material is empty or "Default" gets the model's own: "ground" and "lawn" Grass, "tree" Leaves, "coin" Gold,
+// "boostpad" Glow, "flag" RiderRed, "hoarding" RiderBlue, "rock" Concrete, white for the rest. The road of "track", the effect "boostfx" and "sky" keep their own
+// colours whatever the material; the ground's paths keep theirs, its grass and patches take the material's.
 // An unknown name draws a magenta cube and is reported once on standard error.
 //
 // A row also says what its model needs of the renderer beyond its geometry (ModelNeeds): "bike" and "cyclist"
-// pedal and cast a blob shadow, "rider" pedals, "track" is built along its path. The renderer goes by these
+// pedal and cast a blob shadow, "rider" pedals, "track" is built along its path; all three riders' models fade out
+// right under the camera. The renderer goes by these
 // marks alone, never by a name.
 #include <functional>
 #include <string_view>
@@ -76,6 +85,7 @@ struct ModelNeeds {
                               // above the renderer, else the distance its object rode; posed by the nearest Animator
     bool blobShadow = false;  // a soft dark disc on the ground under it
     bool alongPath = false;   // built along the eng::SplinePath on the same object (BuildTrack), in the path's space
+    bool fadesNearCamera = false;  // fades out as it comes right up to the camera (NearCameraFade)
 };
 
 struct Model {

@@ -17,16 +17,33 @@ void MeshBuilder::SetColor(Vec3 rgb, float tint) {
 }
 
 void MeshBuilder::Emit(Vec3 a, Vec3 b, Vec3 c) {
-    Vec3 n = glm::cross(b - a, c - a);
+    const Vec3 p[3] = {a, b, c};
+    Emit(p, nullptr);
+}
+
+void MeshBuilder::Emit(const Vec3 (&p)[3], const Vec3* colours) {
+    Vec3 n = glm::cross(p[1] - p[0], p[2] - p[0]);
     const float len = glm::length(n);
     if (len < 1e-12f) return;  // degenerate: nothing to see
     n /= len;
     const auto base = static_cast<uint32_t>(out_.vertices.size());
-    for (const Vec3& p : {a, b, c}) {
-        Vertex v{p, n, {color_[0], color_[1], color_[2], color_[3]}};
+    for (int i = 0; i < 3; ++i) {
+        Vertex v{p[i], n, {color_[0], color_[1], color_[2], color_[3]}};
+        if (colours)
+            for (int k = 0; k < 3; ++k) v.rgba[k] = Byte(colours[i][k]);
         out_.vertices.push_back(v);
     }
     out_.indices.insert(out_.indices.end(), {base, base + 1, base + 2});
+}
+
+void MeshBuilder::Shaded(Vec3 a, Vec3 b, Vec3 c, Vec3 ca, Vec3 cb, Vec3 cc, Vec3 outward) {
+    Vec3 p[3] = {P(a), P(b), P(c)};
+    Vec3 colours[3] = {ca, cb, cc};
+    if (glm::dot(glm::cross(p[1] - p[0], p[2] - p[0]), D(outward)) < 0.f) {
+        std::swap(p[1], p[2]);
+        std::swap(colours[1], colours[2]);
+    }
+    Emit(p, colours);
 }
 
 void MeshBuilder::Triangle(Vec3 a, Vec3 b, Vec3 c, Vec3 outward) {

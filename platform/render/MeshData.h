@@ -35,6 +35,9 @@ public:
 
     void Triangle(eng::Vec3 a, eng::Vec3 b, eng::Vec3 c, eng::Vec3 outward);
     void Quad(eng::Vec3 a, eng::Vec3 b, eng::Vec3 c, eng::Vec3 d, eng::Vec3 outward);
+    // A triangle whose corners have colours of their own (taking the tint as SetColor last said), so a colour
+    // turns smoothly across it: skies, hills, the ground.
+    void Shaded(eng::Vec3 a, eng::Vec3 b, eng::Vec3 c, eng::Vec3 ca, eng::Vec3 cb, eng::Vec3 cc, eng::Vec3 outward);
     // An axis-aligned box (in the current transform) with its centre and full size.
     void Box(eng::Vec3 center, eng::Vec3 size);
     // A box stretched from p0 to p1 with a square cross-section of `thickness`.
@@ -49,6 +52,7 @@ private:
     eng::Vec3 P(eng::Vec3 p) const { return eng::Vec3(xf_ * eng::Vec4(p, 1.f)); }
     eng::Vec3 D(eng::Vec3 d) const { return eng::Vec3(xf_ * eng::Vec4(d, 0.f)); }
     void Emit(eng::Vec3 a, eng::Vec3 b, eng::Vec3 c);  // world-of-mesh points, already ordered
+    void Emit(const eng::Vec3 (&p)[3], const eng::Vec3* colours);
 
     MeshData& out_;
     eng::Mat4 xf_{1.f};

@@ -113,7 +113,8 @@ void SceneRenderer::Queue(DrawList& list, float seconds) {
         ++stats_.renderers;
         if (item.model->model.needs.blobShadow) {
             const Mat4 under = ShadowUnder(item.world);
-            batches_.Add(ItemGroup::Shadow, *shadow_, {&under, 1}, Vec4(1.f), Vec4(1.f, kShadowAlpha, 1.f, 0.f));
+            batches_.Add(ItemGroup::Shadow, *shadow_, {&under, 1}, Vec4(1.f),
+                         Vec4(1.f, kShadowAlpha * item.alpha, 1.f, 0.f));
         }
         if (item.merged) ++stats_.merged;
         else if (item.model->model.glowing) add(item, ItemGroup::Glow, kGlowAlpha);
@@ -143,7 +144,7 @@ void SceneRenderer::DrawSky() {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     sky_.Draw();
-    Count({2, sky_.triangles()});
+    Count({3, sky_.triangles()});
 }
 
 // Blob shadows, then see-through items, then glowing effects: blended over the opaque scene without writing depth.

@@ -5,6 +5,9 @@
 // out at the vertices of a dome of rings, close together near the horizon, and the pixels only fill in between;
 // the sun's disc is too sharp for that and gets a small patch of its own, shaded pixel by pixel. Under the dome's
 // lowest ring the gradient has reached its last colour, which the screen is cleared to (ClearColour).
+// Clouds come last: soft puffs, each a fan whose middle is opaque and whose rim is clear, so their edges are
+// blended per vertex and a pixel of cloud costs no more than one of dome; their undersides take the horizon's
+// colour, so they sit in whatever sky the camera shows.
 #include "platform/engine/Math.h"
 #include "platform/render/Gl.h"
 
@@ -29,9 +32,11 @@ public:
     long triangles() const;
 
 private:
-    GLuint dome_ = 0, sun_ = 0;
-    GLuint domeVao_ = 0, domeVbo_ = 0, domeIbo_ = 0, sunVao_ = 0, sunVbo_ = 0;
-    GLsizei domeIndices_ = 0;
+    void InitClouds();
+
+    GLuint dome_ = 0, sun_ = 0, clouds_ = 0;
+    GLuint domeVao_ = 0, domeVbo_ = 0, domeIbo_ = 0, sunVao_ = 0, sunVbo_ = 0, cloudVao_ = 0, cloudVbo_ = 0;
+    GLsizei domeIndices_ = 0, cloudVertices_ = 0;
 };
 
 }  // namespace render

@@ -125,6 +125,46 @@ TEST_F(DrawListTest, WithoutAClipThePedalsFollowTheDistanceRidden) {
     EXPECT_FLOAT_EQ(ItemOf("Bike")->phase, render::PhaseFromDistance(3.f));
 }
 
+TEST(NearCameraFade, WholeFromFiveMetresGoneWithinTwoAndAHalfEasedBetween) {
+    struct Case {
+        float metres, alpha;
+    };
+    const Case cases[] = {{0.f, 0.f}, {2.5f, 0.f}, {3.75f, 0.5f}, {5.f, 1.f}, {8.f, 1.f}, {400.f, 1.f}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(render::NearCameraFade(c.metres), c.alpha) << c.metres;
+    float last = 0.f;
+    for (float m = 2.5f; m <= 5.f; m += 0.1f) {
+        EXPECT_GE(render::NearCameraFade(m), last) << m;
+        last = render::NearCameraFade(m);
+    }
+}
+
+// The chase camera rides 3.2 m up and 7.5 m behind the player, pitched down: an opponent overtaking passes under it.
+TEST_F(DrawListTest, RidersRightUnderTheCameraFadeAndThePlayerAheadOfItStaysWhole) {
+    Load([](eng::Scene& s) {
+        eng::SceneObject& cam = s.CreateObject("Chase");
+        cam.transform.localPosition = Vec3(0, 3.2f, -7.5f);
+        cam.transform.setLocalEulerAngles(Vec3(12, 0, 0));
+        cam.Attach<eng::Camera>();
+        Mesh(s, "Player", "rider", Vec3(0.f));
+        Mesh(s, "PlayerBike", "bike", Vec3(0.f));
+        Mesh(s, "Under", "cyclist", Vec3(0.3f, 0, -7.f));
+        Mesh(s, "Passing", "cyclist", Vec3(-1.f, 0, -4.f));
+        Mesh(s, "Ahead", "cyclist", Vec3(2.f, 0, 6.f));
+        Mesh(s, "Coin", "coin", Vec3(0, 1, -6.f));
+    });
+    Build();
+    for (const char* whole : {"Player", "PlayerBike", "Ahead"}) {
+        EXPECT_EQ(ItemOf(whole)->alpha, 1.f) << whole;
+        EXPECT_TRUE(ItemOf(whole)->inView) << whole;
+    }
+    EXPECT_EQ(ItemOf("Under")->alpha, 0.f);
+    EXPECT_FALSE(ItemOf("Under")->inView) << "faded out altogether, it is not drawn";
+    EXPECT_GT(ItemOf("Passing")->alpha, 0.f);
+    EXPECT_LT(ItemOf("Passing")->alpha, 1.f);
+    EXPECT_TRUE(ItemOf("Passing")->inView);
+    EXPECT_EQ(ItemOf("Coin")->alpha, 1.f) << "only what is marked to fade fades";
+}
+
 TEST_F(DrawListTest, ARoadFollowsItsPathWhereThePathIs) {
     struct Case {
         bool local;

@@ -41,17 +41,18 @@ TEST(MeshCatalogue, EveryNameBuildsAModelWithOutwardFaces) {
 TEST(MeshCatalogue, RowsMarkWhatTheirModelNeeds) {
     struct Case {
         const char* name;
-        bool pedals, blobShadow, alongPath;
+        bool pedals, blobShadow, alongPath, fades;
     };
     const Case cases[] = {
-        {"bike", true, true, false},   {"cyclist", true, true, false}, {"rider", true, false, false},
-        {"track", false, false, true}, {"coin", false, false, false},  {"dragon", false, false, false},
+        {"bike", true, true, false, true},    {"cyclist", true, true, false, true}, {"rider", true, false, false, true},
+        {"track", false, false, true, false}, {"coin", false, false, false, false}, {"dragon", false, false, false, false},
     };
     for (const Case& c : cases) {
         const render::ModelNeeds n = render::NeedsOf(c.name);
         EXPECT_EQ(n.pedals, c.pedals) << c.name;
         EXPECT_EQ(n.blobShadow, c.blobShadow) << c.name;
         EXPECT_EQ(n.alongPath, c.alongPath) << c.name;
+        EXPECT_EQ(n.fadesNearCamera, c.fades) << c.name;
         Model m;
         if (render::BuildModel(c.name, Vec3(1.f), m)) {
             EXPECT_EQ(m.needs.pedals, c.pedals) << c.name;
