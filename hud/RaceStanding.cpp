@@ -18,6 +18,7 @@ constexpr float kPaceFollow = 2.5f;
 
 float ReadFloat(const eng::FieldInfo* f, const eng::Component* c) {
     if (!f || !c) return 0.f;
+    if (const float* held = f->Read<float>(*c)) return *held;
     const eng::Json v = f->get(*c);
     return v.is_number() ? v.get<float>() : 0.f;
 }
@@ -38,6 +39,9 @@ int LapsOf(const eng::Text* counter) {
 void RaceStanding::Begin() {
     playerRider_ = player ? player->FindByType(kPlayerRider) : nullptr;
     playerField_ = ProgressField(playerRider_);
+    // Found once: every frame reads each opponent's progress.
+    opponentType_ = eng::TypeRegistry::Global().Find(kOpponentRider);
+    opponentField_ = opponentType_ ? opponentType_->FindField(kProgress) : nullptr;
     if (!playerRider_) Log("RaceStanding: no " + std::string(kPlayerRider) + " on the player; the place stays blank");
     if (placeText) {
         basePlaceSize_ = placeText->fontSize;
@@ -51,8 +55,8 @@ void RaceStanding::Begin() {
 }
 
 float RaceStanding::Progress(const eng::SceneObject& rider) const {
-    const eng::Component* c = rider.FindByType(kOpponentRider);
-    return ReadFloat(ProgressField(c), c);
+    if (!opponentType_) return 0.f;
+    return ReadFloat(opponentField_, rider.FindByType(*opponentType_));
 }
 
 double RaceStanding::raceSeconds() const {
@@ -99,11 +103,11 @@ void RaceStanding::Tick() {
 }
 
 void RaceStanding::ShowPlace(float dt) {
-    char buf[24];
     if (fieldText) {
-        std::snprintf(buf, sizeof buf, "/ %d", field_);
-        hud::SetText(fieldText->text, buf);
+        if (fieldShown_.Changed(field_)) std::snprintf(fieldShown_.text, sizeof fieldShown_.text, "/ %d", field_);
+        hud::SetText(fieldText->text, fieldShown_.text);
     }
+    char buf[24];
     if (!placeText) return;
     // The place only pops once the race is on; the grid's order is just shown.
     if (shownPlace_ != place_) {
@@ -136,26 +140,30 @@ void RaceStanding::ShowGaps(float p) {
     if (gapAheadText) {
         if (!racing) buf[0] = '\0';
         else if (ahead > 1e29f) std::snprintf(buf, sizeof buf, "Leading");
-        else std::snprintf(buf, sizeof buf, "Ahead  +%.1f s", static_cast<double>((ahead - p) / rate));
+        else hud::FormatSeconds(buf, sizeof buf, "Ahead  +", static_cast<double>((ahead - p) / rate));
         hud::SetText(gapAheadText->text, buf);
     }
     if (gapBehindText) {
         if (!racing || behind < -1e29f) buf[0] = '\0';
-        else std::snprintf(buf, sizeof buf, "Behind  -%.1f s", static_cast<double>((p - behind) / rate));
+        else hud::FormatSeconds(buf, sizeof buf, "Behind  -", static_cast<double>((p - behind) / rate));
         hud::SetText(gapBehindText->text, buf);
     }
 }
 
 void RaceStanding::ShowLapAndClock() {
-    char buf[24];
     if (lapText) {
         const int laps = LapsOf(lapCounter);
-        std::snprintf(buf, sizeof buf, "LAP %d/%d", std::min(LapSystemState::Lnum + 1, laps), laps);
-        hud::SetText(lapText->text, buf);
+        const int lap = std::min(LapSystemState::Lnum + 1, laps);
+        if (lapShown_.Changed(static_cast<int64_t>(lap) << 32 | static_cast<uint32_t>(laps)))
+            std::snprintf(lapShown_.text, sizeof lapShown_.text, "LAP %d/%d", lap, laps);
+        hud::SetText(lapText->text, lapShown_.text);
     }
     if (clockText) {
-        hud::FormatClock(buf, sizeof buf, BombDisposeTimerState::activationTime);
-        hud::SetText(clockText->text, buf);
+        // The clock shows whole seconds: it is worked out again only when they change.
+        const double t = BombDisposeTimerState::activationTime;
+        if (clockShown_.Changed(t > 0 ? static_cast<long>(t) : 0))
+            hud::FormatClock(clockShown_.text, sizeof clockShown_.text, t);
+        hud::SetText(clockText->text, clockShown_.text);
         // The last ten seconds in red.
         const bool hurry = BombDisposeTimerState::activationTime <= 10.f;
         clockText->color = hurry ? eng::Vec4(1.f, 0.35f, 0.3f, 1.f) : eng::Vec4(1.f);

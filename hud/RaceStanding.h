@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -40,7 +41,23 @@ private:
     void ShowGaps(float playerProgress);
     void ShowLapAndClock();
 
+    // A text made from one number, made again only when the number changes.
+    struct Shown {
+        int64_t value = 0;
+        bool made = false;
+        char text[24] = "";
+        bool Changed(int64_t v) {
+            if (made && v == value) return false;
+            made = true;
+            value = v;
+            return true;
+        }
+    };
+
     const eng::FieldInfo* playerField_ = nullptr;
+    const eng::TypeInfo* opponentType_ = nullptr;
+    const eng::FieldInfo* opponentField_ = nullptr;
+    Shown fieldShown_, lapShown_, clockShown_;
     eng::Component* playerRider_ = nullptr;
     std::vector<eng::SceneObject*> opponents_;
     std::vector<float> progress_;  // the opponents', in the order of `opponents_`

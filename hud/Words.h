@@ -1,8 +1,11 @@
 #pragma once
 // Small text makers the presentation shares: they write into a caller's buffer, so a frame builds no string.
+#include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace hud {
 
@@ -22,6 +25,21 @@ inline const char* OrdinalSuffix(int n) {
 inline int FormatClock(char* out, std::size_t size, double seconds) {
     const long whole = seconds > 0 ? static_cast<long>(seconds) : 0;
     return std::snprintf(out, size, "%ld:%02ld", whole / 60, whole % 60);
+}
+
+// `prefix`, the seconds to one decimal as printf's "%.1f" writes them, and " s": "Ahead  +1.5 s". Without
+// printf, as the race writes two of these every frame.
+inline void FormatSeconds(char* out, std::size_t size, std::string_view prefix, double seconds) {
+    if (size < prefix.size() + 3) {
+        if (size > 0) out[0] = '\0';
+        return;
+    }
+    char* at = std::copy(prefix.begin(), prefix.end(), out);
+    const auto r = std::to_chars(at, out + size - 3, seconds, std::chars_format::fixed, 1);
+    if (r.ec == std::errc()) at = r.ptr;
+    *at++ = ' ';
+    *at++ = 's';
+    *at = '\0';
 }
 
 // Sets a text only when it changes, so a steady screen writes nothing.

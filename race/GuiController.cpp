@@ -16,8 +16,9 @@ constexpr int kLastLevel = 7;
 constexpr float kWonScreenAfter = 0.5f;
 constexpr const char* kDefaultGameOverReason = "You must tap  'Quickly'  to win the Race !!!";
 
-void SetText(eng::Text* t, std::string s) {
-    if (t) t->text = std::move(s);
+// Written only when it differs: the race screens set these every frame, and a copy of a long reason allocates.
+void SetText(eng::Text* t, std::string_view s) {
+    if (t && t->text != s) t->text.assign(s);
 }
 
 // One button of one race screen; an empty button name acts on every press while the screen is shown.
@@ -74,7 +75,7 @@ void GuiController::Tick() {
     SetText(timeBonusText, coins);
     SetText(missionBonusText, std::to_string(MissionCompleteState::missionCompleteBonus));
     SetText(totalScoreText, coins);
-    SetText(gameOverReasonText, strGameOverReason.value_or(""));
+    SetText(gameOverReasonText, strGameOverReason ? std::string_view(*strGameOverReason) : std::string_view());
     GameManager();
 }
 
@@ -131,9 +132,12 @@ int GuiController::OpponentsShown() const {
     return static_cast<int>(found_.size());
 }
 
-std::string GuiController::GestureFlags() const {
-    return "gestureLeft:" + eng::LogBool(gestureLeft) + "gestureRight : " + eng::LogBool(gestureRight) +
-           "gestureUp :" + eng::LogBool(gestureUp);
+const std::string& GuiController::GestureFlags() const {
+    const auto word = eng::LogBoolWord;
+    flags_.assign("gestureLeft:").append(word(gestureLeft));
+    flags_.append("gestureRight : ").append(word(gestureRight));
+    flags_.append("gestureUp :").append(word(gestureUp));
+    return flags_;
 }
 
 // The swipe tutorial of the first races: the hints follow the shared gesture flags.

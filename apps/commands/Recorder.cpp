@@ -24,7 +24,7 @@ std::string ValueOf(const eng::StoreBackend::Value& v) {
 }  // namespace
 
 void Recorder::Begin(eng::Engine& engine, const eng::AdSandbox& ads, uint64_t seed, const std::string& note) {
-    Write("# A session recorded by `cadence --record`; replay it with `cadence sim --script FILE`.");
+    Write("# A recorded session; replay it with `cadence sim --script FILE`.");
     if (!note.empty()) Write("# " + EscapeControls(note));
     Write("seed " + std::to_string(seed));
     width_ = engine.screen().width;
@@ -109,6 +109,14 @@ void Recorder::Finish(eng::Engine& engine) {
     last_.reset();
     WriteEnding(EndingOf(engine), quit_ ? "# Where the session ended (the game quit: a replay stops before this):"
                                         : "# Where the session ended:");
+}
+
+std::string Recorder::EndingNow(eng::Engine& engine) const {
+    std::string text;
+    Recorder copy = *this;
+    copy.sink_ = [&text](const std::string& t) { text += t; };
+    copy.Finish(engine);
+    return text;
 }
 
 void Recorder::BeginEvent() {

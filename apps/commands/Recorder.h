@@ -9,6 +9,7 @@
 //   rec.BeforeFrame(engine);               // after the frame's input is set, before engine.Frame()
 //   rec.AdEnded(cmd::AdChoice::Close, ads);  // when the player ends an ad (no frame runs behind one)
 //   rec.Finish(engine);
+//   written + rec.EndingNow(engine);       // a whole script mid-session (a download), the recording going on
 //
 // Two things the player does on one frame replay on consecutive frames (a line runs one frame); shifted() counts
 // them.
@@ -39,6 +40,8 @@ public:
     // After the sandbox acted on the player's choice.
     void AdEnded(AdChoice choice, const eng::AdSandbox& ads);
     void Finish(eng::Engine& engine);
+    // What Finish would write now, the recording going on: the script so far plus this makes a whole one.
+    std::string EndingNow(eng::Engine& engine) const;
 
     int shifted() const { return shifted_; }
     long frames() const { return frame_; }

@@ -57,7 +57,7 @@ std::string Reply::Text() const {
 }
 
 Session::Session(Host& host) : host_(host), log_(std::make_shared<LogTail>()) {
-    host_.engine().log().AddSink([tail = std::weak_ptr<LogTail>(log_)](const std::string& line) {
+    host_.engine().log().AddSink([tail = std::weak_ptr<LogTail>(log_)](std::string_view line) {
         if (auto t = tail.lock()) t->Add(line);
     });
 }

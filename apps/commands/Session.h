@@ -144,10 +144,10 @@ private:
     // The engine's log lines since the last `log` query. A long run without one keeps only its latest lines.
     struct LogTail {
         std::vector<std::string> lines;
-        void Add(const std::string& line) {
+        void Add(std::string_view line) {
             constexpr std::size_t kKeep = 20000;
             if (lines.size() >= kKeep) lines.erase(lines.begin(), lines.begin() + kKeep / 2);
-            lines.push_back(line);
+            lines.emplace_back(line);
         }
     };
     Host& host_;

@@ -168,7 +168,7 @@ int Run(int argc, char** argv) {
     // play: the game may still log as it ends.
     long gameLines = 0;
     const auto play = [&](cadence::GameSetup& game) -> int {
-        game.engine().log().AddSink([&](const std::string& line) {
+        game.engine().log().AddSink([&](std::string_view line) {
             ++gameLines;
             if (log) log << line << "\n";
         });

@@ -1,6 +1,7 @@
 // The browser page: the game on WebGL 2 with touch, the device's tilt, the back action, the saved keys in the
 // browser's storage and links in new tabs. The page shell (web/index.html) gives the canvas, the notices, the
-// "game closed" page, the history entry the back action lands on, and calls cadence_back().
+// "game closed" page, the history entry the back action lands on, and calls cadence_back(); opened with
+// "?record" it also offers what the player did as a script to download (cadence_recording()).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -9,10 +10,12 @@
 #include <memory>
 #include <string>
 
+#include "apps/commands/Recorder.h"
 #include "apps/game/GameSetup.h"
 #include "apps/web/BrowserStore.h"
 #include "apps/web/TestHook.h"
 #include "apps/window/FrameLoop.h"
+#include "platform/adnet/AdSandbox.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Ui.h"
@@ -37,6 +40,12 @@ EM_JS(void, page_first_frame, (), {
 });
 EM_JS(void, page_keep_awake, (int on), {
     if (window.cadencePage) window.cadencePage.keepAwake(!!on);
+});
+EM_JS(int, page_record_wanted, (), {
+    return new URLSearchParams(location.search).has('record') ? 1 : 0;
+});
+EM_JS(void, page_recording, (), {
+    if (window.cadencePage) window.cadencePage.recording();
 });
 EM_JS(void, page_first_tap, (), {
     if (window.cadencePage) window.cadencePage.firstTap();
@@ -84,6 +93,9 @@ struct Page {
     bool drawn = false;
     int sleepTimeout = -2;
     bool closed = false;
+    // With "?record": the script so far, and once the game closed, all of it.
+    std::unique_ptr<cmd::Recorder> recorder;
+    std::string recorded;
 
     eng::Vec2 ToFramebuffer(long x, long y) const {
         return {static_cast<float>(x * pixelRatio), static_cast<float>(y * pixelRatio)};
@@ -134,6 +146,11 @@ void Page::Close() {
     closed = true;
     emscripten_cancel_main_loop();
     web::RemoveTestHook();
+    if (recorder) {
+        recorder->Finish(game->engine());
+        loop->Record(nullptr);
+        recorder.reset();
+    }
     loop.reset();
     game.reset();  // commits what is still pending
     page_keep_awake(0);
@@ -325,6 +342,13 @@ int Start() {
     });
     engine.OnSceneLoaded([](eng::Scene&) { page->loop->OnSceneChanged(); });
     page->Resize();
+    // Before the first scene, so the script starts from the same saved keys and screen.
+    if (page_record_wanted()) {
+        page->recorder = std::make_unique<cmd::Recorder>([](const std::string& text) { page->recorded += text; });
+        page->recorder->Begin(engine, eng::AdSandbox::Current(), options.seed, "recorded in the browser page");
+        page->loop->Record(page->recorder.get());
+        page_recording();
+    }
 
     emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
     emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
@@ -363,6 +387,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void cadence_motion_refused() {
     if (!page->closed) page->loop->input().SetDeviceAcceleration(eng::Vec3(0.f));
     page_notice("Tilt control needs the phone's motion sensor, and the browser was refused it: tilting pays no "
                 "coins. Choose swipe control, or allow motion access and reload.");
+}
+
+// The recording as a whole script: the script so far closed with where the game stands now, or after the game
+// closed, all of it. Empty without "?record". Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cadence_recording() {
+    static std::string script;
+    script.clear();
+    if (page) {
+        script = page->recorded;
+        if (page->recorder && page->game) script += page->recorder->EndingNow(page->game->engine());
+    }
+    return script.c_str();
 }
 
 int main() {

@@ -22,7 +22,7 @@ bool Component::IsKind(int kind, bool (*test)(const Component&)) const {
     return kinds[at] == 1;
 }
 
-void Component::Log(std::string line) const { engine().WriteLog(std::move(line)); }
+void Component::Log(std::string_view line) const { engine().WriteLog(line); }
 
 void Component::setEnabled(bool e) {
     if (enabled_ == e) return;

@@ -93,7 +93,7 @@ public:
     const Json& settings() const { return settings_; }
     void SetSettings(Json s) { settings_ = std::move(s); }
 
-    void WriteLog(std::string line) { log_.Write(std::move(line)); }
+    void WriteLog(std::string_view line) { log_.Write(line); }
 
     // What a component's scheduled calls and sequences go through.
     void Schedule(Component& c, const MethodInfo& m, float delay, float interval, bool repeating);

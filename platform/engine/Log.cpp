@@ -6,13 +6,49 @@
 
 namespace eng {
 
-void Log::Write(std::string line) {
-    for (auto& s : sinks_) s(line);
-    if (lines_.size() >= capacity_) lines_.erase(lines_.begin(), lines_.begin() + lines_.size() / 2);
-    lines_.push_back(std::move(line));
+namespace {
+constexpr std::size_t kBlockBytes = 64 * 1024;
 }
 
-std::string LogBool(bool b) { return b ? "True" : "False"; }
+void Log::Write(std::string_view line) {
+    for (auto& s : sinks_) s(line);
+    // Kept before the oldest go, so a line that is itself a view of an old one is copied while it is still there.
+    const std::size_t before = lines_.lines_.size();
+    lines_.lines_.push_back(Keep(line));
+    if (before >= capacity_) {
+        lines_.lines_.erase(lines_.lines_.begin(), lines_.lines_.begin() + static_cast<std::ptrdiff_t>(before / 2));
+        DropOldestHalf();
+    }
+}
+
+std::string_view Log::Keep(std::string_view line) {
+    if (blocks_.empty() || blocks_.back().size - blocks_.back().used < line.size()) {
+        Block b;
+        b.size = std::max(kBlockBytes, line.size());
+        b.text = std::make_unique<char[]>(b.size);
+        blocks_.push_back(std::move(b));
+    }
+    Block& b = blocks_.back();
+    char* at = b.text.get() + b.used;
+    std::copy(line.begin(), line.end(), at);
+    b.used += line.size();
+    return {at, line.size()};
+}
+
+// The lines left are copied into fresh blocks and the old blocks freed, so the memory follows the lines kept.
+void Log::DropOldestHalf() {
+    std::vector<Block> old = std::move(blocks_);
+    blocks_.clear();
+    for (auto& line : lines_.lines_) line = Keep(line);
+}
+
+void Log::Clear() {
+    lines_.lines_.clear();
+    if (blocks_.size() > 1) blocks_.erase(blocks_.begin() + 1, blocks_.end());
+    if (!blocks_.empty()) blocks_.front().used = 0;
+}
+
+std::string LogBool(bool b) { return LogBoolWord(b); }
 
 std::string LogFloat(float f) {
     char buf[32];

@@ -86,6 +86,12 @@ Component* SceneObject::FindByType(std::string_view typeName) const {
     return nullptr;
 }
 
+Component* SceneObject::FindByType(const TypeInfo& type) const {
+    for (auto& c : components_)
+        if (c->type_ == &type) return c.get();
+    return nullptr;
+}
+
 Component& SceneObject::AttachOfType(const TypeInfo& type) {
     if (!type.create) throw std::runtime_error("component " + type.name + " cannot be made from a scene");
     auto c = type.create();

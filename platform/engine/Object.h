@@ -95,6 +95,7 @@ public:
     template <class T>
     static T* As(Component* c);
     Component* FindByType(std::string_view typeName) const;
+    Component* FindByType(const TypeInfo& type) const;
     template <class T>
     T* FindInChildren() const;
 
@@ -170,7 +171,7 @@ public:
     const std::string& name() const { return owner_->name(); }
     const TypeInfo& type() const { return *type_; }
     Engine& engine() const { return owner_->engine(); }
-    void Log(std::string line) const;  // a line in the engine log
+    void Log(std::string_view line) const;  // a line in the engine log
 
     // Scheduled calls of the methods the component's type lists by name; delays count scaled game time.
     void CallLater(std::string_view method, float delay);

@@ -49,12 +49,21 @@ struct FieldInfo {
     std::string typeName;
     std::function<void(Component&, const Json&, const RefResolver&)> set;
     std::function<Json(const Component&)> get;
+    // The field in place, for a reader that reads it every frame without going through Json (see Read).
+    std::function<const void*(const Component&)> address;
+    std::type_index valueType = typeid(void);
     std::function<void(Component&, const RemapTable&)> remap;  // empty when the field holds no reference
     std::function<std::size_t(const Component&)> size;         // lists only
     // What every scene that places the component must give the field, declared where the field is registered.
     bool required = false;      // a reference must be set; a list of them must hold no empty entry
     std::size_t atLeast = 0;    // a list needs this many entries
     std::string atLeastWhy;     // shown with a list that is too short
+
+    // The value of `c`'s field when it is held as a V, else nullptr.
+    template <class V>
+    const V* Read(const Component& c) const {
+        return valueType == typeid(V) ? static_cast<const V*>(address(c)) : nullptr;
+    }
 };
 
 struct MethodInfo {
@@ -117,6 +126,8 @@ public:
             FieldTraits<M>::FromJson(j, static_cast<T&>(c).*member, r);
         };
         f.get = [member](const Component& c) { return FieldTraits<M>::ToJson(static_cast<const T&>(c).*member); };
+        f.address = [member](const Component& c) -> const void* { return &(static_cast<const T&>(c).*member); };
+        f.valueType = typeid(M);
         if constexpr (HasRemap<M>)
             f.remap = [member](Component& c, const RemapTable& t) {
                 FieldTraits<M>::Remap(static_cast<T&>(c).*member, t);

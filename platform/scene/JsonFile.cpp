@@ -1,11 +1,11 @@
 #include "platform/scene/JsonFile.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -21,6 +21,9 @@ JsonFileError::JsonFileError(std::string p, std::string what)
 
 namespace {
 
+// A key given twice, met by a reader that did not keep the places of the keys.
+struct DuplicateKey {};
+
 struct Where {
     std::size_t line, column;
 };
@@ -35,7 +38,9 @@ struct Open {
 
 class Reader {
 public:
-    explicit Reader(std::string_view text) : text_(text) {}
+    // Without `placeKeys` a key given twice is found but not where it was first; the error is then worked out
+    // again by a reader that keeps the places, so a good file pays nothing for them.
+    Reader(std::string_view text, bool placeKeys) : text_(text), placeKeys_(placeKeys) {}
 
     Json Parse() {
         Json root;
@@ -110,17 +115,21 @@ private:
         Skip();
         Expect(':', "':' after the key");
         Skip();
-        if (top.value->contains(key)) {
-            std::size_t firstAt = 0;
-            for (const auto& [k, at] : top.keys)
-                if (k == key) firstAt = at;
-            const Where first = HereAt(firstAt);
-            FailAt(HereAt(keyAt), "duplicate key \"" + key + "\": it is also at line " + std::to_string(first.line) +
-                                      ", column " + std::to_string(first.column));
+        auto& members = top.value->get_ref<Json::object_t&>();
+        if (placeKeys_) {
+            if (members.contains(key)) {
+                std::size_t firstAt = 0;
+                for (const auto& [k, at] : top.keys)
+                    if (k == key) firstAt = at;
+                const Where first = HereAt(firstAt);
+                FailAt(HereAt(keyAt), "duplicate key \"" + key + "\": it is also at line " +
+                                          std::to_string(first.line) + ", column " + std::to_string(first.column));
+            }
+            top.keys.emplace_back(key, keyAt);
         }
-        Json& slot = (*top.value)[key];
-        top.keys.emplace_back(std::move(key), keyAt);
-        Value(slot);
+        auto [slot, added] = members.emplace(std::move(key), Json());
+        if (!added) throw DuplicateKey{};
+        Value(slot->second);
     }
 
     void ArrayStep(Open& top) {
@@ -187,7 +196,26 @@ private:
             if (!(Peek() >= '0' && Peek() <= '9')) Fail("a number needs a digit in its exponent");
             while (Peek() >= '0' && Peek() <= '9') ++pos_;
         }
-        const std::string literal(text_.substr(start, pos_ - start));
+        const char* first = text_.data() + start;
+        const char* last = text_.data() + pos_;
+        if (integral) {
+            if (*first == '-') {
+                int64_t v = 0;
+                if (std::from_chars(first, last, v).ec == std::errc()) return Json(v);
+            } else {
+                uint64_t v = 0;
+                if (std::from_chars(first, last, v).ec == std::errc()) {
+                    if (v <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+                        return Json(static_cast<int64_t>(v));
+                    return Json(v);
+                }
+            }
+        } else {
+            double v = 0;
+            if (std::from_chars(first, last, v).ec == std::errc()) return Json(v);
+        }
+        // Out of range: the slow path below tells too large from too small.
+        const std::string literal(first, last);
         errno = 0;
         if (integral) {
             char* end = nullptr;
@@ -316,8 +344,15 @@ private:
                 continue;
             }
             if (static_cast<unsigned char>(c) < 0x80) {
-                out += c;
-                ++pos_;
+                // The plain run up to the next quote, escape, control byte or non-ASCII byte, in one append.
+                std::size_t end = pos_ + 1;
+                while (end < text_.size()) {
+                    const auto u = static_cast<unsigned char>(text_[end]);
+                    if (u == '"' || u == '\\' || u < 0x20 || u >= 0x80) break;
+                    ++end;
+                }
+                out.append(text_.data() + pos_, end - pos_);
+                pos_ = end;
                 continue;
             }
             const std::size_t n = Utf8Length();
@@ -328,6 +363,7 @@ private:
     }
 
     std::string_view text_;
+    bool placeKeys_;
     std::size_t pos_ = 0;
     std::vector<Open> stack_;
 };
@@ -335,7 +371,11 @@ private:
 }  // namespace
 
 Json ParseJsonText(std::string_view text) {
-    return Reader(text).Parse();
+    try {
+        return Reader(text, false).Parse();
+    } catch (const DuplicateKey&) {
+        return Reader(text, true).Parse();
+    }
 }
 
 Json ReadJsonFile(const std::filesystem::path& path) {
@@ -343,11 +383,12 @@ Json ReadJsonFile(const std::filesystem::path& path) {
     if (std::filesystem::is_directory(path, ec)) throw JsonFileError(path.string(), "is a directory, not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw JsonFileError(path.string(), "cannot be read");
-    std::ostringstream s;
-    s << in.rdbuf();
+    std::string text;
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) throw JsonFileError(path.string(), "cannot be read");
     try {
-        return ParseJsonText(s.str());
+        return ParseJsonText(text);
     } catch (const JsonTextError& e) {
         throw JsonFileError(path.string(), e.what());
     }

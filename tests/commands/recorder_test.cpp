@@ -143,4 +143,32 @@ TEST(Recorder, InputsSharingAFrameReplayOneAfterTheOther) {
     EXPECT_EQ(replayed.size(), w.game.seen.size());
 }
 
+// A copy taken mid-session (the page's download while the game goes on) is a whole script that replays to where
+// the session stood then, press held and idle frames included, and the recording goes on undisturbed.
+TEST(Recorder, ACopyMidSessionReplaysToThatPointAndTheRecordingGoesOn) {
+    RecordedWindow w;
+    w.Idle(2);
+    w.QuickClick({200.f, 200.f});  // click on Play
+    w.Frame({true, {190.f, 210.f}, true});
+    for (int k = 0; k < 3; ++k) w.Frame({false, {}, true});  // Play still held: the copy is taken mid-press
+    const std::string before = w.script;
+    const std::string copy = w.script + w.recorder.EndingNow(w.game.engine);
+    EXPECT_EQ(w.script, before) << "the copy wrote into the recording";
+    const std::size_t framesAtCopy = w.game.seen.size();
+    w.Frame({false, {}, false, true});
+    w.Idle(4);
+    w.recorder.Finish(w.game.engine);
+
+    EXPECT_NE(copy.find("press Canvas/Play\n"), std::string::npos) << copy;
+    EXPECT_NE(copy.find("expect store clicks 2\n"), std::string::npos) << copy;
+    std::string failures;
+    EXPECT_GE(Replay(copy, failures).size(), framesAtCopy) << copy;
+    EXPECT_EQ(failures, "") << copy;
+
+    failures.clear();
+    const std::vector<Seen> replayed = Replay(w.script, failures);
+    EXPECT_EQ(failures, "") << w.script;
+    EXPECT_EQ(replayed, w.game.seen) << w.script;
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // The place the race shows is the player's place in the riders' order round the course, at every moment of a
 // race whose order changes, and it counts only the riders still racing.
 #include <algorithm>
+#include <cstdio>
+#include <set>
 #include <vector>
 
 #include "hud/Words.h"
@@ -34,14 +36,19 @@ class Standing : public ::testing::Test {
 protected:
     Standing() { game_state::ResetSharedState(); }
     ~Standing() override { game_state::ResetSharedState(); }
+
+    // A quick race on the first track, its HUD up.
+    static void StartQuickRace(HudGame& g) {
+        LevelSelection_ScriptState::modeSelection = "QuickRace";
+        g.game.store().SetInt("gesture", 3);
+        g.game.engine().LoadScene("GamePlay");
+        g.Run("until active Hud true within 6");
+    }
 };
 
 TEST_F(Standing, ThePlaceShownIsTheRidersOrderThroughARace) {
     HudGame g;
-    LevelSelection_ScriptState::modeSelection = "QuickRace";
-    g.game.store().SetInt("gesture", 3);
-    g.game.engine().LoadScene("GamePlay");
-    g.Run("until active Hud true within 6");
+    StartQuickRace(g);
     // Slow at first, so the field rides away; then fast, so the player climbs through it.
     const struct {
         int taps;
@@ -84,6 +91,38 @@ TEST_F(Standing, KnockedOutRidersAreNotInTheField) {
     EXPECT_EQ(g.Ask("text FieldText"), "/ 4");
     EXPECT_EQ(g.Ask("text PlaceText"), Shown(o.place));
     EXPECT_EQ(g.Ask("text LapText"), "LAP 1/1");
+}
+
+TEST(Words, SecondsAsPrintfWritesThem) {
+    for (const double seconds : {0.0, 0.04, 0.05, 0.15, 0.25, 0.35, 1.0, 2.45, 9.95, 12.345, 59.99, 1234.5, 1e6}) {
+        char ours[32], printed[32];
+        hud::FormatSeconds(ours, sizeof ours, "Ahead  +", seconds);
+        std::snprintf(printed, sizeof printed, "Ahead  +%.1f s", seconds);
+        EXPECT_STREQ(ours, printed) << seconds;
+    }
+}
+
+// The texts made again only when what they show changes still follow it: the clock, the lap and the gaps.
+TEST_F(Standing, ClockLapAndGapsFollowTheRace) {
+    HudGame g;
+    StartQuickRace(g);
+    g.Run("tapping 8");
+    std::set<std::string> clocks;
+    for (int i = 0; i < 12 && !GuiControllerState::missionComplete && !GuiControllerState::gameOver; ++i) {
+        g.Run("wait 1.3");
+        if (GuiControllerState::missionComplete || GuiControllerState::gameOver) break;  // the standing stays put
+        char clock[32];
+        hud::FormatClock(clock, sizeof clock, BombDisposeTimerState::activationTime);
+        EXPECT_EQ(g.Ask("text ClockText"), clock);
+        clocks.insert(clock);
+        const std::string lap = g.Ask("text LapText");
+        EXPECT_EQ(lap.rfind("LAP " + std::to_string(LapSystemState::Lnum + 1) + "/", 0), 0u) << lap;
+        for (const char* gap : {"GapAhead", "GapBehind"}) {
+            const std::string shown = g.Ask(std::string("text ") + gap);
+            EXPECT_TRUE(shown.empty() || shown == "Leading" || shown.ends_with(" s")) << shown;
+        }
+    }
+    EXPECT_GE(clocks.size(), 6u);
 }
 
 TEST(Words, OrdinalsAndClock) {

@@ -77,6 +77,19 @@ TEST(JsonText, ReadsWhatTheGameWritesAsJsonDoes) {
     }
 }
 
+TEST(JsonText, NumbersReadAsJsonDoesAtTheirEdges) {
+    const std::string text = R"([0, -0, 9223372036854775807, -9223372036854775808, 9223372036854775808,
+        18446744073709551616, 4.9e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 0.1000000000000000055511151231257827,
+        123456789012345678901234567890, 1E5, 1e+5, 25e-1, -0.0, 3.14159265358979323846264338327950288])";
+    const Json ours = eng::ParseJsonText(text);
+    const Json theirs = Json::parse(text);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_EQ(ours[i], theirs[i]) << i;
+        EXPECT_EQ(ours[i].is_number_float(), theirs[i].is_number_float()) << i;
+    }
+}
+
 class LoaderInput : public testing_support::EngineFixture {
 protected:
     std::filesystem::path dir = std::filesystem::temp_directory_path() /

@@ -3,7 +3,10 @@
 // control schemes, links, the back action and the network cut off.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { GamePage, launch, phoneContext, recordFigure, serve, sleep } from './support.mjs';
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { GamePage, launch, outDir, pathNames, phoneContext, recordFigure, repo, serve, sleep } from './support.mjs';
 
 // Somewhere in the race screen that is no button: a tap there only pedals.
 const PEDAL = { x: 200, y: 250 };
@@ -67,6 +70,58 @@ async function intoRace({ shots = false, quick = false } = {}) {
 // The race's interface appears at "GO" (the panel with Pause is up from the start).
 async function waitForGo() {
   await game.until('rect GamePlayPanel/Hud', (r) => r.startsWith('rect'), 60, 'the race screen at GO');
+}
+
+// Every line a recording holds, in the forms the recorder writes them (a word with blanks is in quotes).
+const WORD = '(?:[^\\s"#]+|"[^"]*")';
+const RECORDED = [`seed \\d+`, `screen \\d+ \\d+`, `store set ${WORD} (?:int -?\\d+|float \\S+)`, `ads \\w+ \\w+ \\w+`,
+  `frames [1-9]\\d*`, `tap`, `(?:click|press|release) ${WORD}`, `key escape`, `tilt \\S+`, `ad (?:close|finish|skip|click)`,
+  `expect scene ${WORD}`, `expect store ${WORD} \\S+`].map((f) => new RegExp(`^${f}$`));
+
+// Checks a recording line by line and follows its frames: what each input line was and the frame it runs on.
+function readRecording(text) {
+  assert.ok(text.endsWith('\n'), 'the script ends with a whole line');
+  const lines = text.split('\n').slice(0, -1).filter((l) => l !== '' && !l.startsWith('#'));
+  for (const l of lines) assert.ok(RECORDED.some((f) => f.test(l)), `a line the recorder writes: "${l}"\n${text}`);
+  let frame = 0;
+  const inputs = [];
+  for (const l of lines) {
+    const idle = /^frames (\d+)$/.exec(l);
+    if (idle) frame += Number(idle[1]);
+    else if (/^(tap|click|press|release|key|ad)( |$)/.test(l)) inputs.push({ line: l, frame: ++frame });  // one frame each
+  }
+  return { lines, inputs, frames: frame };
+}
+
+// Takes the recording with a touch on the page's control and reads the file the browser saved.
+async function downloadRecording(selector, name) {
+  const box = await game.page.locator(selector).boundingBox();
+  assert.ok(box, `${selector} is shown`);
+  const requests = [];
+  const seen = (r) => { if (!r.url().startsWith('blob:')) requests.push(r.url()); };
+  game.page.on('request', seen);
+  const download = game.page.waitForEvent('download', { timeout: 10000 });
+  await game.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  const d = await download;
+  game.page.off('request', seen);
+  assert.equal(d.suggestedFilename(), 'cadence-recording.sim');
+  assert.deepEqual(requests, [], 'the script is made in the page: nothing is sent');
+  mkdirSync(outDir, { recursive: true });
+  const file = join(outDir, name);
+  await d.saveAs(file);
+  return { file, text: readFileSync(file, 'utf8') };
+}
+
+// Plays a recording headless with the native simulator where one is built; its closing expectations must hold.
+function replayNatively(t, file, text) {
+  const native = process.env.CADENCE_NATIVE || join(repo, 'build', 'debug', 'apps', 'cadence');
+  if (!existsSync(native)) {
+    t.diagnostic(`no native build at ${native}: the recording was checked line by line only`);
+    return false;
+  }
+  const r = spawnSync(native, ['sim', '--script', file], { encoding: 'utf8', timeout: 120000 });
+  assert.equal(r.status, 0, `cadence sim --script ${file}: ${r.stdout}${r.stderr}\n${text}`);
+  return true;
 }
 
 before(async () => {
@@ -284,5 +339,65 @@ describe('the page on a phone', () => {
     await game.page.click('#restart');
     await game.page.waitForFunction(() => window.cadenceFirstFrameAt, null, { timeout: 30000 });
     assert.equal(await game.scene(), 'Menu');
+  });
+
+  test('opened with ?record, the page offers what the player did as a script that replays', async (t) => {
+    await game.open(server.url);
+    assert.equal(await game.page.isVisible('#save-recording'), false, 'without ?record the page shows no control');
+    assert.equal(await game.page.evaluate(() => Module.ccall('cadence_recording', 'string', [], [])), '');
+    // The query string starts the offline copy as well.
+    await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+    await context.setOffline(true);
+    const startedAt = Date.now();
+    try {
+      await game.open(`${server.url}?record`);
+    } finally {
+      await context.setOffline(false);
+    }
+    assert.equal(await game.page.isVisible('#save-recording'), true);
+    const coins = await game.store('TotalCoins');
+    await game.tap('MainMenu/ControlOpen');
+    await game.tap('ControlPanel/tilt');  // a tap anywhere pedals
+    await intoRace({ quick: true });
+    await waitForGo();
+    await pedal(10, 2.5);
+    const race = await downloadRecording('#save-recording', 'race.sim');
+    const seconds = (Date.now() - startedAt) / 1000;
+    assert.equal(await game.scene(), 'GamePlay', 'the game goes on after the download');
+
+    const r = readRecording(race.text);
+    assert.match(r.lines[0], /^seed \d+$/);
+    assert.ok(r.lines.includes('screen 2532 1170'), 'the phone\'s screen');
+    assert.ok(r.lines.includes(`store set TotalCoins int ${coins}`), 'the install it started from');
+    const clicks = r.inputs.filter((i) => i.line.startsWith('click ')).map((i) => i.line.slice(6).replace(/"/g, ''));
+    let at = 0;
+    for (const path of ['MainMenu/ControlOpen', 'ControlPanel/tilt', 'MainMenu/Play', 'PlayerSelection/PlayToBike',
+      'BikeSelection/Play', 'SelectMode/QuickRace']) {
+      while (at < clicks.length && !pathNames(clicks[at], path)) ++at;
+      assert.ok(at++ < clicks.length, `the click on ${path}, in turn: ${clicks.join(', ')}`);
+    }
+    const taps = r.inputs.filter((i) => i.line === 'tap');
+    // Touches that come between two logic frames are one press: a slow software-drawn frame takes several.
+    assert.ok(taps.length >= 3, `the pedalling's taps: ${taps.length}`);
+    for (let i = 1; i < r.inputs.length; ++i) assert.ok(r.inputs[i].frame > r.inputs[i - 1].frame, 'frames increase');
+    assert.ok(taps[taps.length - 1].frame - taps[0].frame >= 15, 'the taps spread over the frames they came on');
+    assert.ok(r.frames > 60 && r.frames <= 30 * seconds + 30, `${r.frames} logic frames in ${seconds} s`);
+    assert.equal(r.lines.filter((l) => l.startsWith('expect scene')).join(), 'expect scene GamePlay');
+    assert.ok(r.lines.includes(`expect store TotalCoins ${await game.store('TotalCoins')}`));
+    recordFigure('raceRecording', { lines: r.lines.length, bytes: race.text.length, frames: r.frames, taps: taps.length });
+    const replayed = replayNatively(t, race.file, race.text);
+
+    // A session ended by the back action: the closed page offers the whole of it.
+    await game.open(`${server.url}?record`);
+    await game.page.goBack({ waitUntil: 'commit' }).catch(() => {});
+    await game.page.waitForSelector('#closed.shown', { timeout: 10000 });
+    assert.equal(await game.page.isVisible('#save-recording'), false);
+    const closed = await downloadRecording('#closed-save', 'closed.sim');
+    const c = readRecording(closed.text);
+    assert.equal(c.lines[c.lines.length - 1], 'key escape', 'the script ends with the input that quit');
+    assert.ok(c.lines.includes('expect scene Menu'));
+    if (replayed) replayNatively(t, closed.file, closed.text);
+    await game.page.click('#restart');
+    await game.page.waitForFunction(() => window.cadenceFirstFrameAt, null, { timeout: 30000 });
   });
 });

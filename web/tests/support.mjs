@@ -65,11 +65,15 @@ export async function phoneContext(browser) {
 
 export const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
-// Whether a `buttons` line names the object at `path`, read as the game reads paths: names joined by "/", each
-// an ancestor of the next, the last the object's own name.
+// Whether a `buttons` line names the object at `path`.
 function pathMatches(line, path) {
-  if (!line.startsWith('button ')) return false;
-  const full = line.split(' ').slice(6).join(' ').split('/');
+  return line.startsWith('button ') && pathNames(line.split(' ').slice(6).join(' '), path);
+}
+
+// Whether an object's full path is named by `path`, read as the game reads paths: names joined by "/", each
+// an ancestor of the next, the last the object's own name.
+export function pathNames(fullPath, path) {
+  const full = fullPath.split('/');
   const want = path.split('/');
   if (full[full.length - 1] !== want[want.length - 1]) return false;
   let at = 0;
