@@ -2,28 +2,13 @@
 // frame that allocates shows up in the "allocs/frame" counter.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "game_state/SharedState.h"
 #include "opponents/Register.h"
 #include "platform/engine/Engine.h"
 #include "race/Register.h"
 #include "rider/Register.h"
 #include "tests/race/RaceField.h"
-
-namespace {
-std::atomic<long> g_allocs{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/CountedNew.h"
 
 namespace {
 using namespace eng;
@@ -67,12 +52,12 @@ void BM_EngineFrame(benchmark::State& state) {
     engine.LoadScene("Field");
     for (int i = 0; i < 300; ++i) engine.Frame();  // warm: every buffer at its working size
     long frames = 0;
-    const long before = g_allocs.load();
+    const long before = counted_new::Allocations();
     for (auto _ : state) {
         engine.Frame();
         ++frames;
     }
-    state.counters["allocs/frame"] = static_cast<double>(g_allocs.load() - before) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(counted_new::Allocations() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
@@ -151,7 +136,6 @@ void BM_SceneLoad1000(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneLoad1000)->Unit(benchmark::kMicrosecond);
 
-
 // A frame of the full race field: five opponents and the player's rider on their paths, the countdown, the
 // finish trigger, the lap marker, boost pads, spinning coins and the time limit, the player tapping on two
 // frames of three. A race that ends is started again outside the timing. The allocation count covers whole
@@ -174,9 +158,9 @@ void BM_RaceFrame(benchmark::State& state) {
     long frames = 0, allocs = 0, races = 1;
     for (auto _ : state) {
         if (frames % 3 != 2) engine.input().pointerDown = true;
-        const long before = g_allocs.load(std::memory_order_relaxed);
+        const long before = counted_new::Allocations();
         engine.Frame();
-        allocs += g_allocs.load(std::memory_order_relaxed) - before;
+        allocs += counted_new::Allocations() - before;
         ++frames;
         if (GuiControllerState::missionComplete || GuiControllerState::gameOver) {
             state.PauseTiming();

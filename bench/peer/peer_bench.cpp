@@ -2,23 +2,8 @@
 // through a replaced operator new, and the whole run of 30,000 frames as `cadence bench peer` plays it.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "bench/peer/PeerScene.h"
-
-namespace {
-std::atomic<long> g_allocs{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/CountedNew.h"
 
 namespace {
 
@@ -28,12 +13,12 @@ void BM_PeerFrame(benchmark::State& state) {
     engine.LoadScene("Peer");
     for (int i = 0; i < 300; ++i) engine.Frame();  // every buffer at its working size
     long frames = 0;
-    const long before = g_allocs.load();
+    const long before = counted_new::Allocations();
     for (auto _ : state) {
         engine.Frame();
         ++frames;
     }
-    state.counters["allocs/frame"] = static_cast<double>(g_allocs.load() - before) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(counted_new::Allocations() - before) / static_cast<double>(frames);
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PeerFrame)->Unit(benchmark::kMicrosecond);

@@ -3,28 +3,14 @@
 // frame of the shipped race scene, its allocations counted through a replaced operator new.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "apps/balance/BalanceRun.h"
 #include "apps/commands/HeadlessHost.h"
 #include "apps/commands/Tapping.h"
 #include "game_state/SharedState.h"
 #include "platform/store/Store.h"
-
-namespace {
-std::atomic<long> g_allocs{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/CountedNew.h"
 
 namespace {
 
@@ -79,9 +65,9 @@ void BM_GamePlayFrame(benchmark::State& state) {
     startRace();
     long frames = 0, allocs = 0, races = 1;
     for (auto _ : state) {
-        const long before = g_allocs.load(std::memory_order_relaxed);
+        const long before = counted_new::Allocations();
         frame();
-        allocs += g_allocs.load(std::memory_order_relaxed) - before;
+        allocs += counted_new::Allocations() - before;
         ++frames;
         if (GuiControllerState::missionComplete || GuiControllerState::gameOver) {
             state.PauseTiming();

@@ -3,30 +3,12 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 
 #include "platform/store/Store.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// Out of line, so GCC does not pair the inlined malloc with a delete and warn of a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/CountedNew.h"
 
 namespace {
 
@@ -51,13 +33,13 @@ eng::Store& FilledStore() {
 }
 
 void CountAllocations(benchmark::State& state, long before) {
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(counted_new::Allocations() - before),
                                                   benchmark::Counter::kAvgIterations);
 }
 
 void BM_StoreRead(benchmark::State& state) {
     const eng::Store& store = FilledStore();
-    const long before = g_allocations.load();
+    const long before = counted_new::Allocations();
     for (auto _ : state) benchmark::DoNotOptimize(store.GetInt("isCycle3Purchased"));
     CountAllocations(state, before);
 }
@@ -66,7 +48,7 @@ BENCHMARK(BM_StoreRead);
 void BM_StoreWrite(benchmark::State& state) {
     eng::Store& store = FilledStore();
     int32_t coins = 0;
-    const long before = g_allocations.load();
+    const long before = counted_new::Allocations();
     for (auto _ : state) store.SetInt("TotalCoins", ++coins);
     CountAllocations(state, before);
     store.Commit();
