@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/path/Path.h"
+#include "platform/render/Variation.h"
 
 namespace render {
 
@@ -36,16 +37,6 @@ constexpr Vec3 kBarrier{0.15f, 0.35f, 0.80f};
 constexpr Vec3 kGlow{0.25f, 0.95f, 1.0f};
 constexpr Vec3 kFlame{1.0f, 0.62f, 0.12f};
 }  // namespace palette
-
-// Deterministic per-index variation, so a model looks the same every run.
-float Hash(uint32_t i) {
-    i = (i ^ 61u) ^ (i >> 16);
-    i *= 9u;
-    i ^= i >> 4;
-    i *= 0x27d4eb2du;
-    i ^= i >> 15;
-    return static_cast<float>(i & 0xffffffu) / static_cast<float>(0xffffff);
-}
 
 float Or(float v, float d) { return v > 0.f ? v : d; }
 // The component's untouched default (1, 1, 1) stands for the model's own defaults.
@@ -213,11 +204,11 @@ void BuildStand(Vec3 p, Model& m) {
         const int seats = static_cast<int>(w / 0.8f);
         for (int s = 0; s < seats; ++s) {
             const uint32_t k = static_cast<uint32_t>(r * 1000 + s);
-            const Vec3 shirt(0.3f + 0.7f * Hash(k), 0.2f + 0.7f * Hash(k + 7u), 0.2f + 0.7f * Hash(k + 13u));
+            const Vec3 shirt(0.3f + 0.7f * Variation(k), 0.2f + 0.7f * Variation(k + 7u), 0.2f + 0.7f * Variation(k + 13u));
             const float x = -w * 0.5f + 0.4f + 0.8f * static_cast<float>(s);
             b.SetColor(shirt);
             b.Box(Vec3(x, top + 0.35f, z + 0.1f), Vec3(0.42f, 0.7f, 0.3f));
-            b.SetColor(palette::kSkin * (0.6f + 0.4f * Hash(k + 3u)));
+            b.SetColor(palette::kSkin * (0.6f + 0.4f * Variation(k + 3u)));
             b.Box(Vec3(x, top + 0.82f, z + 0.1f), Vec3(0.22f, 0.22f, 0.22f));
         }
     }
@@ -300,7 +291,7 @@ float Noise(float x, float z, float cell, uint32_t seed) {
     const auto at = [&](float dx, float dz) {
         const auto i = static_cast<uint32_t>(static_cast<int32_t>(ix + dx) + 4096);
         const auto j = static_cast<uint32_t>(static_cast<int32_t>(iz + dz) + 4096);
-        return Hash(i * 7919u + j * 104729u + seed);
+        return Variation(i * 7919u + j * 104729u + seed);
     };
     const float sx = tx * tx * (3.f - 2.f * tx), sz = tz * tz * (3.f - 2.f * tz);
     return glm::mix(glm::mix(at(0, 0), at(1, 0), sx), glm::mix(at(0, 1), at(1, 1), sx), sz);
@@ -347,14 +338,14 @@ void BuildGround(Vec3 p, Model& m) {
     constexpr int kPatches = 26, kRim = 10;
     for (int n = 0; n < kPatches; ++n) {
         const auto k = seed + static_cast<uint32_t>(n) * 13u + 500u;
-        const float a = 2.f * kPi * Hash(k), d = p.x * (0.04f + 0.36f * Hash(k + 1u));
+        const float a = 2.f * kPi * Variation(k), d = p.x * (0.04f + 0.36f * Variation(k + 1u));
         const Vec3 c(std::cos(a) * d, 0.012f, std::sin(a) * d);
-        const float r = 10.f + 22.f * Hash(k + 2u);
+        const float r = 10.f + 22.f * Variation(k + 2u);
         const Vec3 middle = n % 2 ? look.patchA : look.patchB;
         for (int i = 0; i < kRim; ++i) {
             const auto rim = [&](int t) {
                 const float at = 2.f * kPi * static_cast<float>(t % kRim) / kRim;
-                const float rr = r * (0.7f + 0.5f * Hash(k + 10u + static_cast<uint32_t>(t % kRim)));
+                const float rr = r * (0.7f + 0.5f * Variation(k + 10u + static_cast<uint32_t>(t % kRim)));
                 return c + Vec3(std::cos(at) * rr, 0, std::sin(at) * rr);
             };
             const Vec3 r0 = rim(i), r1 = rim(i + 1);
@@ -365,14 +356,14 @@ void BuildGround(Vec3 p, Model& m) {
     constexpr int kPaths = 3, kSteps = 48;
     for (int n = 0; n < kPaths; ++n) {
         const auto k = seed + static_cast<uint32_t>(n) * 31u + 900u;
-        const float heading = 2.f * kPi * Hash(k), off = p.x * (-0.25f + 0.5f * Hash(k + 1u));
+        const float heading = 2.f * kPi * Variation(k), off = p.x * (-0.25f + 0.5f * Variation(k + 1u));
         const Vec3 along(std::cos(heading), 0, std::sin(heading)), across(-along.z, 0, along.x);
-        const float width = 2.2f + 1.2f * Hash(k + 2u), wander = 20.f + 30.f * Hash(k + 3u);
+        const float width = 2.2f + 1.2f * Variation(k + 2u), wander = 20.f + 30.f * Variation(k + 3u);
         const float length = p.x * 0.8f;
         const auto centre = [&](int s) {
             const float t = static_cast<float>(s) / kSteps;
             const float u = (t - 0.5f) * length;
-            return along * u + across * (off + wander * std::sin(t * 5.f + Hash(k + 4u) * 6.f)) + Vec3(0, 0.015f, 0);
+            return along * u + across * (off + wander * std::sin(t * 5.f + Variation(k + 4u) * 6.f)) + Vec3(0, 0.015f, 0);
         };
         for (int s = 0; s < kSteps; ++s) {
             const Vec3 c0 = centre(s), c1 = centre(s + 1);
@@ -420,7 +411,7 @@ void BuildSky(Vec3 p, Model& m) {
         const float r = p.x * layer.radius;
         const int columns = 56 + 12 * (kHillLayers - 1 - l);
         const auto seed = static_cast<uint32_t>(variant * 100 + static_cast<std::size_t>(l) * 10);
-        const float ph[3] = {6.f * Hash(seed + 1u), 6.f * Hash(seed + 2u), 6.f * Hash(seed + 3u)};
+        const float ph[3] = {6.f * Variation(seed + 1u), 6.f * Variation(seed + 2u), 6.f * Variation(seed + 3u)};
         struct Column {
             Vec3 dir;
             float height, shade;
@@ -431,10 +422,10 @@ void BuildSky(Vec3 p, Model& m) {
             const float a = 2.f * kPi * static_cast<float>(i) / static_cast<float>(columns);
             const auto k = seed + static_cast<uint32_t>(i % columns) + 7u;
             float n = 0.5f + 0.28f * std::sin(2.f * a + ph[0]) + 0.18f * std::sin(5.f * a + ph[1]) +
-                      0.12f * std::sin(11.f * a + ph[2]) + (Hash(k) - 0.5f) * (0.1f + 0.3f * layer.peaks);
+                      0.12f * std::sin(11.f * a + ph[2]) + (Variation(k) - 0.5f) * (0.1f + 0.3f * layer.peaks);
             n = std::pow(std::clamp(n, 0.f, 1.f), 1.f + 1.5f * layer.peaks);
             const float h = p.y * (layer.low + (layer.high - layer.low) * n);
-            cols[static_cast<std::size_t>(i)] = {Vec3(std::cos(a), 0, std::sin(a)), h, 0.92f + 0.16f * Hash(k + 3u),
+            cols[static_cast<std::size_t>(i)] = {Vec3(std::cos(a), 0, std::sin(a)), h, 0.92f + 0.16f * Variation(k + 3u),
                                                  layer.snow && n > 0.55f};
         }
         // Rows up a column: the foot, the face, the shoulder and the ridge.
@@ -531,17 +522,17 @@ void BuildRock(Vec3 p, Model& m) {
     for (int i = 0; i < kSides; ++i) {
         const float a = 2.f * kPi * static_cast<float>(i) / kSides;
         const Vec3 d(std::cos(a), 0, std::sin(a));
-        low[i] = d * (r * (0.85f + 0.3f * Hash(seed + static_cast<uint32_t>(i)))) + Vec3(0, -0.1f, 0);
-        mid[i] = d * (r * (0.55f + 0.3f * Hash(seed + 20u + static_cast<uint32_t>(i)))) +
-                 Vec3(0, h * (0.5f + 0.25f * Hash(seed + 40u + static_cast<uint32_t>(i))), 0);
+        low[i] = d * (r * (0.85f + 0.3f * Variation(seed + static_cast<uint32_t>(i)))) + Vec3(0, -0.1f, 0);
+        mid[i] = d * (r * (0.55f + 0.3f * Variation(seed + 20u + static_cast<uint32_t>(i)))) +
+                 Vec3(0, h * (0.5f + 0.25f * Variation(seed + 40u + static_cast<uint32_t>(i))), 0);
     }
-    const Vec3 top(r * 0.15f * (Hash(seed + 60u) - 0.5f), h, 0);
+    const Vec3 top(r * 0.15f * (Variation(seed + 60u) - 0.5f), h, 0);
     for (int i = 0; i < kSides; ++i) {
         const int j = (i + 1) % kSides;
         const Vec3 out = low[i] + low[j];
-        b.SetColor(Vec3(1.f) * (0.82f + 0.18f * Hash(seed + 80u + static_cast<uint32_t>(i))), 1.f);
+        b.SetColor(Vec3(1.f) * (0.82f + 0.18f * Variation(seed + 80u + static_cast<uint32_t>(i))), 1.f);
         b.Quad(low[i], low[j], mid[j], mid[i], Vec3(out.x, 0.f, out.z));
-        b.SetColor(Vec3(1.f) * (0.95f + 0.1f * Hash(seed + 90u + static_cast<uint32_t>(i))), 1.f);
+        b.SetColor(Vec3(1.f) * (0.95f + 0.1f * Variation(seed + 90u + static_cast<uint32_t>(i))), 1.f);
         b.Triangle(mid[i], mid[j], top, out + Vec3(0, r, 0));
     }
 }
@@ -727,7 +718,7 @@ void BuildTrack(const eng::Path& path, Vec3 size, Model& out) {
     for (std::size_t i = 0; i + 1 < s.size(); ++i) {
         const std::size_t j = i + 1;
         const Vec3 up = s[i].up;
-        b.SetColor(palette::kAsphalt * (0.96f + 0.06f * Hash(static_cast<uint32_t>(i))));
+        b.SetColor(palette::kAsphalt * (0.96f + 0.06f * Variation(static_cast<uint32_t>(i))));
         b.Quad(at(i, -half, 0.03f), at(i, half, 0.03f), at(j, half, 0.03f), at(j, -half, 0.03f), up);
         if ((i / 2) % 2 == 0) {  // dashed centre line
             b.SetColor(palette::kWhite);

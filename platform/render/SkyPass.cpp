@@ -8,6 +8,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/ScenePrograms.h"
+#include "platform/render/Variation.h"
 
 namespace render {
 
@@ -81,16 +82,6 @@ void main() {
 }
 )";
 
-// Deterministic per-index variation, so the sky is the same every run.
-float Hash(uint32_t i) {
-    i = (i ^ 61u) ^ (i >> 16);
-    i *= 9u;
-    i ^= i >> 4;
-    i *= 0x27d4eb2du;
-    i ^= i >> 15;
-    return static_cast<float>(i & 0xffffffu) / static_cast<float>(0xffffff);
-}
-
 struct CloudVertex {
     Vec3 dir;
     float shade, alpha;
@@ -121,10 +112,10 @@ void AddCloud(std::vector<CloudVertex>& out, float azimuth, float elevation, flo
     };
     // The base: wide, low and a little grey.
     puff(0.f, 0.f, half, half * 0.22f, 0.7f, 0.75f);
-    const int puffs = 3 + static_cast<int>(Hash(seed) * 3.f);
+    const int puffs = 3 + static_cast<int>(Variation(seed) * 3.f);
     for (int i = 0; i < puffs; ++i) {
         const float x = half * (-0.65f + 1.3f * (static_cast<float>(i) + 0.5f) / static_cast<float>(puffs));
-        const float r = half * (0.28f + 0.22f * Hash(seed + 11u * static_cast<uint32_t>(i) + 1u));
+        const float r = half * (0.28f + 0.22f * Variation(seed + 11u * static_cast<uint32_t>(i) + 1u));
         puff(x, r * 0.55f, r, r * 0.8f, 1.f, 0.85f);
     }
 }
@@ -155,9 +146,9 @@ void SkyPass::InitClouds() {
     constexpr int kClouds = 16;
     for (int i = 0; i < kClouds; ++i) {
         const auto k = static_cast<uint32_t>(i) * 7u + 1000u;
-        const float azimuth = 360.f * (static_cast<float>(i) + 0.6f * Hash(k)) / kClouds;
-        const float elevation = i % 4 == 3 ? 18.f + 10.f * Hash(k + 1u) : 4.f + 9.f * Hash(k + 2u);
-        AddCloud(v, azimuth, elevation, 9.f + 10.f * Hash(k + 3u), k + 4u);
+        const float azimuth = 360.f * (static_cast<float>(i) + 0.6f * Variation(k)) / kClouds;
+        const float elevation = i % 4 == 3 ? 18.f + 10.f * Variation(k + 1u) : 4.f + 9.f * Variation(k + 2u);
+        AddCloud(v, azimuth, elevation, 9.f + 10.f * Variation(k + 3u), k + 4u);
     }
     cloudVertices_ = static_cast<GLsizei>(v.size());
     glGenVertexArrays(1, &cloudVao_);
