@@ -1,7 +1,9 @@
 #include "platform/render/Canvas2D.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <string>
 
 namespace render {
 
@@ -51,20 +53,10 @@ void main() {
 }
 )";
 
-// A rim quad covers its glyph's quad grown by the offset all round. vLocal..vShape.xy are the glyph's own texels
-// (nothing outside them is its), vShape.z the offset in pixels. The eight shifted copies are read here and put
-// together as eight draws of one colour blended over one another would be: alpha 1 - (1 - a1)(1 - a2)...
-const char* kRimFragment = CANVAS_FRAGMENT_HEAD R"(float Clear(vec2 at) {
-    vec2 inside = step(vLocal, at) * step(at, vShape.xy);
-    return 1.0 - vColor.a * texture(uAtlas, at).r * inside.x * inside.y;
-}
+// A rim comes baked for kRimOpacity (RimOf); another opacity scales it.
+const char* kRimFragment = CANVAS_FRAGMENT_HEAD R"(
 void main() {
-    vec2 s = vShape.z * abs(vec2(dFdx(vUv).x, dFdy(vUv).y));
-    vec2 d = s * 0.7;
-    float clear = Clear(vUv + vec2(s.x, 0.0)) * Clear(vUv - vec2(s.x, 0.0)) * Clear(vUv + vec2(0.0, s.y)) *
-                  Clear(vUv - vec2(0.0, s.y)) * Clear(vUv + d) * Clear(vUv - d) * Clear(vUv + vec2(d.x, -d.y)) *
-                  Clear(vUv + vec2(-d.x, d.y));
-    fragColor = vec4(vColor.rgb, 1.0 - clear);
+    fragColor = vec4(vColor.rgb, min(texture(uAtlas, vUv).r * vColor.a * RIM_SCALE, 1.0));
 }
 )";
 
@@ -72,12 +64,28 @@ void main() {
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
+// The atlas read as the GPU reads it with linear filtering and clamped edges, at texel coordinates (x, y).
+float Bilinear(const std::vector<uint8_t>& atlas, float x, float y) {
+    const float tx = x - 0.5f, ty = y - 0.5f;
+    const float fx0 = std::floor(tx), fy0 = std::floor(ty);
+    const float fx = tx - fx0, fy = ty - fy0;
+    const auto at = [&](float cx, float cy) {
+        const int ix = std::clamp(static_cast<int>(cx), 0, Font::kAtlasWidth - 1);
+        const int iy = std::clamp(static_cast<int>(cy), 0, Font::kAtlasHeight - 1);
+        return static_cast<float>(atlas[static_cast<std::size_t>(iy) * Font::kAtlasWidth + static_cast<std::size_t>(ix)]);
+    };
+    const float top = at(fx0, fy0) + (at(fx0 + 1.f, fy0) - at(fx0, fy0)) * fx;
+    const float bottom = at(fx0, fy0 + 1.f) + (at(fx0 + 1.f, fy0 + 1.f) - at(fx0, fy0 + 1.f)) * fx;
+    return (top + (bottom - top) * fy) / 255.f;
+}
+
 }  // namespace
 
 Canvas2D::~Canvas2D() {
     for (GLuint p : programs_)
         if (p) glDeleteProgram(p);
     if (texture_) glDeleteTextures(1, &texture_);
+    if (rimTexture_) glDeleteTextures(1, &rimTexture_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
@@ -86,12 +94,28 @@ void Canvas2D::Init(const Font& font) {
     font_ = &font;
     const char* fragments[kKinds] = {kShapesFragment, kTextFragment, kRimFragment};
     const char* names[kKinds] = {"2D shapes", "2D text", "2D rim"};
+    const std::string rimScale = "#define RIM_SCALE " + std::to_string(1.f / kRimOpacity) + "\n";
     for (int k = 0; k < kKinds; ++k) {
-        programs_[k] = BuildProgram(kVertex, fragments[k], names[k]);
+        // The defines go after the first line, which names the version.
+        std::string fragment = fragments[k];
+        fragment.insert(fragment.find('\n') + 1, rimScale);
+        programs_[k] = BuildProgram(kVertex, fragment.c_str(), names[k]);
         screenLocs_[k] = glGetUniformLocation(programs_[k], "uScreen");
         glUseProgram(programs_[k]);
-        if (const GLint atlas = glGetUniformLocation(programs_[k], "uAtlas"); atlas >= 0) glUniform1i(atlas, 0);
+        // Rims read their own atlas, on the second unit.
+        if (const GLint atlas = glGetUniformLocation(programs_[k], "uAtlas"); atlas >= 0) glUniform1i(atlas, k == Rim ? 1 : 0);
     }
+    rims_.clear();
+    shelfX_ = shelfY_ = shelfHeight_ = 0;
+    glGenTextures(1, &rimTexture_);
+    glBindTexture(GL_TEXTURE_2D, rimTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kRimAtlasSize, kRimAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 std::vector<uint8_t>(static_cast<std::size_t>(kRimAtlasSize) * kRimAtlasSize, 0).data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
@@ -167,27 +191,96 @@ std::size_t Canvas2D::DrawText(std::string_view text, float px, bool bold, const
     return glyphs_.size();
 }
 
+// The rim of one glyph at an offset of (offsetX, offsetY) atlas texels: for each texel round the glyph, the eight
+// shifted copies of the glyph's own texels (nothing outside them is its) put together as eight draws of one colour
+// of kRimOpacity blended over one another would be, alpha 1 - (1 - a1)(1 - a2)...; worked out the first time.
+const Canvas2D::RimSlot& Canvas2D::RimOf(const GlyphQuad& g, float offsetX, float offsetY) {
+    const int gx = static_cast<int>(std::lround(g.uv0.x * Font::kAtlasWidth));
+    const int gy = static_cast<int>(std::lround(g.uv0.y * Font::kAtlasHeight));
+    const int gw = static_cast<int>(std::lround(g.uv1.x * Font::kAtlasWidth)) - gx;
+    const int gh = static_cast<int>(std::lround(g.uv1.y * Font::kAtlasHeight)) - gy;
+    // Offsets to a quarter texel: the rims of one label size share their bakes.
+    const auto qx = static_cast<uint64_t>(std::lround(offsetX * 4.f)), qy = static_cast<uint64_t>(std::lround(offsetY * 4.f));
+    const uint64_t key = (static_cast<uint64_t>(gx) << 48) | (static_cast<uint64_t>(gy) << 32) | (qx << 16) | qy;
+    if (auto found = rims_.find(key); found != rims_.end()) return found->second;
+
+    const float ox = static_cast<float>(qx) / 4.f, oy = static_cast<float>(qy) / 4.f;
+    RimSlot slot;
+    slot.marginX = static_cast<int>(std::ceil(ox)) + 1;
+    slot.marginY = static_cast<int>(std::ceil(oy)) + 1;
+    slot.width = std::min(gw + 2 * slot.marginX, kRimAtlasSize);
+    slot.height = std::min(gh + 2 * slot.marginY, kRimAtlasSize);
+    if (shelfX_ + slot.width > kRimAtlasSize) {
+        shelfX_ = 0;
+        shelfY_ += shelfHeight_;
+        shelfHeight_ = 0;
+    }
+    if (shelfY_ + slot.height > kRimAtlasSize) {
+        // Full (a great many sizes): start again; rims already queued this frame may show a wrong glyph once.
+        rims_.clear();
+        shelfX_ = shelfY_ = shelfHeight_ = 0;
+    }
+    slot.x = shelfX_;
+    slot.y = shelfY_;
+    shelfX_ += slot.width;
+    shelfHeight_ = std::max(shelfHeight_, slot.height);
+
+    const std::vector<uint8_t>& atlas = font_->atlas();
+    const float dx = ox * 0.7f, dy = oy * 0.7f;
+    const float taps[8][2] = {{ox, 0}, {-ox, 0}, {0, oy}, {0, -oy}, {dx, dy}, {-dx, -dy}, {dx, -dy}, {-dx, dy}};
+    const auto w = static_cast<float>(gw), h = static_cast<float>(gh);
+    rimTexels_.assign(static_cast<std::size_t>(slot.width) * static_cast<std::size_t>(slot.height), 0);
+    for (int j = 0; j < slot.height; ++j)
+        for (int i = 0; i < slot.width; ++i) {
+            const float px = static_cast<float>(i - slot.marginX) + 0.5f, py = static_cast<float>(j - slot.marginY) + 0.5f;
+            float clear = 1.f;
+            for (const auto& t : taps) {
+                const float x = px + t[0], y = py + t[1];
+                if (x < 0.f || x > w || y < 0.f || y > h) continue;
+                clear *= 1.f - kRimOpacity * Bilinear(atlas, static_cast<float>(gx) + x, static_cast<float>(gy) + y);
+            }
+            rimTexels_[static_cast<std::size_t>(j) * static_cast<std::size_t>(slot.width) + static_cast<std::size_t>(i)] =
+                Byte(1.f - clear);
+        }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, rimTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x, slot.y, slot.width, slot.height, GL_RED, GL_UNSIGNED_BYTE, rimTexels_.data());
+    glActiveTexture(GL_TEXTURE0);
+    return rims_[key] = slot;
+}
+
 void Canvas2D::DrawTextRim(std::string_view text, float px, bool bold, const eng::Rect& box,
                            eng::GuiStyle::Align align, bool wrap, eng::Vec4 color, float o) {
     if (color.a <= 0.f || o <= 0.f) return;
     glyphs_.clear();
     font_->Layout(text, px, bold, box, align, wrap, glyphs_);
     if (!glyphs_.empty()) StartRun(Rim);
+    constexpr auto kSize = static_cast<float>(kRimAtlasSize);
     for (const GlyphQuad& g : glyphs_) {
         if (g.screen.width <= 0.f || g.screen.height <= 0.f) continue;
+        // Atlas texels a screen pixel, and the offset in texels.
+        const float kx = (g.uv1.x - g.uv0.x) * Font::kAtlasWidth / g.screen.width;
+        const float ky = (g.uv1.y - g.uv0.y) * Font::kAtlasHeight / g.screen.height;
+        const RimSlot& slot = RimOf(g, o * kx, o * ky);
         const float x0 = g.screen.x - o, y0 = g.screen.y - o, x1 = g.screen.x + g.screen.width + o,
                     y1 = g.screen.y + g.screen.height + o;
-        // The glyph's texels carried on past its edges, so the quad's pixels read where each copy would.
-        const float su = (g.uv1.x - g.uv0.x) / g.screen.width * o, sv = (g.uv1.y - g.uv0.y) / g.screen.height * o;
-        const float u0 = g.uv0.x - su, v0 = g.uv0.y - sv, u1 = g.uv1.x + su, v1 = g.uv1.y + sv;
+        // The quad's corners in the slot: the glyph's texels start `margin` in, and the quad reaches `o` beyond them.
+        const float gw = (g.uv1.x - g.uv0.x) * Font::kAtlasWidth, gh = (g.uv1.y - g.uv0.y) * Font::kAtlasHeight;
+        const float u0 = (static_cast<float>(slot.x + slot.marginX) - o * kx) / kSize;
+        const float u1 = (static_cast<float>(slot.x + slot.marginX) + gw + o * kx) / kSize;
+        const float v0 = (static_cast<float>(slot.y + slot.marginY) - o * ky) / kSize;
+        const float v1 = (static_cast<float>(slot.y + slot.marginY) + gh + o * ky) / kSize;
         const float xs[6] = {x0, x1, x1, x0, x1, x0}, ys[6] = {y0, y0, y1, y0, y1, y1};
         const float us[6] = {u0, u1, u1, u0, u1, u0}, vs[6] = {v0, v0, v1, v0, v1, v1};
-        for (int i = 0; i < 6; ++i) Push(xs[i], ys[i], us[i], vs[i], color, g.uv0.x, g.uv0.y, g.uv1.x, g.uv1.y, o);
+        for (int i = 0; i < 6; ++i) Push(xs[i], ys[i], us[i], vs[i], color, 0, 0, 0, 0, 0);
     }
 }
 
 void Canvas2D::Flush() {
     if (vertices_.empty()) return;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, rimTexture_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);

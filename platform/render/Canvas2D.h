@@ -1,7 +1,10 @@
 #pragma once
 // Screen-space drawing in one vertex buffer a frame: solid and rounded rectangles, triangles, text from the font's
-// atlas and rims round text, drawn in the order they came with a few draw calls.
+// atlas and rims round text, drawn in the order they came with a few draw calls. A glyph's rim is worked out once,
+// the first time it is drawn at its offset, into an atlas of rims: drawn, it costs one texture read a pixel.
+#include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/Font.h"
@@ -26,7 +29,9 @@ public:
     std::size_t DrawText(std::string_view text, float px, bool bold, const eng::Rect& box, eng::GuiStyle::Align align,
                          bool wrap, eng::Vec4 color);
     // A rim of `color` round the text DrawText would draw: what eight copies of it shifted `offset` pixels all
-    // round (the diagonals by 0.7 of it) blended over one another would leave, in one pass.
+    // round (the diagonals by 0.7 of it) blended over one another would leave, in one pass. Exact for a colour of
+    // kRimOpacity; another opacity scales that rim.
+    static constexpr float kRimOpacity = 0.85f;
     void DrawTextRim(std::string_view text, float px, bool bold, const eng::Rect& box, eng::GuiStyle::Align align,
                      bool wrap, eng::Vec4 color, float offset);
     const Font& font() const { return *font_; }
@@ -44,16 +49,25 @@ private:
         Kind kind;
         std::size_t first;
     };
+    // Where a glyph's rim lies in the rim atlas: its texel rect, the glyph's own texels starting `margin` in.
+    struct RimSlot {
+        int x = 0, y = 0, width = 0, height = 0, marginX = 0, marginY = 0;
+    };
+    static constexpr int kRimAtlasSize = 1024;
+    const RimSlot& RimOf(const GlyphQuad& g, float offsetX, float offsetY);
     void Push(float x, float y, float u, float v, eng::Vec4 c, float lx, float ly, float hx, float hy, float radius);
     void StartRun(Kind kind);
     void Flush();
 
     const Font* font_ = nullptr;
-    GLuint programs_[kKinds] = {}, texture_ = 0, vao_ = 0, vbo_ = 0;
+    GLuint programs_[kKinds] = {}, texture_ = 0, rimTexture_ = 0, vao_ = 0, vbo_ = 0;
     GLint screenLocs_[kKinds] = {-1, -1, -1};
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
     std::vector<GlyphQuad> glyphs_;
+    std::unordered_map<uint64_t, RimSlot> rims_;  // by glyph and offset
+    int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+    std::vector<uint8_t> rimTexels_;
     int width_ = 1, height_ = 1;
 };
 

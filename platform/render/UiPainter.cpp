@@ -224,7 +224,7 @@ void UiPainter::Paint(eng::Engine& engine, const PointerState& pointer, Canvas2D
             if (text->outline) {
                 // A rim of dark copies all round: reads over sky, clouds and kerbs alike.
                 const float o = std::max(1.f, px * 0.06f);
-                const Vec4 rim(0.02f, 0.02f, 0.05f, 0.85f * c.a);
+                const Vec4 rim(0.02f, 0.02f, 0.05f, Canvas2D::kRimOpacity * c.a);
                 canvas.DrawTextRim(text->text, px, false, tr, text->alignment, true, rim, o);
             } else if (luminance > 0.6f) {
                 // Light text gets a soft shadow so it reads over the 3D scene as well as over panels.
