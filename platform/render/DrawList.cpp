@@ -171,6 +171,56 @@ void DrawListBuilder::View(int width, int height) {
     v.skyViewProj = proj * viewRot;
     v.frustum = Frustum(v.viewProj);
     v.fogEnd = std::max(std::min(cam.farClip, 650.f), light::kFogStart + 1.f);
+    v.farPlane = std::max(cam.farClip, cam.nearClip + 1.f);
+}
+
+namespace {
+
+// A model's place as an upright one: its origin, its unit axes on the ground, and its scale along each axis; false
+// when it is tilted, so what it hides is not worked out.
+struct Upright {
+    Vec3 origin, x, z, scale;
+};
+bool AsUpright(const Mat4& world, Upright& out) {
+    const Vec3 x(world[0]), y(world[1]), z(world[2]);
+    out.scale = Vec3(glm::length(x), glm::length(y), glm::length(z));
+    if (out.scale.x <= 0.f || out.scale.y <= 0.f || out.scale.z <= 0.f) return false;
+    constexpr float kLevel = 1e-3f;
+    if (std::abs(x.y) > kLevel * out.scale.x || std::abs(z.y) > kLevel * out.scale.z || y.y < (1.f - kLevel) * out.scale.y)
+        return false;
+    out.origin = Vec3(world[3]);
+    out.x = x / out.scale.x;
+    out.z = z / out.scale.z;
+    return true;
+}
+
+}  // namespace
+
+float SkyHiddenBelow(const SceneView& view, const std::vector<DrawItem>& items) {
+    constexpr float kNothing = -1.5707964f;
+    float hidden = kNothing;
+    const Vec3 cam = view.position;
+    for (const DrawItem& ring : items) {
+        const SkyCover& rc = ring.model->model.skyCover;
+        Upright r;
+        if (rc.ringInner <= 0.f || !AsUpright(ring.world, r) || std::abs(r.scale.x - r.scale.z) > 1e-3f * r.scale.x) continue;
+        const float inner = rc.ringInner * r.scale.x, reach = rc.ringReach * r.scale.x;
+        const float ridge = r.origin.y + rc.ringRidge * r.scale.y, foot = r.origin.y + rc.ringFoot * r.scale.y;
+        const float fromMiddle = glm::length(eng::Vec2(cam.x - r.origin.x, cam.z - r.origin.z));
+        if (fromMiddle >= inner || cam.y >= ridge || fromMiddle + reach >= view.farPlane) continue;
+        for (const DrawItem& field : items) {
+            const SkyCover& fc = field.model->model.skyCover;
+            Upright f;
+            if (fc.fieldHalf.x <= 0.f || !AsUpright(field.world, f)) continue;
+            const Vec3 d = r.origin - f.origin;
+            const bool reachesPast = std::abs(glm::dot(d, f.x)) + reach <= fc.fieldHalf.x * f.scale.x &&
+                                     std::abs(glm::dot(d, f.z)) + reach <= fc.fieldHalf.y * f.scale.z;
+            if (!reachesPast || cam.y <= f.origin.y || foot > f.origin.y) continue;
+            // Below this, a ray either meets the field before the ring or the ring's face below its lowest ridge.
+            hidden = std::max(hidden, std::atan((ridge - cam.y) / (fromMiddle + reach)));
+        }
+    }
+    return hidden;
 }
 
 void DrawListBuilder::Item(const eng::MeshRenderer& r) {

@@ -64,6 +64,7 @@ struct SceneView {
     Frustum frustum;
     eng::Vec3 horizon{0.f}, zenith{0.f}, groundHaze{0.f};  // the sky's colours; the horizon's is the fog's
     float fogEnd = 0.f;
+    float farPlane = 0.f;
 };
 
 struct DrawItem {
@@ -86,6 +87,11 @@ struct DrawList {
     // Every mesh renderer shown, in view or not: what stays still is merged whole, and culled by the piece.
     std::vector<DrawItem> items;
 };
+
+// The elevation (radians above the horizon) below which the view sees no sky, since models that hide it stand all
+// round (MeshCatalogue.h, SkyCover): a ring of hills round the camera, closer than the far plane, whose foot lies
+// below a field under the camera that reaches past the ring. -pi/2 when nothing hides any of it.
+float SkyHiddenBelow(const SceneView& view, const std::vector<DrawItem>& items);
 
 class DrawListBuilder {
 public:

@@ -319,6 +319,7 @@ Vec3 GroundTone(const GroundLook& look, float x, float z) {
 
 void BuildGround(Vec3 p, Model& m) {
     MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    m.skyCover.fieldHalf = eng::Vec2(p.x, p.z) * 0.5f;
     const GroundLook& look = kGroundLooks[static_cast<std::size_t>(p.y) % kGroundLooks.size()];
     const uint32_t seed = static_cast<uint32_t>(p.y) * 1000u;
     // One tone per lattice point, shared by the tiles that meet there, so the grass shades smoothly.
@@ -406,6 +407,15 @@ void BuildSky(Vec3 p, Model& m) {
     MeshBuilder b(AddPart(m, PartRole::Body).mesh);
     const auto variant = static_cast<std::size_t>(p.z) % kHillLooks.size();
     constexpr Vec3 kSnow{0.94f, 0.95f, 0.98f};
+    constexpr float kFoot = -8.f;
+    // The rows up a column: the foot (pulled in a little), the face, the shoulder and the ridge (pushed out).
+    constexpr float kRows[4] = {-0.1f, 0.45f, 0.8f, 1.f};
+    constexpr float kLean = 0.6f;
+    const HillLayer& nearest = kHillLooks[variant][kHillLayers - 1];
+    m.skyCover.ringInner = p.x * nearest.radius + kRows[0] * kLean * p.y * nearest.high;
+    m.skyCover.ringReach = p.x * nearest.radius + kLean * p.y * nearest.high;
+    m.skyCover.ringRidge = p.y * nearest.low;
+    m.skyCover.ringFoot = kFoot;
     for (int l = 0; l < kHillLayers; ++l) {
         const HillLayer& layer = kHillLooks[variant][static_cast<std::size_t>(l)];
         const float r = p.x * layer.radius;
@@ -428,11 +438,9 @@ void BuildSky(Vec3 p, Model& m) {
             cols[static_cast<std::size_t>(i)] = {Vec3(std::cos(a), 0, std::sin(a)), h, 0.92f + 0.16f * Variation(k + 3u),
                                                  layer.snow && n > 0.55f};
         }
-        // Rows up a column: the foot, the face, the shoulder and the ridge.
-        constexpr float kRows[4] = {-0.1f, 0.45f, 0.8f, 1.f};
         const auto point = [&](const Column& c, int row) {
             const float y = kRows[row] * c.height;
-            return c.dir * (r + y * 0.6f) + Vec3(0, row == 0 ? -8.f : y, 0);
+            return c.dir * (r + y * kLean) + Vec3(0, row == 0 ? kFoot : y, 0);
         };
         const auto colour = [&](const Column& c, int row) {
             const Vec3 rows[4] = {layer.foot, layer.face, c.snow ? layer.top : glm::mix(layer.face, layer.top, 0.6f),

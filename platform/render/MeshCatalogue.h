@@ -88,8 +88,20 @@ struct ModelNeeds {
     bool fadesNearCamera = false;  // fades out as it comes right up to the camera (NearCameraFade)
 };
 
+// What a model hides of the sky from a camera, in the model's own space: a flat field at y = 0, `fieldHalf` about
+// its origin along X and Z, hides what lies below the horizon beyond it; a ring of hills round its origin hides the
+// sky below its lowest ridge from inside its nearest foot.
+struct SkyCover {
+    eng::Vec2 fieldHalf{0.f};  // > 0: the field
+    float ringInner = 0.f;     // > 0: the ring; the nearest its foot comes to the origin
+    float ringReach = 0.f;     // the farthest its ridge goes from the origin
+    float ringRidge = 0.f;     // the lowest its ridge comes
+    float ringFoot = 0.f;      // the height of its foot
+};
+
 struct Model {
     std::vector<ModelPart> parts;
+    SkyCover skyCover;
     ModelNeeds needs;
     bool lit = true;
     bool fogged = true;

@@ -84,7 +84,7 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height, float dt, f
     programs_.SetFrame(view);
     Queue(list, seconds);
     DrawOpaque(view);
-    DrawSky();
+    DrawSky(SkyHiddenBelow(view, list.items));
     DrawShadows();
     DrawSeeThrough();
     DrawGlow();
@@ -143,10 +143,10 @@ void SceneRenderer::DrawOpaque(const SceneView& view) {
     Count(batches_.Draw(ItemGroup::Opaque));
 }
 
-void SceneRenderer::DrawSky() {
+void SceneRenderer::DrawSky(float hiddenBelow) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    sky_.Draw();
+    sky_.Draw(hiddenBelow);
     Count({3, sky_.triangles()});
 }
 

@@ -4,7 +4,8 @@
 //   view          the camera shown, its matrices and what it sees (DrawList.h); the frame's uniforms written once
 //   opaque        the still scenery merged by cells of the ground, near first (Scenery.h), handed to the GPU as
 //                 soon as it is queued; then models drawn many at a time, near first (ItemBatches.h)
-//   sky           the gradient and the sun, behind everything: only pixels nothing covers take it (SkyPass.h)
+//   sky           the gradient and the sun, behind everything: only pixels nothing covers take it, and none of
+//                 it below what the scenery hides all round (SkyPass.h)
 //   shadows       soft discs under the models whose catalogue row asks for one
 //   see-through   items whose DrawItem::alpha is below 1 (a fade), far first, blended over what is behind
 //   glow          glowing effects, added over the picture
@@ -55,7 +56,7 @@ public:
 private:
     void Queue(DrawList& list, float seconds);
     void DrawOpaque(const SceneView& view);
-    void DrawSky();
+    void DrawSky(float hiddenBelow);
     void DrawShadows();
     void DrawSeeThrough();
     void DrawGlow();

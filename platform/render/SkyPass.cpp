@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -216,10 +217,16 @@ void SkyPass::Init() {
 
 Vec3 SkyPass::ClearColour(const SceneView& view) { return view.groundHaze; }
 
-void SkyPass::Draw() const {
+void SkyPass::Draw(float hiddenBelow) {
+    // The bands go up from the lowest ring, two triangles a segment each.
+    const float degrees = glm::degrees(hiddenBelow);
+    std::size_t band = 0;
+    while (band + 2 < kRings.size() && kRings[band + 1] <= degrees) ++band;
+    domeFirst_ = static_cast<GLsizei>(band * kSegments * 6);
     glUseProgram(dome_);
     glBindVertexArray(domeVao_);
-    glDrawElements(GL_TRIANGLES, domeIndices_, GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, domeIndices_ - domeFirst_, GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(domeFirst_) * sizeof(uint16_t)));
     glUseProgram(sun_);
     glBindVertexArray(sunVao_);
     glDrawArrays(GL_TRIANGLES, 0, 6);
@@ -231,6 +238,6 @@ void SkyPass::Draw() const {
     glDisable(GL_BLEND);
 }
 
-long SkyPass::triangles() const { return domeIndices_ / 3 + 2 + cloudVertices_ / 3; }
+long SkyPass::triangles() const { return (domeIndices_ - domeFirst_) / 3 + 2 + cloudVertices_ / 3; }
 
 }  // namespace render

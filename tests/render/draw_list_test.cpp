@@ -358,4 +358,83 @@ TEST(StillScenery, TrianglesGoToTheCellOfTheirMiddleLitAsTheShadersLight) {
     }
 }
 
+// Whether a ray from `from` along `dir` meets one of a model's triangles placed by `world`.
+bool RayMeets(const render::Model& model, const Mat4& world, Vec3 from, Vec3 dir) {
+    for (const render::ModelPart& part : model.parts) {
+        const Mat4 m = world * glm::translate(Mat4(1.f), part.pivot);
+        const auto& mesh = part.mesh;
+        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            const Vec3 a(m * Vec4(mesh.vertices[mesh.indices[i]].position, 1.f));
+            const Vec3 b(m * Vec4(mesh.vertices[mesh.indices[i + 1]].position, 1.f));
+            const Vec3 c(m * Vec4(mesh.vertices[mesh.indices[i + 2]].position, 1.f));
+            const Vec3 e1 = b - a, e2 = c - a, p = glm::cross(dir, e2);
+            const float det = glm::dot(e1, p);
+            if (std::abs(det) < 1e-9f) continue;
+            const Vec3 t = from - a;
+            const float u = glm::dot(t, p) / det;
+            if (u < 0.f || u > 1.f) continue;
+            const Vec3 q = glm::cross(t, e1);
+            const float v = glm::dot(dir, q) / det;
+            if (v < 0.f || u + v > 1.f) continue;
+            if (glm::dot(e2, q) / det > 0.f) return true;
+        }
+    }
+    return false;
+}
+
+TEST(SkyHiddenBelow, OnlyHillsAllRoundOverAFieldHideTheSkyAndEveryRayBelowMeetsThem) {
+    constexpr float kNothing = -1.5707964f;
+    struct Case {
+        const char* what;
+        Vec3 camera;
+        float groundSize;  // 0: no ground
+        float tilt;        // of the hills, degrees
+        float farPlane;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"in the middle, low", {0, 3, 0}, 1200, 0, 1000, true},
+        {"over the far side of a course, higher", {110, 9, -60}, 1200, 0, 1000, true},
+        {"above the lowest ridge", {0, 12, 0}, 1200, 0, 1000, false},
+        {"outside the ring", {300, 3, 0}, 1200, 0, 1000, false},
+        {"no field under the hills", {0, 3, 0}, 0, 0, 1000, false},
+        {"a field that ends inside the ring", {0, 3, 0}, 300, 0, 1000, false},
+        {"the ring beyond the far plane", {0, 3, 0}, 1200, 0, 150, false},
+        {"tilted hills", {0, 3, 0}, 1200, 5, 1000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Items items;
+        std::vector<DrawItem> list;
+        const render::LoadedModel* hills = items.Model("sky");
+        list.push_back(items.Item(0, hills, Vec3(0.f)));
+        list.back().world = glm::rotate(Mat4(1.f), glm::radians(c.tilt), Vec3(1, 0, 0));
+        const render::LoadedModel* ground = nullptr;
+        if (c.groundSize > 0.f) {
+            ground = items.Model("ground", Vec3(c.groundSize, 0, c.groundSize));
+            list.push_back(items.Item(1, ground, Vec3(0.f)));
+        }
+        render::SceneView view;
+        view.position = c.camera;
+        view.farPlane = c.farPlane;
+        const float hidden = render::SkyHiddenBelow(view, list);
+        if (!c.hides) {
+            EXPECT_EQ(hidden, kNothing);
+            continue;
+        }
+        ASSERT_GT(hidden, 0.f);
+        // Just under that elevation, and well below the horizon, every way round meets the hills or the field.
+        for (int k = 0; k < 48; ++k) {
+            const float azimuth = 6.2831853f * static_cast<float>(k) / 48.f;
+            for (float elevation : {hidden - 1e-3f, 0.f, -0.05f, -0.4f}) {
+                const Vec3 dir(std::cos(elevation) * std::cos(azimuth), std::sin(elevation),
+                               std::cos(elevation) * std::sin(azimuth));
+                EXPECT_TRUE(RayMeets(hills->model, list[0].world, c.camera, dir) ||
+                            RayMeets(ground->model, list[1].world, c.camera, dir))
+                    << "azimuth " << azimuth << " elevation " << elevation;
+            }
+        }
+    }
+}
+
 }  // namespace
