@@ -318,7 +318,8 @@ Vec3 GroundTone(const GroundLook& look, float x, float z) {
 }
 
 void BuildGround(Vec3 p, Model& m) {
-    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    ModelPart& field = AddPart(m, PartRole::Body);
+    field.underlay = true;
     m.skyCover.fieldHalf = eng::Vec2(p.x, p.z) * 0.5f;
     const GroundLook& look = kGroundLooks[static_cast<std::size_t>(p.y) % kGroundLooks.size()];
     const uint32_t seed = static_cast<uint32_t>(p.y) * 1000u;
@@ -326,15 +327,21 @@ void BuildGround(Vec3 p, Model& m) {
     constexpr int kTiles = 30;
     const float tw = p.x / kTiles, tl = p.z / kTiles;
     const auto corner = [&](int i, int j) { return Vec3(-p.x * 0.5f + tw * static_cast<float>(i), 0, -p.z * 0.5f + tl * static_cast<float>(j)); };
+    {
+        MeshBuilder grass(field.mesh);
+        grass.SetColor(Vec3(1.f), 1.f);
+        for (int i = 0; i < kTiles; ++i)
+            for (int j = 0; j < kTiles; ++j) {
+                const Vec3 q[4] = {corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1)};
+                Vec3 c[4];
+                for (int k = 0; k < 4; ++k) c[k] = GroundTone(look, q[k].x, q[k].z);
+                grass.Shaded(q[0], q[1], q[2], c[0], c[1], c[2], Vec3(0, 1, 0));
+                grass.Shaded(q[0], q[2], q[3], c[0], c[2], c[3], Vec3(0, 1, 0));
+            }
+    }
+    // What lies on the grass.
+    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
     b.SetColor(Vec3(1.f), 1.f);
-    for (int i = 0; i < kTiles; ++i)
-        for (int j = 0; j < kTiles; ++j) {
-            const Vec3 q[4] = {corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1)};
-            Vec3 c[4];
-            for (int k = 0; k < 4; ++k) c[k] = GroundTone(look, q[k].x, q[k].z);
-            b.Shaded(q[0], q[1], q[2], c[0], c[1], c[2], Vec3(0, 1, 0));
-            b.Shaded(q[0], q[2], q[3], c[0], c[2], c[3], Vec3(0, 1, 0));
-        }
     // Patches: soft-edged fans a little above the grass, their rims in the grass's own tone.
     constexpr int kPatches = 26, kRim = 10;
     for (int n = 0; n < kPatches; ++n) {

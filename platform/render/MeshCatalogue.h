@@ -77,6 +77,9 @@ struct ModelPart {
     eng::Vec3 pivot{0.f};  // the part's mesh is built round this point at the origin
     MeshData mesh;
     float glow = 0.f;  // 1: drawn at full colour whatever the light (emissive)
+    // Lies under the rest of the scene (a field): merged, it is drawn after the other still scenery, so whatever
+    // lies on it spares its pixels instead of being drawn over them.
+    bool underlay = false;
 };
 
 // What a model asks of the renderer, marked on its catalogue row.

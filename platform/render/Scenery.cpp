@@ -59,12 +59,14 @@ BatchCounts Scenery::Draw(const SceneView& view, const std::function<void()>& af
     for (const auto& [key, still] : still_.cells()) {
         if (!view.frustum.SeesBox(still.lo, still.hi)) continue;
         const Vec3 nearest = glm::clamp(view.position, still.lo, still.hi);
-        visible_.push_back({&gpu_.at(key), StillScenery::IsWide(key), glm::length(nearest - view.position)});
+        // Fields last, then wide cells, then narrow ones.
+        const int rank = StillScenery::IsUnderlay(key) ? 2 : StillScenery::IsWide(key) ? 1 : 0;
+        visible_.push_back({&gpu_.at(key), rank, glm::length(nearest - view.position)});
     }
-    // Near first, so the depth test spares the pixels behind; narrow cells before wide ones, so what lies on a
-    // field (a road, its kerbs) spares the field's pixels under it.
+    // Near first, so the depth test spares the pixels behind; narrow cells before wide ones, and a field after
+    // both, so what lies on a field (a road, its kerbs, a lawn) spares the field's pixels under it.
     std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
-        return a.wide != b.wide ? b.wide : a.distance < b.distance;
+        return a.rank != b.rank ? a.rank < b.rank : a.distance < b.distance;
     });
     BatchCounts counts;
     for (const Visible& v : visible_) {

@@ -1,6 +1,6 @@
 #pragma once
 // The still scenery on the GPU: each cell of StillScenery in a vertex buffer of its own, uploaded when the cell is
-// rebuilt, drawn with one call when the view sees its bounds, near cells first and wide ones last.
+// rebuilt, drawn with one call when the view sees its bounds, near cells first, wide ones after and fields last.
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -33,7 +33,7 @@ private:
     };
     struct Visible {
         const GpuCell* cell;
-        bool wide;
+        int rank;  // drawn in this order: narrow, wide, fields
         float distance;
     };
     static void Free(GpuCell& cell);

@@ -39,9 +39,11 @@ public:
     const std::vector<CellKey>& rebuilt() const { return rebuilt_; }
     // Forgets everything (a new scene).
     void Clear();
-    // The cell of a triangle whose middle is `p` and whose bounds are `extent` across at most (on the ground).
-    static CellKey CellOf(eng::Vec3 p, float extent);
+    // The cell of a triangle whose middle is `p` and whose bounds are `extent` across at most (on the ground), of
+    // a part that lies under the rest (ModelPart::underlay) or not.
+    static CellKey CellOf(eng::Vec3 p, float extent, bool underlay = false);
     static bool IsWide(CellKey key) { return (key & 1) != 0; }
+    static bool IsUnderlay(CellKey key) { return (key & 2) != 0; }
 
 private:
     struct Tracked {

@@ -358,6 +358,27 @@ TEST(StillScenery, TrianglesGoToTheCellOfTheirMiddleLitAsTheShadersLight) {
     }
 }
 
+TEST(StillScenery, AFieldsTrianglesGoToCellsOfTheirOwnUnderWhatLiesOnThem) {
+    // The ground's grass lies under everything else, its patches and paths on it.
+    Items items;
+    render::StillScenery still;
+    std::vector<DrawItem> list{items.Item(0, items.Model("ground"), Vec3(0.f))};
+    for (int i = 0; i <= render::StillScenery::kSettleDraws; ++i) still.Update(list);
+    std::size_t underlay = 0, over = 0;
+    for (const auto& [key, cell] : still.cells()) {
+        (render::StillScenery::IsUnderlay(key) ? underlay : over) += cell.vertices.size();
+        if (!render::StillScenery::IsUnderlay(key)) continue;
+        for (const auto& v : cell.vertices) EXPECT_EQ(v.position.y, 0.f) << "only the grass lies under";
+    }
+    EXPECT_EQ(underlay, 30u * 30u * 6u);
+    EXPECT_GT(over, 0u);
+    const Vec3 at(10.f, 0.f, -20.f);
+    for (float extent : {1.f, 100.f}) {
+        EXPECT_NE(render::StillScenery::CellOf(at, extent, true), render::StillScenery::CellOf(at, extent, false));
+        EXPECT_EQ(render::StillScenery::IsWide(render::StillScenery::CellOf(at, extent, true)), extent > 32.f);
+    }
+}
+
 // Whether a ray from `from` along `dir` meets one of a model's triangles placed by `world`.
 bool RayMeets(const render::Model& model, const Mat4& world, Vec3 from, Vec3 dir) {
     for (const render::ModelPart& part : model.parts) {
