@@ -7,7 +7,8 @@
 // --smc-check=all-non-file` (the driver compiles its shaders to code in memory) for two
 // values of N; the difference over the difference in N is a frame's count, per thread (every N starts alike, past
 // the draws that merge the still scenery). `--shot=FILE.png` keeps the last of those frames as a picture, to set
-// a change to the renderer beside the picture before it.
+// a change to the renderer beside the picture before it. `--swap` shows each of those frames, for counters that
+// Mesa gathers per shown frame (GALLIUM_HUD=ps-invocations with GALLIUM_HUD_DUMP_DIR: the fragments a frame).
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 
@@ -165,11 +166,12 @@ int main(int argc, char** argv) {
         const std::string_view a = argv[i];
         if (a.rfind("--frames=", 0) != 0) continue;
         const int frames = std::stoi(std::string(a.substr(9)));
-        bool demo = false;
+        bool demo = false, swap = false;
         std::string shot;
         for (int k = 1; k < argc; ++k) {
             const std::string_view b = argv[k];
             demo = demo || b == "--demo";
+            swap = swap || b == "--swap";
             if (b.rfind("--shot=", 0) == 0) shot = std::string(b.substr(7));
         }
         Fixture& f = F(demo ? Scene::StandIn : Scene::Game);
@@ -182,6 +184,7 @@ int main(int argc, char** argv) {
         for (int n = 0; n < frames; ++n) {
             if (n % 2 == 0) f.game->engine().Frame();
             f.Draw();
+            if (swap) glfwSwapBuffers(f.window);
             glFinish();
         }
         if (!shot.empty()) {

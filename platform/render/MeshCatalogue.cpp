@@ -729,6 +729,9 @@ void BuildTrack(const eng::Path& path, Vec3 size, Model& out) {
         return s[i].pos + s[i].right * o + s[i].up * (rise + lift);
     };
 
+    // The road and its kerbs lie level across (only the verges bank), just above the ground under them.
+    out.groundCover.halfWidth = half + kKerb;
+    for (const Sample& sample : s) out.groundCover.line.push_back(sample.pos);
     MeshBuilder b(AddPart(out, PartRole::Body).mesh);
     for (std::size_t i = 0; i + 1 < s.size(); ++i) {
         const std::size_t j = i + 1;

@@ -102,9 +102,17 @@ struct SkyCover {
     float ringFoot = 0.f;      // the height of its foot
 };
 
+// A level strip along a line that covers whatever lies just under it (a road's surface and kerbs, in the model's
+// space): what lies under the rest (ModelPart::underlay) is not drawn there.
+struct GroundCover {
+    std::vector<eng::Vec3> line;
+    float halfWidth = 0.f;
+};
+
 struct Model {
     std::vector<ModelPart> parts;
     SkyCover skyCover;
+    GroundCover groundCover;
     ModelNeeds needs;
     bool lit = true;
     bool fogged = true;

@@ -13,6 +13,18 @@ namespace {
 
 bool MayMerge(const DrawItem& item) { return item.model->fixed && !item.model->model.glowing && item.alpha >= 1.f; }
 
+// A point is covered when it lies this much inside a cover's edge, and at most this far under its line.
+constexpr float kCoverMargin = 0.3f;
+constexpr float kCoverDepth = 0.5f;
+// Triangles are split along a cover's edges down to this size; one is left out only when it is no larger than
+// kDropSize, so the bends of a road (40 m round at least) stay within its samples.
+constexpr float kSplitSize = 2.5f;
+constexpr float kDropSize = 6.f;
+
+bool Overlap(Vec3 alo, Vec3 ahi, Vec3 blo, Vec3 bhi) {
+    return alo.x <= bhi.x && blo.x <= ahi.x && alo.z <= bhi.z && blo.z <= ahi.z;
+}
+
 }  // namespace
 
 StillScenery::CellKey StillScenery::CellOf(Vec3 p, float extent, bool underlay) {
@@ -27,6 +39,7 @@ StillScenery::CellKey StillScenery::CellOf(Vec3 p, float extent, bool underlay) 
 
 void StillScenery::Clear() {
     tracked_.clear();
+    covers_.clear();
     cells_.clear();
     dirty_.clear();
     rebuilt_.clear();
@@ -100,6 +113,23 @@ void StillScenery::Merge(const eng::MeshRenderer* key, Tracked& t) {
         dirty_.push_back(cellKey);
     }
     t.merged = true;
+    const GroundCover& gc = model.groundCover;
+    if (gc.halfWidth > 0.f && gc.line.size() >= 2) {
+        Cover c;
+        c.halfWidth = gc.halfWidth;
+        for (const Vec3& p : gc.line) c.line.push_back(Vec3(t.world * Vec4(p, 1.f)));
+        const Vec3 grow(gc.halfWidth, kCoverDepth, gc.halfWidth);
+        c.allLo = Vec3(1e30f);
+        c.allHi = Vec3(-1e30f);
+        for (std::size_t i = 0; i + 1 < c.line.size(); ++i) {
+            c.lo.push_back(glm::min(c.line[i], c.line[i + 1]) - grow);
+            c.hi.push_back(glm::max(c.line[i], c.line[i + 1]) + grow);
+            c.allLo = glm::min(c.allLo, c.lo.back());
+            c.allHi = glm::max(c.allHi, c.hi.back());
+        }
+        TouchUnderlay(c);
+        covers_[key] = std::move(c);
+    }
 }
 
 void StillScenery::Release(const eng::MeshRenderer* key, Tracked& t) {
@@ -109,20 +139,89 @@ void StillScenery::Release(const eng::MeshRenderer* key, Tracked& t) {
     }
     t.pieces.clear();
     t.merged = false;
+    if (auto c = covers_.find(key); c != covers_.end()) {
+        TouchUnderlay(c->second);
+        covers_.erase(c);
+    }
+}
+
+// The cells under the rest that a cover reaches are worked out again.
+void StillScenery::TouchUnderlay(const Cover& cover) {
+    for (const auto& [cellKey, cell] : cells_)
+        if (IsUnderlay(cellKey) && Overlap(cell.lo, cell.hi, cover.allLo, cover.allHi)) dirty_.push_back(cellKey);
+}
+
+bool StillScenery::Covered(Vec3 p) const {
+    for (const auto& [key, c] : covers_) {
+        if (!Overlap(p, p, c.allLo, c.allHi)) continue;
+        const float inside = c.halfWidth - kCoverMargin;
+        for (std::size_t i = 0; i + 1 < c.line.size(); ++i) {
+            if (!Overlap(p, p, c.lo[i], c.hi[i])) continue;
+            const Vec3 a = c.line[i], b = c.line[i + 1];
+            const eng::Vec2 ab(b.x - a.x, b.z - a.z), ap(p.x - a.x, p.z - a.z);
+            const float t = std::clamp(glm::dot(ap, ab) / std::max(glm::dot(ab, ab), 1e-12f), 0.f, 1.f);
+            if (glm::length(ap - ab * t) > inside) continue;
+            const float above = a.y + (b.y - a.y) * t - p.y;
+            if (above >= 0.f && above <= kCoverDepth) return true;
+        }
+    }
+    return false;
+}
+
+// Appends the parts of a triangle no cover hides: a small one whose corners, edge middles and middle are all
+// covered is left out; one that a cover's edge may cross is split in four, down to kSplitSize. Colours are
+// interpolated as the rasteriser would, so what stays looks the same.
+void StillScenery::AddUncovered(const Vertex* corner, int depth, std::vector<Vertex>& out) const {
+    const Vec3 lo = glm::min(glm::min(corner[0].position, corner[1].position), corner[2].position);
+    const Vec3 hi = glm::max(glm::max(corner[0].position, corner[1].position), corner[2].position);
+    bool near = false;
+    for (const auto& [key, c] : covers_) {
+        if (!Overlap(lo, hi, c.allLo, c.allHi)) continue;
+        for (std::size_t i = 0; i + 1 < c.line.size() && !near; ++i) near = Overlap(lo, hi, c.lo[i], c.hi[i]);
+        if (near) break;
+    }
+    if (!near) {
+        out.insert(out.end(), corner, corner + 3);
+        return;
+    }
+    const auto mid = [](const Vertex& a, const Vertex& b) {
+        return Vertex{(a.position + b.position) * 0.5f, (a.colour + b.colour) * 0.5f};
+    };
+    const Vertex m01 = mid(corner[0], corner[1]), m12 = mid(corner[1], corner[2]), m20 = mid(corner[2], corner[0]);
+    const float size = std::max(hi.x - lo.x, hi.z - lo.z);
+    if (size <= kDropSize) {
+        const Vec3 middle = (corner[0].position + corner[1].position + corner[2].position) / 3.f;
+        bool all = Covered(middle);
+        for (const Vertex* v : {&corner[0], &corner[1], &corner[2], &m01, &m12, &m20}) all = all && Covered(v->position);
+        if (all) return;
+    }
+    if (size <= kSplitSize || depth >= 8) {
+        out.insert(out.end(), corner, corner + 3);
+        return;
+    }
+    const Vertex parts[4][3] = {{corner[0], m01, m20}, {m01, corner[1], m12}, {m20, m12, corner[2]}, {m01, m12, m20}};
+    for (const auto& part : parts) AddUncovered(part, depth + 1, out);
 }
 
 void StillScenery::Rebuild(CellKey key, Cell& cell) {
     cell.vertices.clear();
+    const bool cut = IsUnderlay(key) && !covers_.empty();
     for (const eng::MeshRenderer* member : cell.members) {
         const auto& piece = tracked_.at(member).pieces.at(key);
-        cell.vertices.insert(cell.vertices.end(), piece.begin(), piece.end());
+        if (!cut) {
+            cell.vertices.insert(cell.vertices.end(), piece.begin(), piece.end());
+            continue;
+        }
+        for (std::size_t i = 0; i + 2 < piece.size(); i += 3) AddUncovered(&piece[i], 0, cell.vertices);
     }
+    // The bounds of everything in it before any cut, so a cover that comes or goes later finds the cell.
     cell.lo = Vec3(1e30f);
     cell.hi = Vec3(-1e30f);
-    for (const Vertex& v : cell.vertices) {
-        cell.lo = glm::min(cell.lo, v.position);
-        cell.hi = glm::max(cell.hi, v.position);
-    }
+    for (const eng::MeshRenderer* member : cell.members)
+        for (const Vertex& v : tracked_.at(member).pieces.at(key)) {
+            cell.lo = glm::min(cell.lo, v.position);
+            cell.hi = glm::max(cell.hi, v.position);
+        }
 }
 
 }  // namespace render

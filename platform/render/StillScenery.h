@@ -4,7 +4,8 @@
 // square cells of the ground by where they lie. Each cell is then drawn with one call and culled by its bounds
 // (Scenery.h), so a road round the whole scene costs only the stretch in view. Triangles as large as half a cell
 // (a field's tiles, far hills) go to cells eight times as wide, so a few of those do not cost a draw per cell. An item that moves, changes or goes
-// is taken out again, and only the cells it touched are rebuilt. No GL here.
+// is taken out again, and only the cells it touched are rebuilt. What lies under the rest (a field's grass) is left
+// out where a merged road covers it (GroundCover), its triangles split finer along the road's edges. No GL here.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -57,11 +58,23 @@ private:
         std::unordered_map<CellKey, std::vector<Vertex>> pieces;  // its triangles by cell, while merged
     };
 
+    // A merged model's GroundCover in the world, a box round each stretch of its line.
+    struct Cover {
+        std::vector<eng::Vec3> line;
+        std::vector<eng::Vec3> lo, hi;  // stretch i: line[i] to line[i + 1], grown by the half width
+        eng::Vec3 allLo{0.f}, allHi{0.f};
+        float halfWidth = 0.f;
+    };
+
     void Merge(const eng::MeshRenderer* key, Tracked& t);
     void Release(const eng::MeshRenderer* key, Tracked& t);
     void Rebuild(CellKey key, Cell& cell);
+    void TouchUnderlay(const Cover& cover);
+    bool Covered(eng::Vec3 p) const;
+    void AddUncovered(const Vertex* corner, int depth, std::vector<Vertex>& out) const;
 
     std::unordered_map<const eng::MeshRenderer*, Tracked> tracked_;
+    std::unordered_map<const eng::MeshRenderer*, Cover> covers_;
     std::unordered_map<CellKey, Cell> cells_;
     std::vector<CellKey> dirty_, rebuilt_;
     uint32_t frame_ = 0;

@@ -379,6 +379,58 @@ TEST(StillScenery, AFieldsTrianglesGoToCellsOfTheirOwnUnderWhatLiesOnThem) {
     }
 }
 
+// Whether a point on the ground lies in one of the triangles of the cells under the rest.
+bool OnTheField(const render::StillScenery& still, Vec3 p) {
+    for (const auto& [key, cell] : still.cells()) {
+        if (!render::StillScenery::IsUnderlay(key)) continue;
+        for (std::size_t i = 0; i + 2 < cell.vertices.size(); i += 3) {
+            const Vec3 a = cell.vertices[i].position, b = cell.vertices[i + 1].position, c = cell.vertices[i + 2].position;
+            const auto side = [&](Vec3 u, Vec3 v) { return (v.x - u.x) * (p.z - u.z) - (v.z - u.z) * (p.x - u.x); };
+            const float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
+            if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) return true;
+        }
+    }
+    return false;
+}
+
+TEST(StillScenery, TheFieldIsLeftOutUnderARoadAndComesBackWhenTheRoadGoes) {
+    // A round course of 50 m on a field of 300 m.
+    std::vector<eng::PathNode> nodes;
+    for (int i = 0; i < 12; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 12.f;
+        nodes.push_back({Vec3(std::cos(a) * 50.f, 0.f, std::sin(a) * 50.f), 0.f});
+    }
+    const eng::Path path(nodes, true);
+    render::Model track;
+    render::BuildTrack(path, Vec3(8.f, 0.8f, 3.f), track);
+    Items items;
+    items.models.push_back(render::LoadModel(std::move(track)));
+    const render::LoadedModel* road = items.models.back().get();
+    std::vector<DrawItem> list{items.Item(0, items.Model("ground", Vec3(300.f, 0.f, 300.f)), Vec3(0.f)),
+                               items.Item(1, road, Vec3(0.f))};
+    render::StillScenery still;
+    for (int i = 0; i <= render::StillScenery::kSettleDraws; ++i) still.Update(list);
+    // Across the road at many places round it: the field shows beyond the road's kerbs, and under the middle of the
+    // road it is gone.
+    const auto across = [&](float fromMiddle, int k) {
+        const float t = static_cast<float>(k) / 90.f;
+        const Vec3 at = path.PositionAt(t), right = path.OrientationAt(t) * Vec3(1, 0, 0);
+        return at + right * fromMiddle;
+    };
+    int gone = 0;
+    for (int k = 0; k < 90; ++k) {
+        for (float outside : {-4.8f, 4.8f, -9.f, 9.f, -30.f, 30.f})
+            EXPECT_TRUE(OnTheField(still, across(outside, k))) << "a hole beside the road at " << k << ", " << outside;
+        for (float inside : {-2.f, 0.f, 2.f}) gone += !OnTheField(still, across(inside, k));
+    }
+    EXPECT_GE(gone, 90 * 3 * 9 / 10) << "the field under the road is still drawn";
+
+    // The road moves away: the field is whole again.
+    list[1].world = glm::translate(Mat4(1.f), Vec3(1000.f, 0.f, 0.f));
+    still.Update(list);
+    for (int k = 0; k < 90; ++k) EXPECT_TRUE(OnTheField(still, across(0.f, k))) << k;
+}
+
 // Whether a ray from `from` along `dir` meets one of a model's triangles placed by `world`.
 bool RayMeets(const render::Model& model, const Mat4& world, Vec3 from, Vec3 dir) {
     for (const render::ModelPart& part : model.parts) {
