@@ -729,9 +729,14 @@ void BuildTrack(const eng::Path& path, Vec3 size, Model& out) {
         return s[i].pos + s[i].right * o + s[i].up * (rise + lift);
     };
 
-    // The road and its kerbs lie level across (only the verges bank), just above the ground under them.
-    out.groundCover.halfWidth = half + kKerb;
-    for (const Sample& sample : s) out.groundCover.line.push_back(sample.pos);
+    // The road and its kerbs lie just above the ground under them, and so does a verge that does not rise: one
+    // that does lifts its barrier off the ground, which could then be seen under from outside.
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float rise = verge * 2.f * std::sin(std::abs(bank[i]));
+        const float level = half + kKerb + verge, rising = rise < 0.05f ? level : half + kKerb;
+        out.groundCover.line.push_back(s[i].pos);
+        out.groundCover.width.emplace_back(bank[i] > 0.f ? rising : level, bank[i] > 0.f ? level : rising);
+    }
     MeshBuilder b(AddPart(out, PartRole::Body).mesh);
     for (std::size_t i = 0; i + 1 < s.size(); ++i) {
         const std::size_t j = i + 1;
@@ -744,11 +749,12 @@ void BuildTrack(const eng::Path& path, Vec3 size, Model& out) {
         }
         for (float side : {-1.f, 1.f}) {
             const float k0 = side * half, k1 = side * (half + kKerb);
+            // The kerb meets the road and the verge edge to edge: nothing under them shows through a crack.
             b.SetColor(i % 2 ? palette::kRed : palette::kWhite);
-            b.Quad(at(i, k0, 0.045f), at(i, k1, 0.045f), at(j, k1, 0.045f), at(j, k0, 0.045f), up);
+            b.Quad(at(i, k0, 0.03f), at(i, k1, 0.045f), at(j, k1, 0.045f), at(j, k0, 0.03f), up);
             const float v1 = side * (half + kKerb + verge);
             b.SetColor(palette::kGrass * 1.15f);
-            b.Quad(at(i, k1, 0.02f), at(i, v1, 0.02f), at(j, v1, 0.02f), at(j, k1, 0.02f), up);
+            b.Quad(at(i, k1, 0.045f), at(i, v1, 0.02f), at(j, v1, 0.02f), at(j, k1, 0.045f), up);
             // The barrier: inner face, top and outer face.
             const float w0 = v1, w1 = v1 + side * kBarrierThick;
             const Vec3 in = -s[i].right * side;

@@ -102,11 +102,12 @@ struct SkyCover {
     float ringFoot = 0.f;      // the height of its foot
 };
 
-// A level strip along a line that covers whatever lies just under it (a road's surface and kerbs, in the model's
-// space): what lies under the rest (ModelPart::underlay) is not drawn there.
+// A strip along a line that covers whatever lies just under it (a road's surface, kerbs and level verges, in the
+// model's space), `width` (left, right) metres either side at each point of the line, looking along it: what lies
+// under the rest (ModelPart::underlay) is not drawn there.
 struct GroundCover {
     std::vector<eng::Vec3> line;
-    float halfWidth = 0.f;
+    std::vector<eng::Vec2> width;
 };
 
 struct Model {

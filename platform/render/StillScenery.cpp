@@ -18,8 +18,8 @@ constexpr float kCoverMargin = 0.3f;
 constexpr float kCoverDepth = 0.5f;
 // Triangles are split along a cover's edges down to this size; one is left out only when it is no larger than
 // kDropSize, so the bends of a road (40 m round at least) stay within its samples.
-constexpr float kSplitSize = 2.5f;
-constexpr float kDropSize = 6.f;
+constexpr float kSplitSize = 5.f;
+constexpr float kDropSize = 10.f;
 
 bool Overlap(Vec3 alo, Vec3 ahi, Vec3 blo, Vec3 bhi) {
     return alo.x <= bhi.x && blo.x <= ahi.x && alo.z <= bhi.z && blo.z <= ahi.z;
@@ -114,14 +114,15 @@ void StillScenery::Merge(const eng::MeshRenderer* key, Tracked& t) {
     }
     t.merged = true;
     const GroundCover& gc = model.groundCover;
-    if (gc.halfWidth > 0.f && gc.line.size() >= 2) {
+    if (gc.line.size() >= 2 && gc.width.size() == gc.line.size()) {
         Cover c;
-        c.halfWidth = gc.halfWidth;
         for (const Vec3& p : gc.line) c.line.push_back(Vec3(t.world * Vec4(p, 1.f)));
-        const Vec3 grow(gc.halfWidth, kCoverDepth, gc.halfWidth);
         c.allLo = Vec3(1e30f);
         c.allHi = Vec3(-1e30f);
         for (std::size_t i = 0; i + 1 < c.line.size(); ++i) {
+            c.width.push_back(glm::min(gc.width[i], gc.width[i + 1]));
+            const float most = std::max(c.width.back().x, c.width.back().y);
+            const Vec3 grow(most, kCoverDepth, most);
             c.lo.push_back(glm::min(c.line[i], c.line[i + 1]) - grow);
             c.hi.push_back(glm::max(c.line[i], c.line[i + 1]) + grow);
             c.allLo = glm::min(c.allLo, c.lo.back());
@@ -154,13 +155,15 @@ void StillScenery::TouchUnderlay(const Cover& cover) {
 bool StillScenery::Covered(Vec3 p) const {
     for (const auto& [key, c] : covers_) {
         if (!Overlap(p, p, c.allLo, c.allHi)) continue;
-        const float inside = c.halfWidth - kCoverMargin;
         for (std::size_t i = 0; i + 1 < c.line.size(); ++i) {
             if (!Overlap(p, p, c.lo[i], c.hi[i])) continue;
             const Vec3 a = c.line[i], b = c.line[i + 1];
             const eng::Vec2 ab(b.x - a.x, b.z - a.z), ap(p.x - a.x, p.z - a.z);
             const float t = std::clamp(glm::dot(ap, ab) / std::max(glm::dot(ab, ab), 1e-12f), 0.f, 1.f);
-            if (glm::length(ap - ab * t) > inside) continue;
+            const eng::Vec2 off = ap - ab * t;
+            // Looking along the line, +X is to the right.
+            const bool right = off.x * ab.y - off.y * ab.x > 0.f;
+            if (glm::length(off) > (right ? c.width[i].y : c.width[i].x) - kCoverMargin) continue;
             const float above = a.y + (b.y - a.y) * t - p.y;
             if (above >= 0.f && above <= kCoverDepth) return true;
         }

@@ -61,9 +61,9 @@ private:
     // A merged model's GroundCover in the world, a box round each stretch of its line.
     struct Cover {
         std::vector<eng::Vec3> line;
-        std::vector<eng::Vec3> lo, hi;  // stretch i: line[i] to line[i + 1], grown by the half width
+        std::vector<eng::Vec2> width;   // stretch i: the narrower of its ends' (left, right)
+        std::vector<eng::Vec3> lo, hi;  // stretch i: line[i] to line[i + 1], grown by its width
         eng::Vec3 allLo{0.f}, allHi{0.f};
-        float halfWidth = 0.f;
     };
 
     void Merge(const eng::MeshRenderer* key, Tracked& t);

@@ -410,8 +410,9 @@ TEST(StillScenery, TheFieldIsLeftOutUnderARoadAndComesBackWhenTheRoadGoes) {
                                items.Item(1, road, Vec3(0.f))};
     render::StillScenery still;
     for (int i = 0; i <= render::StillScenery::kSettleDraws; ++i) still.Update(list);
-    // Across the road at many places round it: the field shows beyond the road's kerbs, and under the middle of the
-    // road it is gone.
+    // Across the road at many places round it: the field shows beyond the barriers and under the verge banked up on
+    // the outside of the bend (to the right, going round anticlockwise), which lifts its barrier off the ground;
+    // under the road and the level verge inside the bend it is gone (but for the triangles split along its edges).
     const auto across = [&](float fromMiddle, int k) {
         const float t = static_cast<float>(k) / 90.f;
         const Vec3 at = path.PositionAt(t), right = path.OrientationAt(t) * Vec3(1, 0, 0);
@@ -419,11 +420,11 @@ TEST(StillScenery, TheFieldIsLeftOutUnderARoadAndComesBackWhenTheRoadGoes) {
     };
     int gone = 0;
     for (int k = 0; k < 90; ++k) {
-        for (float outside : {-4.8f, 4.8f, -9.f, 9.f, -30.f, 30.f})
-            EXPECT_TRUE(OnTheField(still, across(outside, k))) << "a hole beside the road at " << k << ", " << outside;
-        for (float inside : {-2.f, 0.f, 2.f}) gone += !OnTheField(still, across(inside, k));
+        for (float shown : {-8.2f, 8.2f, 30.f, -30.f, 5.2f, 6.5f})
+            EXPECT_TRUE(OnTheField(still, across(shown, k))) << "a hole at " << k << ", " << shown;
+        for (float under : {-5.5f, -2.f, 0.f, 2.f}) gone += !OnTheField(still, across(under, k));
     }
-    EXPECT_GE(gone, 90 * 3 * 9 / 10) << "the field under the road is still drawn";
+    EXPECT_GE(gone, 90 * 4 * 9 / 10) << "the field under the road is still drawn";
 
     // The road moves away: the field is whole again.
     list[1].world = glm::translate(Mat4(1.f), Vec3(1000.f, 0.f, 0.f));
