@@ -172,6 +172,7 @@ void DrawListBuilder::View(int width, int height) {
     v.frustum = Frustum(v.viewProj);
     v.fogEnd = std::max(std::min(cam.farClip, 650.f), light::kFogStart + 1.f);
     v.farPlane = std::max(cam.farClip, cam.nearClip + 1.f);
+    v.focalPixels = static_cast<float>(height) / (2.f * std::tan(glm::radians(cam.fieldOfView) * 0.5f));
 }
 
 namespace {
@@ -252,6 +253,8 @@ void DrawListBuilder::Item(const eng::MeshRenderer& r) {
     }
     if (model.model.needs.fadesNearCamera) item.alpha = NearCameraFade(glm::length(center - list_.view.position));
     item.inView = item.alpha > 0.f && list_.view.frustum.Sees(center, model.radius * scale);
+    const float distance = glm::length(center - list_.view.position);
+    item.far = model.radius * scale * list_.view.focalPixels < kFarPixels * distance;
     list_.items.push_back(item);
 }
 

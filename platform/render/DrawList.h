@@ -42,6 +42,9 @@ eng::Vec3 LitColour(eng::Vec3 base, eng::Vec3 normal, float glow);
 // kFadeWhole on, gone within kFadeGone, eased between. A rider passing right under the chase camera fades instead
 // of filling the picture with a cropped body, while the player ahead of it (about 8 m) and the shop's models (over
 // 6 m) stay whole.
+// A model whose bounds' radius spans fewer pixels than this on screen is drawn with its coarser build.
+constexpr float kFarPixels = 100.f;
+
 constexpr float kFadeWhole = 5.f;
 constexpr float kFadeGone = 2.5f;
 float NearCameraFade(float metres);
@@ -65,6 +68,7 @@ struct SceneView {
     eng::Vec3 horizon{0.f}, zenith{0.f}, groundHaze{0.f};  // the sky's colours; the horizon's is the fog's
     float fogEnd = 0.f;
     float farPlane = 0.f;
+    float focalPixels = 0.f;  // pixels a metre covers one metre in front of the camera
 };
 
 struct DrawItem {
@@ -80,6 +84,7 @@ struct DrawItem {
     float order = 0.f;     // the far side of its bounds from the camera: near and small first
     bool inView = false;
     bool merged = false;   // drawn within the still scenery, not on its own
+    bool far = false;      // so far off that it spans less than kFarPixels: drawn with its coarser model, if any
 };
 
 struct DrawList {

@@ -56,8 +56,8 @@ void BuildWheel(MeshData& mesh) {
     b.Ring(Vec3(0.f), BikeGeometry::kWheelRadius - 0.025f, 0.05f, 20);
     b.SetColor(palette::kRim);
     b.Ring(Vec3(0.f), BikeGeometry::kWheelRadius - 0.06f, 0.022f, 20);
-    // Spokes make the turning visible.
-    for (int i = 0; i < 6; ++i) {
+    // Spokes make the turning visible; from afar they are thinner than a pixel.
+    for (int i = 0; i < 6 && MeshBuilder::Detail::share() >= 1.f; ++i) {
         const float a = kPi * static_cast<float>(i) / 3.f;
         b.Tube(Vec3(0.f), Vec3(0, std::cos(a), std::sin(a)) * (BikeGeometry::kWheelRadius - 0.07f), 0.014f);
     }
@@ -671,9 +671,10 @@ const ModelRow* RowOf(std::string_view name) {
 
 }  // namespace
 
-bool BuildModel(std::string_view name, Vec3 size, Model& out) {
+bool BuildModel(std::string_view name, Vec3 size, Model& out, float detail) {
     const ModelRow* row = RowOf(name);
     if (!row || !row->build) return false;
+    const MeshBuilder::Detail scope(detail);
     out = Model{};
     out.defaultMaterial = row->material;
     out.needs = row->needs;

@@ -137,8 +137,9 @@ struct BikeGeometry {
 };
 
 // Builds the model of a name, or returns false for a name that is not in the catalogue or that is built along a
-// path (BuildTrack).
-bool BuildModel(std::string_view name, eng::Vec3 size, Model& out);
+// path (BuildTrack). `detail` below 1 builds its round parts coarser (MeshBuilder::Detail), for seeing it from afar:
+// the parts, their roles and pivots stay the same.
+bool BuildModel(std::string_view name, eng::Vec3 size, Model& out, float detail = 1.f);
 // The road of "track" along a path.
 void BuildTrack(const eng::Path& path, eng::Vec3 size, Model& out);
 // What a name's model needs (nothing, for a name that is not in the catalogue).

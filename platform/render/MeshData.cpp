@@ -99,7 +99,15 @@ void MeshBuilder::Tube(Vec3 p0, Vec3 p1, float t) {
     xf_ = keep;
 }
 
+thread_local float MeshBuilder::Detail::share_ = 1.f;
+
+int MeshBuilder::Segments(int count, int least) {
+    const int n = static_cast<int>(std::lround(static_cast<float>(count) * Detail::share()));
+    return std::max(std::min(count, least), n);
+}
+
 void MeshBuilder::Cylinder(Vec3 base, float r0, float r1, float height, int sides, bool caps) {
+    sides = Segments(sides, 6);
     const float step = 6.2831853f / static_cast<float>(sides);
     const Vec3 top = base + Vec3(0, height, 0);
     const Vec3 mid = base + Vec3(0, height * 0.5f, 0);
@@ -118,6 +126,7 @@ void MeshBuilder::Cylinder(Vec3 base, float r0, float r1, float height, int side
 }
 
 void MeshBuilder::Ring(Vec3 c, float radius, float tube, int segments) {
+    segments = Segments(segments, 6);
     const float step = 6.2831853f / static_cast<float>(segments);
     for (int i = 0; i < segments; ++i) {
         const float a0 = step * static_cast<float>(i), a1 = a0 + step;
@@ -134,6 +143,8 @@ void MeshBuilder::Ring(Vec3 c, float radius, float tube, int segments) {
 }
 
 void MeshBuilder::Sphere(Vec3 c, float r, int rings, int segments) {
+    rings = Segments(rings, 4);  // an even count keeps the equator
+    segments = Segments(segments, 6);
     auto at = [&](int ring, int seg) {
         const float th = 3.14159265f * static_cast<float>(ring) / static_cast<float>(rings);
         const float ph = 6.2831853f * static_cast<float>(seg) / static_cast<float>(segments);

@@ -27,6 +27,21 @@ class MeshBuilder {
 public:
     explicit MeshBuilder(MeshData& out) : out_(out) {}
 
+    // How finely round things are built while one is alive: rings, prisms and spheres take this share of the
+    // segments asked for (1 in full; a model seen from afar is built at a lower one), and thin details are left out.
+    class Detail {
+    public:
+        explicit Detail(float share) : keep_(share_) { share_ = share; }
+        ~Detail() { share_ = keep_; }
+        Detail(const Detail&) = delete;
+        Detail& operator=(const Detail&) = delete;
+        static float share() { return share_; }
+
+    private:
+        float keep_;
+        static thread_local float share_;
+    };
+
     // Colour of what is added next; `tint` 1 lets the material/renderer colour through, 0 keeps this colour.
     void SetColor(eng::Vec3 rgb, float tint = 0.f);
     // Placement of what is added next (model space of the mesh).
@@ -51,6 +66,8 @@ public:
 private:
     eng::Vec3 P(eng::Vec3 p) const { return eng::Vec3(xf_ * eng::Vec4(p, 1.f)); }
     eng::Vec3 D(eng::Vec3 d) const { return eng::Vec3(xf_ * eng::Vec4(d, 0.f)); }
+    // `count` segments at the current detail, never below `least`.
+    static int Segments(int count, int least);
     void Emit(eng::Vec3 a, eng::Vec3 b, eng::Vec3 c);  // world-of-mesh points, already ordered
     void Emit(const eng::Vec3 (&p)[3], const eng::Vec3* colours);
 

@@ -63,6 +63,10 @@ const LoadedModel* ModelLibrary::ModelOf(const eng::MeshRenderer& r) {
     }
     auto& slot = byName_[key];
     slot = LoadModel(std::move(m));
+    if (Model coarse; BuildModel(r.mesh, r.size, coarse, kFarDetail)) {
+        auto far = LoadModel(std::move(coarse));
+        if (far->triangles * 5 < slot->triangles * 4) slot->far = std::move(far);
+    }
     return slot.get();
 }
 

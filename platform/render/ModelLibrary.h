@@ -24,10 +24,15 @@ struct LoadedModel {
     bool fixed = true;      // no part moves by itself: the model can be merged into still scenery
     std::size_t triangles = 0;
     mutable std::shared_ptr<GpuMesh> gpu;
+    // The same model built coarser, drawn when it is seen from afar (DrawItem::far); nullptr when that would not
+    // spare many triangles.
+    std::unique_ptr<LoadedModel> far;
 };
 
 class ModelLibrary {
 public:
+    // The detail a model seen from afar is built at (MeshBuilder::Detail).
+    static constexpr float kFarDetail = 0.5f;
     // The model a renderer names, or nullptr when it cannot be drawn (a road without a path: reported once).
     // An unknown name gives a cube, reported once.
     const LoadedModel* ModelOf(const eng::MeshRenderer& renderer);

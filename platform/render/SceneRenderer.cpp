@@ -100,10 +100,11 @@ void SceneRenderer::Queue(DrawList& list, float seconds) {
     // Near and small first, so the software rasteriser's depth test spares the pixels behind them.
     std::sort(list.items.begin(), list.items.end(), [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
     auto add = [&](const DrawItem& item, ItemGroup group, float alpha) {
-        const Model& m = item.model->model;
+        const LoadedModel& model = item.far && item.model->far ? *item.model->far : *item.model;
+        const Model& m = model.model;
         parts_.clear();
         for (const ModelPart& part : m.parts) parts_.push_back(item.world * PartMatrix(part, item.phase, item.slump, seconds));
-        batches_.Add(group, *item.model, parts_, item.tint, Vec4(item.glow, alpha, m.fogged ? 1.f : 0.f, m.lit ? 1.f : 0.f));
+        batches_.Add(group, model, parts_, item.tint, Vec4(item.glow, alpha, m.fogged ? 1.f : 0.f, m.lit ? 1.f : 0.f));
     };
     for (const DrawItem& item : list.items) {
         if (!item.inView) {

@@ -125,6 +125,22 @@ TEST_F(DrawListTest, WithoutAClipThePedalsFollowTheDistanceRidden) {
     EXPECT_FLOAT_EQ(ItemOf("Bike")->phase, render::PhaseFromDistance(3.f));
 }
 
+TEST_F(DrawListTest, AModelSmallOnScreenIsDrawnCoarserWhereThereIsACoarserBuild) {
+    Load([](eng::Scene& s) {
+        CameraAt(s, "Camera", 0.f).fieldOfView = 60.f;
+        Mesh(s, "Near", "cyclist", Vec3(0, 0, 6));
+        Mesh(s, "Far", "cyclist", Vec3(0, 0, 40));
+        Mesh(s, "Cube", "cube", Vec3(0, 0, 40));
+    });
+    Build();
+    ASSERT_NE(ItemOf("Far")->model->far, nullptr);
+    EXPECT_LT(ItemOf("Far")->model->far->triangles, ItemOf("Far")->model->triangles);
+    EXPECT_FALSE(ItemOf("Near")->far);
+    EXPECT_TRUE(ItemOf("Far")->far);
+    // A box has nothing round to build coarser.
+    EXPECT_EQ(ItemOf("Cube")->model->far, nullptr);
+}
+
 TEST(NearCameraFade, WholeFromFiveMetresGoneWithinTwoAndAHalfEasedBetween) {
     struct Case {
         float metres, alpha;

@@ -37,6 +37,42 @@ TEST(MeshCatalogue, EveryNameBuildsAModelWithOutwardFaces) {
     EXPECT_FALSE(render::BuildModel("dragon", Vec3(1.f), m));
 }
 
+TEST(MeshCatalogue, ACoarserBuildKeepsEveryPartWhereItIsWithFewerTrianglesAndOutwardFaces) {
+    // The pose moves parts by role and pivot, so the build seen from afar must have the same ones.
+    for (std::string_view name : {"cyclist", "bike", "coin", "tree", "sphere"}) {
+        SCOPED_TRACE(name);
+        Model full, coarse;
+        ASSERT_TRUE(render::BuildModel(name, Vec3(1.f), full));
+        ASSERT_TRUE(render::BuildModel(name, Vec3(1.f), coarse, 0.5f));
+        ASSERT_EQ(coarse.parts.size(), full.parts.size());
+        std::size_t fullTriangles = 0, coarseTriangles = 0;
+        Vec3 fullLo(1e9f), fullHi(-1e9f), coarseLo(1e9f), coarseHi(-1e9f);
+        for (std::size_t i = 0; i < full.parts.size(); ++i) {
+            const auto &f = full.parts[i], &c = coarse.parts[i];
+            EXPECT_EQ(c.role, f.role);
+            EXPECT_EQ(c.pivot, f.pivot);
+            fullTriangles += f.mesh.triangleCount();
+            coarseTriangles += c.mesh.triangleCount();
+            for (const auto& v : f.mesh.vertices) fullLo = glm::min(fullLo, v.position), fullHi = glm::max(fullHi, v.position);
+            for (const auto& v : c.mesh.vertices) coarseLo = glm::min(coarseLo, v.position), coarseHi = glm::max(coarseHi, v.position);
+            for (std::size_t k = 0; k < c.mesh.indices.size(); k += 3) {
+                const auto& a = c.mesh.vertices[c.mesh.indices[k]];
+                const auto& b = c.mesh.vertices[c.mesh.indices[k + 1]];
+                const auto& d = c.mesh.vertices[c.mesh.indices[k + 2]];
+                ASSERT_GT(glm::dot(glm::cross(b.position - a.position, d.position - a.position), a.normal), 0.f);
+            }
+        }
+        EXPECT_LT(coarseTriangles, fullTriangles);
+        // The same size, near enough: a coarser ring of a wheel is a little smaller across.
+        EXPECT_LT(glm::length(coarseLo - fullLo) + glm::length(coarseHi - fullHi), 0.1f * glm::length(fullHi - fullLo));
+    }
+    // And the detail goes back to full once the coarser build is done.
+    Model again, first;
+    render::BuildModel("cyclist", Vec3(1.f), first);
+    render::BuildModel("cyclist", Vec3(1.f), again);
+    EXPECT_EQ(again.parts[1].mesh.triangleCount(), first.parts[1].mesh.triangleCount());
+}
+
 // What the renderer does beyond drawing a model comes from these marks alone.
 TEST(MeshCatalogue, RowsMarkWhatTheirModelNeeds) {
     struct Case {
