@@ -110,8 +110,8 @@ void Canvas2D::Init(const Font& font) {
     glGenTextures(1, &rimTexture_);
     glBindTexture(GL_TEXTURE_2D, rimTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kRimAtlasSize, kRimAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 std::vector<uint8_t>(static_cast<std::size_t>(kRimAtlasSize) * kRimAtlasSize, 0).data());
+    // Left unset: a rim reads only its own slot, whose margins it writes too.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kRimAtlasSize, kRimAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
