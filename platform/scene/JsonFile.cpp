@@ -378,7 +378,7 @@ Json ParseJsonText(std::string_view text) {
     }
 }
 
-Json ReadJsonFile(const std::filesystem::path& path) {
+std::string ReadTextFile(const std::filesystem::path& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) throw JsonFileError(path.string(), "is a directory, not a file");
     std::ifstream in(path, std::ios::binary);
@@ -387,6 +387,11 @@ Json ReadJsonFile(const std::filesystem::path& path) {
     char chunk[1 << 16];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) throw JsonFileError(path.string(), "cannot be read");
+    return text;
+}
+
+Json ReadJsonFile(const std::filesystem::path& path) {
+    const std::string text = ReadTextFile(path);
     try {
         return ParseJsonText(text);
     } catch (const JsonTextError& e) {

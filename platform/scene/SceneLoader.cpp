@@ -1,7 +1,9 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 
 #include "platform/scene/JsonFile.h"
@@ -337,8 +339,52 @@ struct ScratchBuildDone {};
 
 }  // namespace
 
-SceneFile ReadSceneFile(const std::filesystem::path& path) {
-    return {path.stem().string(), path.string(), ParseJson(path)};
+namespace {
+std::string ReadSceneBytes(const std::filesystem::path& path) {
+    try {
+        return ReadTextFile(path);
+    } catch (const JsonFileError& e) {
+        throw SceneError({{e.path, "", e.problem}});
+    }
+}
+}  // namespace
+
+SceneFile ReadSceneFile(const std::filesystem::path& path) { return ParseSceneFile(path, ReadSceneBytes(path)); }
+
+SceneFile ParseSceneFile(const std::filesystem::path& path, std::string_view bytes) {
+    try {
+        return {path.stem().string(), path.string(), ParseJsonText(bytes)};
+    } catch (const JsonTextError& e) {
+        throw SceneError({{path.string(), "", e.what()}});
+    }
+}
+
+uint64_t SceneStamp(std::string_view name, std::string_view bytes) {
+    // Eight bytes a step, each step mixed in by multiplication and rotation, then a final avalanche: cheap next to
+    // reading the file, and any change of a byte or of the length moves the result.
+    constexpr uint64_t kA = 0x9E3779B97F4A7C15ull, kB = 0xC2B2AE3D27D4EB4Full;
+    const auto rotl = [](uint64_t x, int r) { return (x << r) | (x >> (64 - r)); };
+    uint64_t h = 0x27D4EB2F165667C5ull;
+    const auto mix = [&](std::string_view part) {
+        h ^= part.size() * kB;
+        std::size_t i = 0;
+        for (; i + 8 <= part.size(); i += 8) {
+            uint64_t w;
+            std::memcpy(&w, part.data() + i, 8);
+            h = rotl(h ^ (w * kB), 31) * kA;
+        }
+        uint64_t tail = 0;
+        std::memcpy(&tail, part.data() + i, part.size() - i);
+        h = rotl(h ^ (tail * kB), 31) * kA;
+    };
+    mix(name);
+    mix(bytes);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return h;
 }
 
 std::vector<SceneProblem> BuildSceneObjects(const SceneFile& file, Scene& scene, const SceneRules& rules) {
@@ -396,26 +442,56 @@ std::vector<SceneProblem> CheckSceneRules(const SceneRules& rules) {
     return problems;
 }
 
+namespace {
+
+// A registered scene as the engine builds it: parsed at start when it was checked there, else on its first load.
+class RegisteredScene {
+public:
+    explicit RegisteredScene(SceneFile file) : file_(std::move(file)) {}
+    RegisteredScene(std::filesystem::path path, std::string bytes) : path_(std::move(path)), bytes_(std::move(bytes)) {}
+
+    const SceneFile& File() {
+        if (!file_) {
+            file_ = ParseSceneFile(path_, bytes_);
+            std::string().swap(bytes_);
+        }
+        return *file_;
+    }
+
+private:
+    std::filesystem::path path_;
+    std::string bytes_;
+    std::optional<SceneFile> file_;
+};
+
+}  // namespace
+
 void RegisterSceneFiles(Engine& engine, const std::filesystem::path& buildList, const std::filesystem::path& sceneDir,
-                        const SceneRules& rules) {
+                        const SceneRules& rules, std::span<const uint64_t> checked) {
     if (auto wrong = CheckSceneRules(rules); !wrong.empty()) throw SceneError(std::move(wrong));
     const std::vector<std::string> names = ReadBuildList(buildList);
-    std::vector<std::shared_ptr<const SceneFile>> files;
+    std::vector<std::pair<std::string, std::shared_ptr<RegisteredScene>>> scenes;
     std::vector<SceneProblem> problems;
     for (const auto& name : names) {
+        const std::filesystem::path path = sceneDir / (name + ".json");
         try {
-            auto file = std::make_shared<const SceneFile>(ReadSceneFile(sceneDir / (name + ".json")));
-            for (auto& p : CheckScene(*file, rules)) problems.push_back(std::move(p));
-            files.push_back(std::move(file));
+            std::string bytes = ReadSceneBytes(path);
+            if (std::find(checked.begin(), checked.end(), SceneStamp(name, bytes)) != checked.end()) {
+                scenes.emplace_back(name, std::make_shared<RegisteredScene>(path, std::move(bytes)));
+                continue;
+            }
+            SceneFile file = ParseSceneFile(path, bytes);
+            for (auto& p : CheckScene(file, rules)) problems.push_back(std::move(p));
+            scenes.emplace_back(name, std::make_shared<RegisteredScene>(std::move(file)));
         } catch (const SceneError& e) {
             for (const auto& p : e.problems()) problems.push_back(p);
         }
     }
     if (!problems.empty()) throw SceneError(std::move(problems));
     auto kept = std::make_shared<const SceneRules>(rules);
-    for (const auto& file : files)
-        engine.RegisterScene(file->name, [file, kept](Scene& s) {
-            auto found = BuildSceneObjects(*file, s, *kept);
+    for (auto& [name, scene] : scenes)
+        engine.RegisterScene(name, [scene, kept](Scene& s) {
+            auto found = BuildSceneObjects(scene->File(), s, *kept);
             if (!found.empty()) throw SceneError(std::move(found));
         });
     engine.SetBuildList(names);
