@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <system_error>
@@ -70,9 +71,16 @@ private:
     }
 
     void Skip() {
-        while (pos_ < text_.size() &&
-               (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' || text_[pos_] == '\r'))
+        for (;;) {
+            // Indentation is most of a laid-out file: its runs of blanks go eight at a time.
+            constexpr uint64_t kBlanks = 0x2020202020202020ull;
+            uint64_t eight;
+            while (pos_ + 8 <= text_.size() && (std::memcpy(&eight, text_.data() + pos_, 8), eight == kBlanks)) pos_ += 8;
+            if (pos_ >= text_.size()) return;
+            const char c = text_[pos_];
+            if (c != ' ' && c != '\n' && c != '\t' && c != '\r') return;
             ++pos_;
+        }
     }
     bool AtEnd() const { return pos_ >= text_.size(); }
     char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
@@ -146,13 +154,14 @@ private:
             if (stack_.size() >= kMaxJsonNesting)
                 Fail("nesting deeper than " + std::to_string(kMaxJsonNesting) + " levels");
             ++pos_;
-            out = c == '{' ? Json::object() : Json::array();
+            out = Json(c == '{' ? Json::value_t::object : Json::value_t::array);
             stack_.push_back({&out, {}, true});
             Skip();
             return;
         }
         if (c == '"') {
-            out = String();
+            out = Json::string_t();
+            String(out.get_ref<Json::string_t&>());
         } else if (c == '-' || (c >= '0' && c <= '9')) {
             out = Number();
         } else if (Word("true")) {
@@ -300,14 +309,19 @@ private:
     }
 
     std::string String() {
-        ++pos_;  // the opening quote
         std::string out;
+        String(out);
+        return out;
+    }
+
+    void String(std::string& out) {
+        ++pos_;  // the opening quote
         for (;;) {
             if (AtEnd()) Fail("unexpected end of the file inside a string");
             const char c = text_[pos_];
             if (c == '"') {
                 ++pos_;
-                return out;
+                return;
             }
             if (static_cast<unsigned char>(c) < 0x20) Fail("a string may not hold " + Shown(c) + " (write it escaped)");
             if (c == '\\') {
@@ -384,6 +398,8 @@ std::string ReadTextFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw JsonFileError(path.string(), "cannot be read");
     std::string text;
+    // One allocation for a file of known size; the loop still reads one that is not (a pipe) or that grew.
+    if (const auto size = std::filesystem::file_size(path, ec); !ec) text.reserve(size);
     char chunk[1 << 16];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) throw JsonFileError(path.string(), "cannot be read");
