@@ -129,7 +129,7 @@ private:
             std::size_t next;
             SceneObject* parent;
             std::string parentPath;
-            std::unordered_set<std::string> names;  // siblings' names so far
+            std::unordered_set<std::string_view> names;  // siblings' names so far (the document holds them)
         };
         std::vector<Level> levels;
         levels.push_back({&top, 0, nullptr, "", {}});
@@ -142,30 +142,32 @@ private:
             const std::size_t i = level.next++;
             const Json& o = (*level.list)[i];
             const std::string& parentPath = level.parentPath;
-            const std::string where = parentPath.empty() ? "objects[" + std::to_string(i) + "]"
-                                                         : parentPath + "/children[" + std::to_string(i) + "]";
-            if (!o.is_object() || !o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty()) {
-                Problem(where, "an object needs a \"name\" (a non-empty string)");
+            const auto nameAt = o.is_object() ? o.find("name") : o.end();
+            if (nameAt == o.end() || !nameAt->is_string() || nameAt->get_ref<const std::string&>().empty()) {
+                Problem(parentPath.empty() ? "objects[" + std::to_string(i) + "]"
+                                           : parentPath + "/children[" + std::to_string(i) + "]",
+                        "an object needs a \"name\" (a non-empty string)");
                 continue;
             }
-            const std::string& name = o["name"].get_ref<const std::string&>();
+            const std::string& name = nameAt->get_ref<const std::string&>();
             std::string path = parentPath.empty() ? name : parentPath + "/" + name;
             if (name.find('/') != std::string::npos) Problem(path, "a name may not contain \"/\"");
             // Siblings of one name would make every path through them ambiguous.
             if (!level.names.insert(name).second)
                 Problem(path, "duplicate name: another child of the same parent is called \"" + name + "\"");
-            SceneObject& obj = CreateObject(o, level.parent, path);
-            if (o.contains("children") && o["children"].is_array())
-                levels.push_back({&o["children"], 0, &obj, std::move(path), {}});  // `level` is not used again
+            SceneObject& obj = CreateObject(o, name, level.parent, path);
+            if (const auto children = o.find("children"); children != o.end() && children->is_array())
+                levels.push_back({&*children, 0, &obj, std::move(path), {}});  // `level` is not used again
         }
     }
 
-    SceneObject& CreateObject(const Json& o, SceneObject* parent, const std::string& path) {
-        SceneObject& obj = scene_.CreateObject(o["name"].get<std::string>(), parent);
-        for (auto& [k, v] : o.items()) {
+    SceneObject& CreateObject(const Json& o, const std::string& name, SceneObject* parent, const std::string& path) {
+        SceneObject& obj = scene_.CreateObject(name, parent);
+        for (auto& [key, v] : o.items()) {
+            const std::string_view k = key;
             if (k == "name" || k == "comment") continue;
             if (k == "tag") {
-                if (v.is_string() && !v.get<std::string>().empty()) obj.setTag(v.get<std::string>());
+                if (v.is_string() && !v.get_ref<const std::string&>().empty()) obj.setTag(v.get_ref<const std::string&>());
                 else Problem(path, "\"tag\" must be a non-empty string, got " + Brief(v));
             } else if (k == "active") {
                 if (v.is_boolean()) obj.SetShown(v.get<bool>());
@@ -179,7 +181,7 @@ private:
             } else if (k == "children") {
                 if (!v.is_array()) Problem(path, "\"children\" must be a list");
             } else {
-                Problem(path, "unknown key \"" + k + "\" (expected name, tag, active, transform, components, children)");
+                Problem(path, "unknown key \"" + key + "\" (expected name, tag, active, transform, components, children)");
             }
         }
         return obj;
@@ -190,18 +192,19 @@ private:
             Problem(path, "\"transform\" must be an object with position, rotation and scale");
             return;
         }
-        for (auto& [k, v] : t.items()) {
+        for (auto& [key, v] : t.items()) {
+            const std::string_view k = key;
             Vec3 value;
             try {
                 VecFromJson<3>(v, &value.x);
             } catch (const FieldError& e) {
-                Problem(path, "transform " + k + ": " + e.what());
+                Problem(path, "transform " + key + ": " + e.what());
                 continue;
             }
             if (k == "position") obj.transform.localPosition = value;
             else if (k == "rotation") obj.transform.localRotation = EulerToQuat(value);
             else if (k == "scale") obj.transform.localScale = value;
-            else Problem(path, "unknown transform key \"" + k + "\" (expected position, rotation, scale)");
+            else Problem(path, "unknown transform key \"" + key + "\" (expected position, rotation, scale)");
         }
     }
 
@@ -210,7 +213,7 @@ private:
             Problem(path, "a component needs a \"type\" (a string), got " + Brief(c));
             return;
         }
-        const std::string type = c["type"].get<std::string>();
+        const std::string& type = c["type"].get_ref<const std::string&>();
         const TypeInfo* info = TypeRegistry::Global().Find(type);
         if (!info) {
             Problem(path, "unknown component type \"" + type + "\"");
@@ -221,7 +224,8 @@ private:
             return;
         }
         Component& comp = obj.AttachOfType(*info);
-        for (auto& [k, v] : c.items()) {
+        for (auto& [key, v] : c.items()) {
+            const std::string_view k = key;
             if (k == "type" || k == "comment") continue;
             if (k == "enabled") {
                 if (v.is_boolean()) comp.setEnabled(v.get<bool>());
@@ -230,7 +234,7 @@ private:
                 if (v.is_object()) pending_.push_back({&comp, &v, path});
                 else Problem(path, "component " + type + ": \"settings\" must be an object");
             } else {
-                Problem(path, "component " + type + ": unknown key \"" + k + "\" (expected type, enabled, settings)");
+                Problem(path, "component " + type + ": unknown key \"" + key + "\" (expected type, enabled, settings)");
             }
         }
     }
