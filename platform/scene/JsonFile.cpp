@@ -1,5 +1,6 @@
 #include "platform/scene/JsonFile.h"
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -36,6 +37,13 @@ struct Open {
     std::vector<std::pair<std::string, std::size_t>> keys;
     bool first = true;  // nothing read inside yet, so no ',' comes before the next entry
 };
+
+// The bytes a string's plain run is made of: not a quote, a backslash, a control byte or part of a non-ASCII character.
+constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int b = 0x20; b < 0x80; ++b) plain[b] = b != '"' && b != '\\';
+    return plain;
+}();
 
 class Reader {
 public:
@@ -142,8 +150,11 @@ private:
 
     void ArrayStep(Open& top) {
         if (ClosedOrNext(top, ']', "',' or ']'")) return;
-        top.value->push_back(Json());
-        Value(top.value->back());
+        auto& items = top.value->get_ref<Json::array_t&>();
+        // Most lists are short (a vector's three numbers, an object's components): one allocation instead of three.
+        if (items.empty()) items.reserve(4);
+        items.emplace_back();
+        Value(items.back());
     }
 
     // Reads a scalar into `out`, or opens a container there to be filled by the loop.
@@ -360,11 +371,7 @@ private:
             if (static_cast<unsigned char>(c) < 0x80) {
                 // The plain run up to the next quote, escape, control byte or non-ASCII byte, in one append.
                 std::size_t end = pos_ + 1;
-                while (end < text_.size()) {
-                    const auto u = static_cast<unsigned char>(text_[end]);
-                    if (u == '"' || u == '\\' || u < 0x20 || u >= 0x80) break;
-                    ++end;
-                }
+                while (end < text_.size() && kPlain[static_cast<unsigned char>(text_[end])]) ++end;
                 out.append(text_.data() + pos_, end - pos_);
                 pos_ = end;
                 continue;
