@@ -493,8 +493,8 @@ void RegisterSceneFiles(Engine& engine, const std::filesystem::path& buildList, 
     }
     if (!problems.empty()) throw SceneError(std::move(problems));
     auto kept = std::make_shared<const SceneRules>(rules);
-    for (auto& [name, scene] : scenes)
-        engine.RegisterScene(name, [scene, kept](Scene& s) {
+    for (const auto& entry : scenes)
+        engine.RegisterScene(entry.first, [scene = entry.second, kept](Scene& s) {
             auto found = BuildSceneObjects(scene->File(), s, *kept);
             if (!found.empty()) throw SceneError(std::move(found));
         });
