@@ -364,8 +364,8 @@ SceneFile ParseSceneFile(const std::filesystem::path& path, std::string_view byt
 }
 
 uint64_t SceneStamp(std::string_view name, std::string_view bytes) {
-    // Eight bytes a step, each step mixed in by multiplication and rotation, then a final avalanche: cheap next to
-    // reading the file, and any change of a byte or of the length moves the result.
+    // Eight bytes a step, each mixed in by multiplication and rotation, then a final avalanche: cheap next to reading
+    // the file, and an edit leaves the result unchanged only by a chance of about one in 2^64.
     constexpr uint64_t kA = 0x9E3779B97F4A7C15ull, kB = 0xC2B2AE3D27D4EB4Full;
     const auto rotl = [](uint64_t x, int r) { return (x << r) | (x >> (64 - r)); };
     uint64_t h = 0x27D4EB2F165667C5ull;
@@ -378,7 +378,7 @@ uint64_t SceneStamp(std::string_view name, std::string_view bytes) {
             h = rotl(h ^ (w * kB), 31) * kA;
         }
         uint64_t tail = 0;
-        std::memcpy(&tail, part.data() + i, part.size() - i);
+        if (i < part.size()) std::memcpy(&tail, part.data() + i, part.size() - i);
         h = rotl(h ^ (tail * kB), 31) * kA;
     };
     mix(name);
