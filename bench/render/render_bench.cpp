@@ -7,7 +7,7 @@
 // --smc-check=all-non-file` (the driver compiles its shaders to code in memory) for two
 // values of N; the difference over the difference in N is a frame's count, per thread (every N starts alike, past
 // the draws that merge the still scenery). `--shot=FILE.png` keeps the last of those frames as a picture, to set
-// a change to the renderer beside the picture before it. `--swap` shows each of those frames, for counters that
+// a change to the renderer beside the picture before it; `--scene=GamePlay1` races the second track instead. `--swap` shows each of those frames, for counters that
 // Mesa gathers per shown frame (GALLIUM_HUD=ps-invocations with GALLIUM_HUD_DUMP_DIR: the fragments a frame).
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
@@ -41,6 +41,8 @@ private:
 };
 
 enum class Scene { StandIn, Game };
+// The game's race scene the fixture loads ("GamePlay", or "GamePlay1" with --scene= in the --frames mode).
+std::string gRaceScene = "GamePlay";
 
 struct Fixture {
     GLFWwindow* window = nullptr;
@@ -73,7 +75,7 @@ struct Fixture {
         }
         eng::Engine& e = game->engine();
         e.SetScreenSize(1280, 720);
-        e.LoadScene(which == Scene::Game ? "GamePlay" : "Race");
+        e.LoadScene(which == Scene::Game ? gRaceScene : "Race");
         // Past the countdown, with the field under way.
         for (int i = 0; i < 200; ++i) {
             e.input().pointerDown = i % 3 == 0;
@@ -173,6 +175,7 @@ int main(int argc, char** argv) {
             demo = demo || b == "--demo";
             swap = swap || b == "--swap";
             if (b.rfind("--shot=", 0) == 0) shot = std::string(b.substr(7));
+            if (b.rfind("--scene=", 0) == 0) gRaceScene = std::string(b.substr(8));
         }
         Fixture& f = F(demo ? Scene::StandIn : Scene::Game);
         if (!f.ok) return 1;
