@@ -48,26 +48,63 @@ bool SphereBox(const Collider::WorldShape& s, const Collider::WorldShape& b) {
 }
 }  // namespace
 
-Collider::Collider() : id_(g_nextColliderId++) {}
-Collider::Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), center(o.center), id_(g_nextColliderId++) {}
+Collider::Collider(Kind kind) : kind_(kind), id_(g_nextColliderId++) {}
+Collider::Collider(const Collider& o)
+    : Component(o), isTrigger(o.isTrigger), center(o.center), kind_(o.kind_), id_(g_nextColliderId++) {}
 Collider::~Collider() = default;
 
-const Collider::WorldShape& Collider::CurrentShape() {
+namespace {
+// Bit for bit, so a change to -0 or to a NaN still counts as a change; branch-free, since a still collider is
+// compared on every step and nearly always found unchanged.
+bool AllZeroBits(const Vec3& v) {
+    uint64_t xy;
+    uint32_t z;
+    std::memcpy(&xy, &v.x, sizeof xy);
+    std::memcpy(&z, &v.z, sizeof z);
+    return (xy | z) == 0;
+}
+uint64_t Diff(const Vec3& a, const Vec3& b) {
+    uint64_t axy, bxy;
+    uint32_t az, bz;
+    std::memcpy(&axy, &a.x, sizeof axy);
+    std::memcpy(&bxy, &b.x, sizeof bxy);
+    std::memcpy(&az, &a.z, sizeof az);
+    std::memcpy(&bz, &b.z, sizeof bz);
+    return (axy ^ bxy) | (az ^ bz);
+}
+uint64_t Diff(const Quat& a, const Quat& b) {
+    uint64_t a0, a1, b0, b1;
+    std::memcpy(&a0, &a[0], sizeof a0);
+    std::memcpy(&a1, &a[2], sizeof a1);
+    std::memcpy(&b0, &b[0], sizeof b0);
+    std::memcpy(&b1, &b[2], sizeof b1);
+    return (a0 ^ b0) | (a1 ^ b1);
+}
+const Quat kNoTurn(1.f, 0.f, 0.f, 0.f);
+}  // namespace
+
+bool Collider::Refresh() {
     const Transform& t = transform();
     if (t.parent()) {
-        // A parent's transform would have to be compared too; children with colliders are rare.
         cached_ = false;
         shape_ = Shape();
-        return shape_;
+        return true;
     }
-    const Inputs now{t.localPosition, t.localScale, center, Dimensions(),
-                     TurnsWithObject() ? t.localRotation : Quat(1.f, 0.f, 0.f, 0.f)};
-    if (!cached_ || std::memcmp(&now, &inputs_, sizeof now) != 0) {
-        shape_ = Shape();
-        inputs_ = now;
-        cached_ = true;
-    }
-    return shape_;
+    const bool box = kind_ == Kind::Box;
+    const Vec3 dimensions = box ? static_cast<const BoxCollider*>(this)->size
+                                : Vec3(static_cast<const SphereCollider*>(this)->radius, 0.f, 0.f);
+    // A sphere at its object's origin turns in place: its object's rotation does not move it (a centre of -0
+    // counts as off the origin, which costs only a needless new shape).
+    const Quat& rotation = box || !AllZeroBits(center) ? t.localRotation : kNoTurn;
+    const uint64_t diff = Diff(t.localPosition, inputs_.position) | Diff(t.localScale, inputs_.scale) |
+                          Diff(center, inputs_.center) | Diff(dimensions, inputs_.dimensions) |
+                          Diff(rotation, inputs_.rotation) | static_cast<uint64_t>(isTrigger != keptTrigger_);
+    if (cached_ && diff == 0) return false;
+    shape_ = Shape();
+    inputs_ = {t.localPosition, t.localScale, center, dimensions, rotation};
+    keptTrigger_ = isTrigger;
+    cached_ = true;
+    return true;
 }
 
 Collider::WorldShape BoxCollider::Shape() const {
@@ -113,51 +150,92 @@ bool Overlaps(const Collider::WorldShape& a, const Collider::WorldShape& b) {
     return BoxBox(a, b);
 }
 
+void TriggerWorld::Clear() {
+    previous_.clear();
+    current_.clear();
+    stillBounds_.clear();
+    movers_.clear();
+    step_ += 2;  // no collider counts as seen at the step before the next
+}
+
+void TriggerWorld::SortStills(const std::vector<Collider*>& colliders) {
+    stillBounds_.clear();
+    stillReach_ = 0.f;
+    for (Collider* c : colliders) {
+        if (!StillNow(c)) continue;
+        stillBounds_.push_back({c->shape_.aabbMin, c->shape_.aabbMax, c});
+        stillReach_ = std::max(stillReach_, c->shape_.aabbMax.x - c->shape_.aabbMin.x);
+    }
+    // A box at a position that is not a number goes last, where no search reaches it, and cannot upset the sort.
+    const auto key = [](const Bounds& b) { return std::isnan(b.min.x) ? INFINITY : b.min.x; };
+    std::sort(stillBounds_.begin(), stillBounds_.end(), [&](const Bounds& x, const Bounds& y) { return key(x) < key(y); });
+}
+
+void TriggerWorld::Meet(const Bounds& x, const Bounds& y, std::vector<Pair>& entered) {
+    // A trigger reacts to solid bodies only: two triggers never meet (a coin left overlapping the finish line is
+    // not a rider), and two solid bodies have no physics here to meet with.
+    if (x.c->isTrigger == y.c->isTrigger) return;
+    if (x.min.y > y.max.y || y.min.y > x.max.y || x.min.z > y.max.z || y.min.z > x.max.z) return;
+    if (&x.c->object() == &y.c->object()) return;
+    if (!Overlaps(x.c->shape_, y.c->shape_)) return;
+    Collider* lo = x.c->id() < y.c->id() ? x.c : y.c;
+    Collider* hi = lo == x.c ? y.c : x.c;
+    const uint64_t key = (static_cast<uint64_t>(lo->id()) << 32) | hi->id();
+    current_.push_back({key, lo, hi});
+    const auto before = std::lower_bound(previous_.begin(), previous_.end(), key,
+                                         [](const Touch& t, uint64_t k) { return t.key < k; });
+    if (before == previous_.end() || before->key != key) entered.push_back({lo, hi});
+}
+
 void TriggerWorld::Step(const std::vector<Collider*>& colliders, std::vector<Pair>& entered) {
     entered.clear();
-    // The same colliders as last step keep last step's order, which is nearly sorted already: the insertion
-    // sort below then costs a pass, where a full sort of the shapes cost a sort every step.
-    const bool sameSet = colliders.size() == items_.size() &&
-                         std::equal(colliders.begin(), colliders.end(), items_.begin(),
-                                    [](const Collider* c, const Item& item) { return c == item.c; });
-    items_.resize(colliders.size());
-    for (std::size_t i = 0; i < colliders.size(); ++i) items_[i] = {colliders[i], &colliders[i]->CurrentShape()};
-    if (!sameSet) {
-        order_.resize(items_.size());
-        for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint32_t>(i);
-    }
-    // Sweep along x: only shapes whose x-extents meet are tested.
-    for (std::size_t i = 1; i < order_.size(); ++i) {
-        const uint32_t moving = order_[i];
-        const float key = items_[moving].s->aabbMin.x;
-        std::size_t j = i;
-        for (; j > 0 && items_[order_[j - 1]].s->aabbMin.x > key; --j) order_[j] = order_[j - 1];
-        order_[j] = moving;
-    }
-    current_.clear();
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        const Item& a = items_[order_[i]];
-        for (std::size_t j = i + 1; j < order_.size() && items_[order_[j]].s->aabbMin.x <= a.s->aabbMax.x; ++j) {
-            const Item& b = items_[order_[j]];
-            // A trigger reacts to solid bodies only: two triggers never meet (a coin left overlapping the finish
-            // line is not a rider), and two solid bodies have no physics here to meet with.
-            if (a.c->isTrigger == b.c->isTrigger) continue;
-            if (&a.c->object() == &b.c->object()) continue;
-            if (a.s->aabbMin.y > b.s->aabbMax.y || b.s->aabbMin.y > a.s->aabbMax.y) continue;
-            if (a.s->aabbMin.z > b.s->aabbMax.z || b.s->aabbMin.z > a.s->aabbMax.z) continue;
-            if (!Overlaps(*a.s, *b.s)) continue;
-            const uint32_t lo = std::min(a.c->id(), b.c->id()), hi = std::max(a.c->id(), b.c->id());
-            const uint64_t key = (static_cast<uint64_t>(lo) << 32) | hi;
-            current_.push_back(key);
-            if (!std::binary_search(previous_.begin(), previous_.end(), key)) {
-                // Report in id order so the same scene gives the same order of calls everywhere.
-                entered.push_back(a.c->id() < b.c->id() ? Pair{a.c, b.c} : Pair{b.c, a.c});
-            }
+    ++step_;
+    movers_.clear();
+    // The still set is the same from step to step while nothing starts or stops moving, and is then sorted
+    // once for all: it changed when a collider is still now but was not at the last step, or when one that was
+    // is no longer (the counts then differ).
+    bool stillsChanged = false;
+    std::size_t stills = 0;
+    for (Collider* c : colliders) {
+        if (!c->enabledAndShown()) {
+            c->wasStill_ = false;
+            continue;
         }
+        const bool seenLastStep = c->liveStep_ + 1 == step_;
+        c->moved_ = c->Refresh() || !seenLastStep;
+        c->liveStep_ = step_;
+        if (c->moved_) {
+            movers_.push_back({c->shape_.aabbMin, c->shape_.aabbMax, c});
+        } else {
+            ++stills;
+            stillsChanged |= !c->wasStill_;
+        }
+        c->wasStill_ = !c->moved_;
     }
-    std::sort(current_.begin(), current_.end());
+    if (stillsChanged || stills != stillBounds_.size()) SortStills(colliders);
+
+    // Two colliders that both stayed as they were still touch exactly when they touched before.
+    current_.clear();
+    for (const Touch& t : previous_)
+        if (StillNow(t.a) && StillNow(t.b)) current_.push_back(t);
+
+    // Each moving collider against the still ones whose x-extents may meet its own.
+    for (const Bounds& m : movers_) {
+        auto it = std::lower_bound(stillBounds_.begin(), stillBounds_.end(), m.min.x - stillReach_,
+                                   [](const Bounds& b, float x) { return b.min.x < x; });
+        for (; it != stillBounds_.end() && it->min.x <= m.max.x; ++it)
+            if (it->max.x >= m.min.x) Meet(m, *it, entered);
+    }
+    // And the moving ones against each other, swept along x.
+    for (std::size_t i = 1; i < movers_.size(); ++i)
+        for (std::size_t j = i; j > 0 && movers_[j - 1].min.x > movers_[j].min.x; --j) std::swap(movers_[j - 1], movers_[j]);
+    for (std::size_t i = 0; i < movers_.size(); ++i)
+        for (std::size_t j = i + 1; j < movers_.size() && movers_[j].min.x <= movers_[i].max.x; ++j)
+            Meet(movers_[i], movers_[j], entered);
+
+    std::sort(current_.begin(), current_.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
     previous_.swap(current_);
-    // Order of calls by pair, not by sweep position.
+    // Order of calls by pair, not by sweep position, so the same scene gives the same order everywhere.
     std::sort(entered.begin(), entered.end(), [](const Pair& x, const Pair& y) {
         return x.a->id() != y.a->id() ? x.a->id() < y.a->id() : x.b->id() < y.b->id();
     });

@@ -6,11 +6,11 @@
 
 namespace eng {
 
-SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) { transform.owner_ = this; }
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), engine_(&scene.engine()), name_(std::move(name)) {
+    transform.owner_ = this;
+}
 
 SceneObject::~SceneObject() = default;
-
-Engine& SceneObject::engine() const { return scene_->engine(); }
 
 void SceneObject::setName(std::string n) {
     if (n == name_) return;
