@@ -52,6 +52,7 @@ struct LastTurn {
     uint32_t bits[4] = {};  // degrees, then the axis
     Quat turn{1.f, 0.f, 0.f, 0.f};
     int about = -1;  // 0, 1 or 2 when the turn is about that axis alone (the usual case); -1 otherwise
+    float length2 = 1.f;  // of the turn
 
     bool Is(const Vec3& axis, float degrees) const {
         return kept && bits[0] == Bits(degrees) && bits[1] == Bits(axis.x) && bits[2] == Bits(axis.y) &&
@@ -65,6 +66,7 @@ struct LastTurn {
         bits[3] = Bits(axis.z);
         turn = AngleAxis(degrees, axis);
         const Quat& r = turn;
+        length2 = glm::dot(r, r);
         about = r.y == 0.f && r.z == 0.f ? 0 : r.x == 0.f && r.z == 0.f ? 1 : r.x == 0.f && r.y == 0.f ? 2 : -1;
     }
 };
@@ -88,20 +90,22 @@ Quat Times(const Quat& q, const LastTurn& t) {
     }
     return q * r;
 }
-// Back to unit length. A product of two unit turns is off by a rounding error, which one Newton step for
-// 1/sqrt removes to well below float precision, without the square root and division that made Rotate wait;
-// anything further off takes the exact way.
-Quat Unit(const Quat& q) {
-    const float d = glm::dot(q, q);
-    if (d > 0.999f && d < 1.001f) return q * (1.5f - 0.5f * d);
-    return glm::normalize(q);
+// q * t.turn at unit length. The product of two unit turns is off by a rounding error, which one Newton step
+// for 1/sqrt removes to well below float precision: it needs no square root or division, and the length it
+// corrects is |q| |turn|, known before the product, so the correction does not wait for it. Anything further
+// off takes the exact way.
+Quat TurnedUnit(const Quat& q, const LastTurn& t) {
+    const float d = glm::dot(q, q) * t.length2;
+    const Quat turned = Times(q, t);
+    if (d > 0.999f && d < 1.001f) return turned * (1.5f - 0.5f * d);
+    return glm::normalize(turned);
 }
 }  // namespace
 
 void Transform::Rotate(const Vec3& axis, float degrees, Axes axes) {
     LastTurn& t = g_lastTurn;
     if (!t.Is(axis, degrees)) t.Keep(axis, degrees);
-    if (axes == Axes::Local) localRotation = Unit(Times(localRotation, t));
+    if (axes == Axes::Local) localRotation = TurnedUnit(localRotation, t);
     else setRotation(t.turn * rotation());
 }
 
