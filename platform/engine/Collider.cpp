@@ -1,6 +1,7 @@
 #include "platform/engine/Collider.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -80,6 +81,11 @@ uint64_t Diff(const Quat& a, const Quat& b) {
     std::memcpy(&b1, &b[2], sizeof b1);
     return (a0 ^ b0) | (a1 ^ b1);
 }
+// A sphere's dimensions are (radius, 0, 0).
+uint64_t DiffRadius(float radius, const Vec3& kept) {
+    return (std::bit_cast<uint32_t>(radius) ^ std::bit_cast<uint32_t>(kept.x)) | std::bit_cast<uint32_t>(kept.y) |
+           std::bit_cast<uint32_t>(kept.z);
+}
 const Quat kNoTurn(1.f, 0.f, 0.f, 0.f);
 }  // namespace
 
@@ -90,17 +96,21 @@ bool Collider::Refresh() {
         shape_ = Shape();
         return true;
     }
+    // Each part is read where it lies: a Vec3 made here and read back as words would wait for its stores.
     const bool box = kind_ == Kind::Box;
-    const Vec3 dimensions = box ? static_cast<const BoxCollider*>(this)->size
-                                : Vec3(static_cast<const SphereCollider*>(this)->radius, 0.f, 0.f);
+    const uint64_t dimensionsDiff =
+        box ? Diff(static_cast<const BoxCollider*>(this)->size, inputs_.dimensions)
+            : DiffRadius(static_cast<const SphereCollider*>(this)->radius, inputs_.dimensions);
     // A sphere at its object's origin turns in place: its object's rotation does not move it (a centre of -0
     // counts as off the origin, which costs only a needless new shape).
     const Quat& rotation = box || !AllZeroBits(center) ? t.localRotation : kNoTurn;
     const uint64_t diff = Diff(t.localPosition, inputs_.position) | Diff(t.localScale, inputs_.scale) |
-                          Diff(center, inputs_.center) | Diff(dimensions, inputs_.dimensions) |
-                          Diff(rotation, inputs_.rotation) | static_cast<uint64_t>(isTrigger != keptTrigger_);
+                          Diff(center, inputs_.center) | dimensionsDiff | Diff(rotation, inputs_.rotation) |
+                          static_cast<uint64_t>(isTrigger != keptTrigger_);
     if (cached_ && diff == 0) return false;
     shape_ = Shape();
+    const Vec3 dimensions = box ? static_cast<const BoxCollider*>(this)->size
+                                : Vec3(static_cast<const SphereCollider*>(this)->radius, 0.f, 0.f);
     inputs_ = {t.localPosition, t.localScale, center, dimensions, rotation};
     keptTrigger_ = isTrigger;
     cached_ = true;
@@ -153,33 +163,36 @@ bool Overlaps(const Collider::WorldShape& a, const Collider::WorldShape& b) {
 void TriggerWorld::Clear() {
     previous_.clear();
     current_.clear();
-    stillBounds_.clear();
+    stillSpans_.clear();
     movers_.clear();
     step_ += 2;  // no collider counts as seen at the step before the next
 }
 
 void TriggerWorld::SortStills(const std::vector<Collider*>& colliders) {
-    stillBounds_.clear();
+    stillSpans_.clear();
     stillReach_ = 0.f;
     for (Collider* c : colliders) {
         if (!StillNow(c)) continue;
-        stillBounds_.push_back({c->shape_.aabbMin, c->shape_.aabbMax, c});
+        stillSpans_.push_back({c->shape_.aabbMin.x, c->shape_.aabbMax.x, c});
         stillReach_ = std::max(stillReach_, c->shape_.aabbMax.x - c->shape_.aabbMin.x);
     }
     // A box at a position that is not a number goes last, where no search reaches it, and cannot upset the sort.
-    const auto key = [](const Bounds& b) { return std::isnan(b.min.x) ? INFINITY : b.min.x; };
-    std::sort(stillBounds_.begin(), stillBounds_.end(), [&](const Bounds& x, const Bounds& y) { return key(x) < key(y); });
+    const auto key = [](const Span& b) { return std::isnan(b.min) ? INFINITY : b.min; };
+    std::sort(stillSpans_.begin(), stillSpans_.end(), [&](const Span& x, const Span& y) { return key(x) < key(y); });
 }
 
-void TriggerWorld::Meet(const Bounds& x, const Bounds& y, std::vector<Pair>& entered) {
+void TriggerWorld::Meet(Collider* x, Collider* y, std::vector<Pair>& entered) {
     // A trigger reacts to solid bodies only: two triggers never meet (a coin left overlapping the finish line is
     // not a rider), and two solid bodies have no physics here to meet with.
-    if (x.c->isTrigger == y.c->isTrigger) return;
-    if (x.min.y > y.max.y || y.min.y > x.max.y || x.min.z > y.max.z || y.min.z > x.max.z) return;
-    if (&x.c->object() == &y.c->object()) return;
-    if (!Overlaps(x.c->shape_, y.c->shape_)) return;
-    Collider* lo = x.c->id() < y.c->id() ? x.c : y.c;
-    Collider* hi = lo == x.c ? y.c : x.c;
+    if (x->isTrigger == y->isTrigger) return;
+    const Collider::WorldShape& a = x->shape_;
+    const Collider::WorldShape& b = y->shape_;
+    if (a.aabbMin.y > b.aabbMax.y || b.aabbMin.y > a.aabbMax.y || a.aabbMin.z > b.aabbMax.z || b.aabbMin.z > a.aabbMax.z)
+        return;
+    if (&x->object() == &y->object()) return;
+    if (!Overlaps(a, b)) return;
+    Collider* lo = x->id() < y->id() ? x : y;
+    Collider* hi = lo == x ? y : x;
     const uint64_t key = (static_cast<uint64_t>(lo->id()) << 32) | hi->id();
     current_.push_back({key, lo, hi});
     const auto before = std::lower_bound(previous_.begin(), previous_.end(), key,
@@ -205,14 +218,14 @@ void TriggerWorld::Step(const std::vector<Collider*>& colliders, std::vector<Pai
         c->moved_ = c->Refresh() || !seenLastStep;
         c->liveStep_ = step_;
         if (c->moved_) {
-            movers_.push_back({c->shape_.aabbMin, c->shape_.aabbMax, c});
+            movers_.push_back(c);
         } else {
             ++stills;
             stillsChanged |= !c->wasStill_;
         }
         c->wasStill_ = !c->moved_;
     }
-    if (stillsChanged || stills != stillBounds_.size()) SortStills(colliders);
+    if (stillsChanged || stills != stillSpans_.size()) SortStills(colliders);
 
     // Two colliders that both stayed as they were still touch exactly when they touched before.
     current_.clear();
@@ -220,17 +233,19 @@ void TriggerWorld::Step(const std::vector<Collider*>& colliders, std::vector<Pai
         if (StillNow(t.a) && StillNow(t.b)) current_.push_back(t);
 
     // Each moving collider against the still ones whose x-extents may meet its own.
-    for (const Bounds& m : movers_) {
-        auto it = std::lower_bound(stillBounds_.begin(), stillBounds_.end(), m.min.x - stillReach_,
-                                   [](const Bounds& b, float x) { return b.min.x < x; });
-        for (; it != stillBounds_.end() && it->min.x <= m.max.x; ++it)
-            if (it->max.x >= m.min.x) Meet(m, *it, entered);
+    for (Collider* m : movers_) {
+        const float low = m->shape_.aabbMin.x, high = m->shape_.aabbMax.x;
+        auto it = std::lower_bound(stillSpans_.begin(), stillSpans_.end(), low - stillReach_,
+                                   [](const Span& b, float x) { return b.min < x; });
+        for (; it != stillSpans_.end() && it->min <= high; ++it)
+            if (it->max >= low) Meet(m, it->c, entered);
     }
     // And the moving ones against each other, swept along x.
+    const auto lowX = [](const Collider* c) { return c->shape_.aabbMin.x; };
     for (std::size_t i = 1; i < movers_.size(); ++i)
-        for (std::size_t j = i; j > 0 && movers_[j - 1].min.x > movers_[j].min.x; --j) std::swap(movers_[j - 1], movers_[j]);
+        for (std::size_t j = i; j > 0 && lowX(movers_[j - 1]) > lowX(movers_[j]); --j) std::swap(movers_[j - 1], movers_[j]);
     for (std::size_t i = 0; i < movers_.size(); ++i)
-        for (std::size_t j = i + 1; j < movers_.size() && movers_[j].min.x <= movers_[i].max.x; ++j)
+        for (std::size_t j = i + 1; j < movers_.size() && lowX(movers_[j]) <= movers_[i]->shape_.aabbMax.x; ++j)
             Meet(movers_[i], movers_[j], entered);
 
     std::sort(current_.begin(), current_.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });

@@ -93,8 +93,8 @@ public:
     void Clear();
 
 private:
-    struct Bounds {
-        Vec3 min, max;
+    struct Span {  // a still collider's extent along x, kept beside it so the search reads one array
+        float min, max;
         Collider* c;
     };
     struct Touch {
@@ -104,13 +104,13 @@ private:
     };
     bool StillNow(const Collider* c) const { return c->liveStep_ == step_ && !c->moved_; }
     // `x` and `y` meet along x; records their overlap if they are a trigger and a solid body that touch.
-    void Meet(const Bounds& x, const Bounds& y, std::vector<Pair>& entered);
+    void Meet(Collider* x, Collider* y, std::vector<Pair>& entered);
     void SortStills(const std::vector<Collider*>& colliders);
 
     uint64_t step_ = 1;
-    std::vector<Bounds> stillBounds_;  // the colliders still at this step, by the low x of their boxes
+    std::vector<Span> stillSpans_;  // the colliders still at this step, by the low x of their boxes
     float stillReach_ = 0.f;           // the widest of them along x
-    std::vector<Bounds> movers_;
+    std::vector<Collider*> movers_;
     std::vector<Touch> previous_, current_;
 };
 

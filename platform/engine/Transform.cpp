@@ -32,9 +32,21 @@ Quat Transform::rotation() const {
     return localRotation;
 }
 
+namespace {
+// A rotation computed from unit ones is off unit length by a rounding error, which one Newton step for 1/sqrt
+// of its squared length `d` removes to well below float precision, without the square root and division that
+// made turning objects wait. Anything further off takes the exact way.
+bool NearUnit(float d) { return d > 0.999f && d < 1.001f; }
+float NewtonScale(float d) { return 1.5f - 0.5f * d; }
+Quat Unit(const Quat& q) {
+    const float d = glm::dot(q, q);
+    return NearUnit(d) ? q * NewtonScale(d) : glm::normalize(q);
+}
+}  // namespace
+
 void Transform::setRotation(const Quat& world) {
     if (auto* p = parent()) localRotation = glm::normalize(glm::inverse(p->rotation()) * world);
-    else localRotation = glm::normalize(world);
+    else localRotation = Unit(world);
 }
 
 Vec3 Transform::worldScale() const {
@@ -90,15 +102,12 @@ Quat Times(const Quat& q, const LastTurn& t) {
     }
     return q * r;
 }
-// q * t.turn at unit length. The product of two unit turns is off by a rounding error, which one Newton step
-// for 1/sqrt removes to well below float precision: it needs no square root or division, and the length it
-// corrects is |q| |turn|, known before the product, so the correction does not wait for it. Anything further
-// off takes the exact way.
+// q * t.turn at unit length. The length it corrects is |q| |turn|, known before the product, so the
+// correction does not wait for it.
 Quat TurnedUnit(const Quat& q, const LastTurn& t) {
     const float d = glm::dot(q, q) * t.length2;
     const Quat turned = Times(q, t);
-    if (d > 0.999f && d < 1.001f) return turned * (1.5f - 0.5f * d);
-    return glm::normalize(turned);
+    return NearUnit(d) ? turned * NewtonScale(d) : glm::normalize(turned);
 }
 }  // namespace
 
