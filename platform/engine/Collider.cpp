@@ -242,8 +242,13 @@ void TriggerWorld::Step(const std::vector<Collider*>& colliders, std::vector<Pai
     }
     // And the moving ones against each other, swept along x.
     const auto lowX = [](const Collider* c) { return c->shape_.aabbMin.x; };
-    for (std::size_t i = 1; i < movers_.size(); ++i)
-        for (std::size_t j = i; j > 0 && lowX(movers_[j - 1]) > lowX(movers_[j]); --j) std::swap(movers_[j - 1], movers_[j]);
+    for (std::size_t i = 1; i < movers_.size(); ++i) {
+        Collider* const held = movers_[i];
+        const float key = lowX(held);
+        std::size_t j = i;
+        for (; j > 0 && lowX(movers_[j - 1]) > key; --j) movers_[j] = movers_[j - 1];
+        movers_[j] = held;
+    }
     for (std::size_t i = 0; i < movers_.size(); ++i)
         for (std::size_t j = i + 1; j < movers_.size() && lowX(movers_[j]) <= movers_[i]->shape_.aabbMax.x; ++j)
             Meet(movers_[i], movers_[j], entered);

@@ -128,6 +128,7 @@ bool SceneObject::CallByName(std::string_view method, const std::string& argumen
 void SceneObject::Adopt(std::unique_ptr<Component> c, const TypeInfo& type) {
     c->owner_ = this;
     c->type_ = &type;
+    c->kinds_ = &type.kinds;
     Component& ref = *c;
     components_.push_back(std::move(c));
     engine().RegisterComponent(ref);

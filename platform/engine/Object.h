@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -171,6 +172,8 @@ public:
     template <class T>
     bool Is() const {
         static const int kind = NewKindId();
+        const auto at = static_cast<std::size_t>(kind);
+        if (kinds_ && at < kinds_->size() && (*kinds_)[at] >= 0) return (*kinds_)[at] == 1;
         return IsKind(kind, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
     }
     bool enabledAndShown() const { return enabledState_; }
@@ -200,6 +203,7 @@ private:
     bool IsKind(int kind, bool (*test)(const Component&)) const;
     SceneObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;
+    std::vector<int8_t>* kinds_ = nullptr;  // the type's answers to Is<T>, by kind: -1 not asked yet, 0 no, 1 yes
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
