@@ -89,32 +89,39 @@ uint64_t DiffRadius(float radius, const Vec3& kept) {
 const Quat kNoTurn(1.f, 0.f, 0.f, 0.f);
 }  // namespace
 
-bool Collider::Refresh() {
+bool Collider::Unchanged() const {
     const Transform& t = transform();
-    if (t.parent()) {
-        cached_ = false;
-        shape_ = Shape();
-        return true;
-    }
+    if (!cached_ || t.parent()) return false;
     // Each part is read where it lies: a Vec3 made here and read back as words would wait for its stores.
     const bool box = kind_ == Kind::Box;
     const uint64_t dimensionsDiff =
         box ? Diff(static_cast<const BoxCollider*>(this)->size, inputs_.dimensions)
             : DiffRadius(static_cast<const SphereCollider*>(this)->radius, inputs_.dimensions);
+    const uint64_t diff = Diff(t.localPosition, inputs_.position) | Diff(t.localScale, inputs_.scale) |
+                          Diff(center, inputs_.center) | dimensionsDiff | Diff(TurningRotation(), inputs_.rotation) |
+                          static_cast<uint64_t>(isTrigger != keptTrigger_);
+    return diff == 0;
+}
+
+const Quat& Collider::TurningRotation() const {
     // A sphere at its object's origin turns in place: its object's rotation does not move it (a centre of -0
     // counts as off the origin, which costs only a needless new shape).
-    const Quat& rotation = box || !AllZeroBits(center) ? t.localRotation : kNoTurn;
-    const uint64_t diff = Diff(t.localPosition, inputs_.position) | Diff(t.localScale, inputs_.scale) |
-                          Diff(center, inputs_.center) | dimensionsDiff | Diff(rotation, inputs_.rotation) |
-                          static_cast<uint64_t>(isTrigger != keptTrigger_);
-    if (cached_ && diff == 0) return false;
+    return kind_ == Kind::Box || !AllZeroBits(center) ? transform().localRotation : kNoTurn;
+}
+
+void Collider::Reshape() {
     shape_ = Shape();
-    const Vec3 dimensions = box ? static_cast<const BoxCollider*>(this)->size
-                                : Vec3(static_cast<const SphereCollider*>(this)->radius, 0.f, 0.f);
-    inputs_ = {t.localPosition, t.localScale, center, dimensions, rotation};
+    const Transform& t = transform();
+    if (t.parent()) {
+        // A parent's transform would have to be compared too; children with colliders are rare.
+        cached_ = false;
+        return;
+    }
+    const Vec3 dimensions = kind_ == Kind::Box ? static_cast<const BoxCollider*>(this)->size
+                                               : Vec3(static_cast<const SphereCollider*>(this)->radius, 0.f, 0.f);
+    inputs_ = {t.localPosition, t.localScale, center, dimensions, TurningRotation()};
     keptTrigger_ = isTrigger;
     cached_ = true;
-    return true;
 }
 
 Collider::WorldShape BoxCollider::Shape() const {
@@ -215,7 +222,9 @@ void TriggerWorld::Step(const std::vector<Collider*>& colliders, std::vector<Pai
             continue;
         }
         const bool seenLastStep = c->liveStep_ + 1 == step_;
-        c->moved_ = c->Refresh() || !seenLastStep;
+        const bool changed = !c->Unchanged();
+        if (changed) c->Reshape();
+        c->moved_ = changed || !seenLastStep;
         c->liveStep_ = step_;
         if (c->moved_) {
             movers_.push_back(c);

@@ -28,7 +28,7 @@ public:
     // Shape(), worked out again only when what it is made of changed since the last call: most colliders
     // (finish lines, markers, pads, coins) never move, and a step then pays a comparison for each.
     const WorldShape& CurrentShape() {
-        Refresh();
+        if (!Unchanged()) Reshape();
         return shape_;
     }
 
@@ -43,9 +43,12 @@ private:
         Vec3 position, scale, center, dimensions;
         Quat rotation;
     };
-    // Brings the kept shape up to date; true when it may have changed (always, on a child object: a parent's
-    // move would have to be compared too, and children with colliders are rare).
-    bool Refresh();
+    // Whether the kept shape is still the collider's (never, on a child object: a parent's move would have to
+    // be compared too, and children with colliders are rare), and bringing it up to date when it is not.
+    bool Unchanged() const;
+    void Reshape();
+    // The rotation that turns the shape: a sphere at its object's origin has none.
+    const Quat& TurningRotation() const;
 
     // What a step reads of a still collider lies in as few cache lines as can be: the flags beside the
     // component's own, then the inputs, and the shape (read only when it changed or something came near) last.
