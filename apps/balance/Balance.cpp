@@ -10,6 +10,7 @@
 #include "apps/balance/BalanceRun.h"
 #include "apps/balance/BalancePlot.h"
 #include "apps/commands/HeadlessHost.h"
+#include "apps/game/ShippedScenes.h"
 
 namespace balance {
 
@@ -128,6 +129,7 @@ int Run(int argc, char** argv) {
         return 2;
     }
     cadence::GameOptions options;  // no data directory: the table never touches a player's saved keys
+    options.checkedScenes = cadence::ShippedSceneStamps();
     try {
         cadence::GameSetup game(options);
         cmd::FillNothing(game.ads());

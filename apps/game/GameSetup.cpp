@@ -132,7 +132,7 @@ GameSetup::GameSetup(const GameOptions& options) : options_(options) {
     }
     try {
         eng::RegisterSceneFiles(*engine_, options_.assetsDir / "build.json", options_.assetsDir / "scenes",
-                                GameSceneRules());
+                                GameSceneRules(), options_.checkedScenes);
     } catch (const eng::SceneError& e) {
         throw SetupError(e.what());
     }

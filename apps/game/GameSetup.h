@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -53,6 +54,9 @@ struct GameOptions {
     // owns the directory.
     bool withoutSaving = false;
     uint64_t seed = 1;
+    // Stamps of scenes known to pass the game's scene check (eng::SceneStamp; a driver passes ShippedSceneStamps()):
+    // those are not checked again at start. Empty: every scene is checked.
+    std::span<const std::uint64_t> checkedScenes;
     // Opens the durable side of the saved keys in `dataDir` (whenever the driver sets it, with or without a dataDir);
     // empty: the SQLite file of platform/store (not in the web build, whose driver passes its browser-storage
     // backend here).

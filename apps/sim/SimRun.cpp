@@ -13,6 +13,7 @@
 #include "apps/commands/Session.h"
 #include "apps/commands/Values.h"
 #include "apps/game/GameSetup.h"
+#include "apps/game/ShippedScenes.h"
 #include "platform/adnet/AdSandbox.h"
 #include "platform/store/Store.h"
 
@@ -154,6 +155,7 @@ int Run(int argc, char** argv) {
 
     std::unique_ptr<ScratchDir> scratch;
     cadence::GameOptions options;
+    options.checkedScenes = cadence::ShippedSceneStamps();
     if (flags.dataDir.empty()) {
         scratch = std::make_unique<ScratchDir>();
         options.dataDir = scratch->path;

@@ -1,5 +1,6 @@
 #include "apps/Commands.h"
 #include "apps/game/GameSetup.h"
+#include "apps/game/ShippedScenes.h"
 #include "apps/window/WindowApp.h"
 
 namespace {
@@ -19,6 +20,7 @@ private:
 int RunWindow(int argc, char** argv) {
     return window::RunWindowWith(argc, argv, [](const window::WindowOptions& w) -> std::unique_ptr<window::WindowGame> {
         cadence::GameOptions o;
+        o.checkedScenes = cadence::ShippedSceneStamps();
         // The user's own directory is looked for only when none was given.
         o.dataDir = w.dataDirGiven ? std::filesystem::path(w.dataDir) : cadence::GameOptions::DefaultDataDir();
         if (!w.settings.empty()) o.settingsFile = w.settings;

@@ -1,9 +1,11 @@
 #include "platform/scene/JsonFile.h"
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <system_error>
@@ -35,6 +37,13 @@ struct Open {
     std::vector<std::pair<std::string, std::size_t>> keys;
     bool first = true;  // nothing read inside yet, so no ',' comes before the next entry
 };
+
+// The bytes a string's plain run is made of: not a quote, a backslash, a control byte or part of a non-ASCII character.
+constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int b = 0x20; b < 0x80; ++b) plain[b] = b != '"' && b != '\\';
+    return plain;
+}();
 
 class Reader {
 public:
@@ -70,9 +79,16 @@ private:
     }
 
     void Skip() {
-        while (pos_ < text_.size() &&
-               (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' || text_[pos_] == '\r'))
+        for (;;) {
+            // Indentation is most of a laid-out file: its runs of blanks go eight at a time.
+            constexpr uint64_t kBlanks = 0x2020202020202020ull;
+            uint64_t eight;
+            while (pos_ + 8 <= text_.size() && (std::memcpy(&eight, text_.data() + pos_, 8), eight == kBlanks)) pos_ += 8;
+            if (pos_ >= text_.size()) return;
+            const char c = text_[pos_];
+            if (c != ' ' && c != '\n' && c != '\t' && c != '\r') return;
             ++pos_;
+        }
     }
     bool AtEnd() const { return pos_ >= text_.size(); }
     char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
@@ -134,8 +150,11 @@ private:
 
     void ArrayStep(Open& top) {
         if (ClosedOrNext(top, ']', "',' or ']'")) return;
-        top.value->push_back(Json());
-        Value(top.value->back());
+        auto& items = top.value->get_ref<Json::array_t&>();
+        // Most lists are short (a vector's three numbers, an object's components): one allocation instead of three.
+        if (items.empty()) items.reserve(4);
+        items.emplace_back();
+        Value(items.back());
     }
 
     // Reads a scalar into `out`, or opens a container there to be filled by the loop.
@@ -146,13 +165,14 @@ private:
             if (stack_.size() >= kMaxJsonNesting)
                 Fail("nesting deeper than " + std::to_string(kMaxJsonNesting) + " levels");
             ++pos_;
-            out = c == '{' ? Json::object() : Json::array();
+            out = Json(c == '{' ? Json::value_t::object : Json::value_t::array);
             stack_.push_back({&out, {}, true});
             Skip();
             return;
         }
         if (c == '"') {
-            out = String();
+            out = Json::string_t();
+            String(out.get_ref<Json::string_t&>());
         } else if (c == '-' || (c >= '0' && c <= '9')) {
             out = Number();
         } else if (Word("true")) {
@@ -300,14 +320,19 @@ private:
     }
 
     std::string String() {
-        ++pos_;  // the opening quote
         std::string out;
+        String(out);
+        return out;
+    }
+
+    void String(std::string& out) {
+        ++pos_;  // the opening quote
         for (;;) {
             if (AtEnd()) Fail("unexpected end of the file inside a string");
             const char c = text_[pos_];
             if (c == '"') {
                 ++pos_;
-                return out;
+                return;
             }
             if (static_cast<unsigned char>(c) < 0x20) Fail("a string may not hold " + Shown(c) + " (write it escaped)");
             if (c == '\\') {
@@ -346,11 +371,7 @@ private:
             if (static_cast<unsigned char>(c) < 0x80) {
                 // The plain run up to the next quote, escape, control byte or non-ASCII byte, in one append.
                 std::size_t end = pos_ + 1;
-                while (end < text_.size()) {
-                    const auto u = static_cast<unsigned char>(text_[end]);
-                    if (u == '"' || u == '\\' || u < 0x20 || u >= 0x80) break;
-                    ++end;
-                }
+                while (end < text_.size() && kPlain[static_cast<unsigned char>(text_[end])]) ++end;
                 out.append(text_.data() + pos_, end - pos_);
                 pos_ = end;
                 continue;
@@ -378,15 +399,22 @@ Json ParseJsonText(std::string_view text) {
     }
 }
 
-Json ReadJsonFile(const std::filesystem::path& path) {
+std::string ReadTextFile(const std::filesystem::path& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) throw JsonFileError(path.string(), "is a directory, not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw JsonFileError(path.string(), "cannot be read");
     std::string text;
+    // One allocation for a file of known size; the loop still reads one that is not (a pipe) or that grew.
+    if (const auto size = std::filesystem::file_size(path, ec); !ec) text.reserve(size);
     char chunk[1 << 16];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) throw JsonFileError(path.string(), "cannot be read");
+    return text;
+}
+
+Json ReadJsonFile(const std::filesystem::path& path) {
+    const std::string text = ReadTextFile(path);
     try {
         return ParseJsonText(text);
     } catch (const JsonTextError& e) {

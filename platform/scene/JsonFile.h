@@ -34,6 +34,9 @@ public:
     std::string problem;  // "line 3, column 7: ...", "is a directory, not a file", "cannot be read"
 };
 
+// Reads the file at `path` whole, as bytes. Throws JsonFileError.
+std::string ReadTextFile(const std::filesystem::path& path);
+
 // Reads and parses the file at `path`. Throws JsonFileError.
 Json ReadJsonFile(const std::filesystem::path& path);
 

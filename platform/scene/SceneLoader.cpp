@@ -1,7 +1,9 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 
 #include "platform/scene/JsonFile.h"
@@ -127,7 +129,7 @@ private:
             std::size_t next;
             SceneObject* parent;
             std::string parentPath;
-            std::unordered_set<std::string> names;  // siblings' names so far
+            std::unordered_set<std::string_view> names;  // siblings' names so far (the document holds them)
         };
         std::vector<Level> levels;
         levels.push_back({&top, 0, nullptr, "", {}});
@@ -140,30 +142,32 @@ private:
             const std::size_t i = level.next++;
             const Json& o = (*level.list)[i];
             const std::string& parentPath = level.parentPath;
-            const std::string where = parentPath.empty() ? "objects[" + std::to_string(i) + "]"
-                                                         : parentPath + "/children[" + std::to_string(i) + "]";
-            if (!o.is_object() || !o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty()) {
-                Problem(where, "an object needs a \"name\" (a non-empty string)");
+            const auto nameAt = o.is_object() ? o.find("name") : o.end();
+            if (nameAt == o.end() || !nameAt->is_string() || nameAt->get_ref<const std::string&>().empty()) {
+                Problem(parentPath.empty() ? "objects[" + std::to_string(i) + "]"
+                                           : parentPath + "/children[" + std::to_string(i) + "]",
+                        "an object needs a \"name\" (a non-empty string)");
                 continue;
             }
-            const std::string& name = o["name"].get_ref<const std::string&>();
+            const std::string& name = nameAt->get_ref<const std::string&>();
             std::string path = parentPath.empty() ? name : parentPath + "/" + name;
             if (name.find('/') != std::string::npos) Problem(path, "a name may not contain \"/\"");
             // Siblings of one name would make every path through them ambiguous.
             if (!level.names.insert(name).second)
                 Problem(path, "duplicate name: another child of the same parent is called \"" + name + "\"");
-            SceneObject& obj = CreateObject(o, level.parent, path);
-            if (o.contains("children") && o["children"].is_array())
-                levels.push_back({&o["children"], 0, &obj, std::move(path), {}});  // `level` is not used again
+            SceneObject& obj = CreateObject(o, name, level.parent, path);
+            if (const auto children = o.find("children"); children != o.end() && children->is_array())
+                levels.push_back({&*children, 0, &obj, std::move(path), {}});  // `level` is not used again
         }
     }
 
-    SceneObject& CreateObject(const Json& o, SceneObject* parent, const std::string& path) {
-        SceneObject& obj = scene_.CreateObject(o["name"].get<std::string>(), parent);
-        for (auto& [k, v] : o.items()) {
+    SceneObject& CreateObject(const Json& o, const std::string& name, SceneObject* parent, const std::string& path) {
+        SceneObject& obj = scene_.CreateObject(name, parent);
+        for (auto& [key, v] : o.items()) {
+            const std::string_view k = key;
             if (k == "name" || k == "comment") continue;
             if (k == "tag") {
-                if (v.is_string() && !v.get<std::string>().empty()) obj.setTag(v.get<std::string>());
+                if (v.is_string() && !v.get_ref<const std::string&>().empty()) obj.setTag(v.get_ref<const std::string&>());
                 else Problem(path, "\"tag\" must be a non-empty string, got " + Brief(v));
             } else if (k == "active") {
                 if (v.is_boolean()) obj.SetShown(v.get<bool>());
@@ -177,7 +181,7 @@ private:
             } else if (k == "children") {
                 if (!v.is_array()) Problem(path, "\"children\" must be a list");
             } else {
-                Problem(path, "unknown key \"" + k + "\" (expected name, tag, active, transform, components, children)");
+                Problem(path, "unknown key \"" + key + "\" (expected name, tag, active, transform, components, children)");
             }
         }
         return obj;
@@ -188,18 +192,19 @@ private:
             Problem(path, "\"transform\" must be an object with position, rotation and scale");
             return;
         }
-        for (auto& [k, v] : t.items()) {
+        for (auto& [key, v] : t.items()) {
+            const std::string_view k = key;
             Vec3 value;
             try {
                 VecFromJson<3>(v, &value.x);
             } catch (const FieldError& e) {
-                Problem(path, "transform " + k + ": " + e.what());
+                Problem(path, "transform " + key + ": " + e.what());
                 continue;
             }
             if (k == "position") obj.transform.localPosition = value;
             else if (k == "rotation") obj.transform.localRotation = EulerToQuat(value);
             else if (k == "scale") obj.transform.localScale = value;
-            else Problem(path, "unknown transform key \"" + k + "\" (expected position, rotation, scale)");
+            else Problem(path, "unknown transform key \"" + key + "\" (expected position, rotation, scale)");
         }
     }
 
@@ -208,7 +213,7 @@ private:
             Problem(path, "a component needs a \"type\" (a string), got " + Brief(c));
             return;
         }
-        const std::string type = c["type"].get<std::string>();
+        const std::string& type = c["type"].get_ref<const std::string&>();
         const TypeInfo* info = TypeRegistry::Global().Find(type);
         if (!info) {
             Problem(path, "unknown component type \"" + type + "\"");
@@ -219,7 +224,8 @@ private:
             return;
         }
         Component& comp = obj.AttachOfType(*info);
-        for (auto& [k, v] : c.items()) {
+        for (auto& [key, v] : c.items()) {
+            const std::string_view k = key;
             if (k == "type" || k == "comment") continue;
             if (k == "enabled") {
                 if (v.is_boolean()) comp.setEnabled(v.get<bool>());
@@ -228,7 +234,7 @@ private:
                 if (v.is_object()) pending_.push_back({&comp, &v, path});
                 else Problem(path, "component " + type + ": \"settings\" must be an object");
             } else {
-                Problem(path, "component " + type + ": unknown key \"" + k + "\" (expected type, enabled, settings)");
+                Problem(path, "component " + type + ": unknown key \"" + key + "\" (expected type, enabled, settings)");
             }
         }
     }
@@ -337,8 +343,52 @@ struct ScratchBuildDone {};
 
 }  // namespace
 
-SceneFile ReadSceneFile(const std::filesystem::path& path) {
-    return {path.stem().string(), path.string(), ParseJson(path)};
+namespace {
+std::string ReadSceneBytes(const std::filesystem::path& path) {
+    try {
+        return ReadTextFile(path);
+    } catch (const JsonFileError& e) {
+        throw SceneError({{e.path, "", e.problem}});
+    }
+}
+}  // namespace
+
+SceneFile ReadSceneFile(const std::filesystem::path& path) { return ParseSceneFile(path, ReadSceneBytes(path)); }
+
+SceneFile ParseSceneFile(const std::filesystem::path& path, std::string_view bytes) {
+    try {
+        return {path.stem().string(), path.string(), ParseJsonText(bytes)};
+    } catch (const JsonTextError& e) {
+        throw SceneError({{path.string(), "", e.what()}});
+    }
+}
+
+uint64_t SceneStamp(std::string_view name, std::string_view bytes) {
+    // Eight bytes a step, each mixed in by multiplication and rotation, then a final avalanche: cheap next to reading
+    // the file, and an edit leaves the result unchanged only by a chance of about one in 2^64.
+    constexpr uint64_t kA = 0x9E3779B97F4A7C15ull, kB = 0xC2B2AE3D27D4EB4Full;
+    const auto rotl = [](uint64_t x, int r) { return (x << r) | (x >> (64 - r)); };
+    uint64_t h = 0x27D4EB2F165667C5ull;
+    const auto mix = [&](std::string_view part) {
+        h ^= part.size() * kB;
+        std::size_t i = 0;
+        for (; i + 8 <= part.size(); i += 8) {
+            uint64_t w;
+            std::memcpy(&w, part.data() + i, 8);
+            h = rotl(h ^ (w * kB), 31) * kA;
+        }
+        uint64_t tail = 0;
+        if (i < part.size()) std::memcpy(&tail, part.data() + i, part.size() - i);
+        h = rotl(h ^ (tail * kB), 31) * kA;
+    };
+    mix(name);
+    mix(bytes);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return h;
 }
 
 std::vector<SceneProblem> BuildSceneObjects(const SceneFile& file, Scene& scene, const SceneRules& rules) {
@@ -396,26 +446,56 @@ std::vector<SceneProblem> CheckSceneRules(const SceneRules& rules) {
     return problems;
 }
 
+namespace {
+
+// A registered scene as the engine builds it: parsed at start when it was checked there, else on its first load.
+class RegisteredScene {
+public:
+    explicit RegisteredScene(SceneFile file) : file_(std::move(file)) {}
+    RegisteredScene(std::filesystem::path path, std::string bytes) : path_(std::move(path)), bytes_(std::move(bytes)) {}
+
+    const SceneFile& File() {
+        if (!file_) {
+            file_ = ParseSceneFile(path_, bytes_);
+            std::string().swap(bytes_);
+        }
+        return *file_;
+    }
+
+private:
+    std::filesystem::path path_;
+    std::string bytes_;
+    std::optional<SceneFile> file_;
+};
+
+}  // namespace
+
 void RegisterSceneFiles(Engine& engine, const std::filesystem::path& buildList, const std::filesystem::path& sceneDir,
-                        const SceneRules& rules) {
+                        const SceneRules& rules, std::span<const uint64_t> checked) {
     if (auto wrong = CheckSceneRules(rules); !wrong.empty()) throw SceneError(std::move(wrong));
     const std::vector<std::string> names = ReadBuildList(buildList);
-    std::vector<std::shared_ptr<const SceneFile>> files;
+    std::vector<std::pair<std::string, std::shared_ptr<RegisteredScene>>> scenes;
     std::vector<SceneProblem> problems;
     for (const auto& name : names) {
+        const std::filesystem::path path = sceneDir / (name + ".json");
         try {
-            auto file = std::make_shared<const SceneFile>(ReadSceneFile(sceneDir / (name + ".json")));
-            for (auto& p : CheckScene(*file, rules)) problems.push_back(std::move(p));
-            files.push_back(std::move(file));
+            std::string bytes = ReadSceneBytes(path);
+            if (std::find(checked.begin(), checked.end(), SceneStamp(name, bytes)) != checked.end()) {
+                scenes.emplace_back(name, std::make_shared<RegisteredScene>(path, std::move(bytes)));
+                continue;
+            }
+            SceneFile file = ParseSceneFile(path, bytes);
+            for (auto& p : CheckScene(file, rules)) problems.push_back(std::move(p));
+            scenes.emplace_back(name, std::make_shared<RegisteredScene>(std::move(file)));
         } catch (const SceneError& e) {
             for (const auto& p : e.problems()) problems.push_back(p);
         }
     }
     if (!problems.empty()) throw SceneError(std::move(problems));
     auto kept = std::make_shared<const SceneRules>(rules);
-    for (const auto& file : files)
-        engine.RegisterScene(file->name, [file, kept](Scene& s) {
-            auto found = BuildSceneObjects(*file, s, *kept);
+    for (const auto& entry : scenes)
+        engine.RegisterScene(entry.first, [scene = entry.second, kept](Scene& s) {
+            auto found = BuildSceneObjects(scene->File(), s, *kept);
             if (!found.empty()) throw SceneError(std::move(found));
         });
     engine.SetBuildList(names);

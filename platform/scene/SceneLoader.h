@@ -15,9 +15,12 @@
 // order, each to the end, every time: two handlers on one button are two calls in that order.
 // Building runs two passes, objects and components first, then settings, so references may point anywhere.
 // Every problem found is reported, each with the file, the object path and what is wrong.
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -64,6 +67,14 @@ struct SceneFile {
 // Reads and parses a scene file; a syntax error names the line and column.
 SceneFile ReadSceneFile(const std::filesystem::path& path);
 
+// Parses the bytes of the scene file at `path` (named in messages).
+SceneFile ParseSceneFile(const std::filesystem::path& path, std::string_view bytes);
+
+// A hash of a scene's name and the bytes of its file: what decides whether the scene passes CheckScene, beside the
+// rules and the components registered. A build that checked a scene can record its stamp, so that a game built
+// with the same code need not check the same bytes again. Any edit to the file, or another name, changes it.
+uint64_t SceneStamp(std::string_view name, std::string_view bytes);
+
 // Builds the file's objects into `scene` and returns every problem found (the scene is unusable unless empty).
 std::vector<SceneProblem> BuildSceneObjects(const SceneFile& file, Scene& scene, const SceneRules& rules);
 
@@ -78,7 +89,10 @@ std::vector<SceneProblem> CheckSceneRules(const SceneRules& rules);
 
 // Checks the rules, reads the build list and every scene it names from `sceneDir`, checks them all, and registers
 // them with the engine. Throws SceneError listing every problem of every file, before anything is registered.
+// `checked` holds the stamps of scenes known to pass CheckScene with these rules and this build's components: such
+// a scene is only read at start (its bytes are kept, so a later edit of the file changes nothing), and parsed when
+// it is first loaded. Every other scene is checked in full. A scene stays parsed once loaded.
 void RegisterSceneFiles(Engine& engine, const std::filesystem::path& buildList, const std::filesystem::path& sceneDir,
-                        const SceneRules& rules);
+                        const SceneRules& rules, std::span<const uint64_t> checked = {});
 
 }  // namespace eng

@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "apps/game/GameSetup.h"
+#include "apps/game/ShippedScenes.h"
+#include "platform/scene/JsonFile.h"
 #include "platform/store/Store.h"
 
 namespace {
@@ -67,6 +69,30 @@ TEST_F(GameSetupTest, RefusesToStartNamingWhatIsWrong) {
     auto o = Options();
     o.settingsFile = dir / "elsewhere.json";
     EXPECT_NE(StartError(o).find("elsewhere.json: the settings file cannot be read"), std::string::npos);
+}
+
+// The drivers start with the build's stamps of the shipped scenes: a copy of them starts as they do, and an edit
+// of a shipped scene since the build is checked again and stops the game with the usual words.
+TEST_F(GameSetupTest, AShippedSceneEditedSinceTheBuildIsCheckedAgain) {
+    const fs::path shipped = CADENCE_ASSETS_DIR;
+    fs::copy(shipped / "build.json", dir / "build.json", fs::copy_options::overwrite_existing);
+    for (const char* name : {"Menu", "GamePlay", "GamePlay1"})
+        fs::copy(shipped / "scenes" / (std::string(name) + ".json"), dir / "scenes", fs::copy_options::overwrite_existing);
+    auto o = Options();
+    o.checkedScenes = cadence::ShippedSceneStamps();
+    {
+        cadence::GameSetup game(o);
+        game.engine().LoadScene(0);
+        game.engine().Frame();
+        EXPECT_EQ(game.engine().scene().name(), "Menu");
+    }
+    std::string menu = eng::ReadTextFile(dir / "scenes" / "Menu.json");
+    const auto at = menu.find("\"fieldOfView\"");
+    ASSERT_NE(at, std::string::npos);
+    menu.replace(at, 13, "\"fieldOfVew\"");
+    Write("scenes/Menu.json", menu);
+    const std::string e = StartError(o);
+    EXPECT_NE(e.find("Menu.json: Main Camera: component Camera has no field \"fieldOfVew\""), std::string::npos) << e;
 }
 
 TEST_F(GameSetupTest, BadSettingsAreErrorsNamingThePlace) {

@@ -332,3 +332,104 @@ TEST_F(SceneLoaderTest, AMisdeclaredDemandOrAnUnknownRuleComponentIsAnErrorAtSta
 }
 
 }  // namespace
+
+namespace {
+
+std::string RegisteringProblems(eng::Engine& engine, const std::filesystem::path& dir, std::span<const uint64_t> stamps) {
+    try {
+        eng::RegisterSceneFiles(engine, dir / "build.json", dir, {}, stamps);
+        return "";
+    } catch (const eng::SceneError& e) {
+        return e.what();
+    }
+}
+
+// A stamp lets start-up skip the check only for the very name and bytes it was made from; anything else is checked
+// in full and fails with the same words as without stamps.
+TEST_F(SceneLoaderTest, AStampSkipsTheCheckOnlyForTheSameNameAndBytes) {
+    const std::string good = R"({"objects": [{"name": "A", "components": [{"type": "Probe", "settings": {"count": 3}}]}]})";
+    const std::string unknownField = R"({"objects": [{"name": "A", "components": [{"type": "Probe", "settings": {"cout": 3}}]}]})";
+    const std::string broken = "{\"objects\": [\n  {\"name\": \"A\",}\n]}\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        uint64_t stamp;
+        const char* error;  // empty: it registers
+    };
+    const Case cases[] = {
+        {"the stamped bytes", good, eng::SceneStamp("Level", good), ""},
+        {"an edit after the stamp", unknownField, eng::SceneStamp("Level", good), "Level.json: A: component Probe has no field \"cout\""},
+        {"the same bytes under another name", unknownField, eng::SceneStamp("Other", unknownField), "has no field \"cout\""},
+        {"a syntax error after the stamp", broken, eng::SceneStamp("Level", good), "Level.json: line 2, column"},
+    };
+    const auto dir = std::filesystem::temp_directory_path() / "cadence_scene_stamps";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "build.json") << R"({"scenes": ["Level"]})";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(dir / "Level.json", std::ios::trunc) << c.text;
+        eng::Engine checked, stamped;
+        const std::string unstampedProblems = RegisteringProblems(checked, dir, {});
+        const uint64_t stamps[] = {c.stamp};
+        const std::string problems = RegisteringProblems(stamped, dir, stamps);
+        EXPECT_EQ(problems, unstampedProblems);
+        if (*c.error) {
+            EXPECT_NE(problems.find(c.error), std::string::npos) << problems;
+            EXPECT_TRUE(stamped.buildList().empty());
+            continue;
+        }
+        ASSERT_EQ(problems, "");
+        stamped.LoadScene("Level");
+        ASSERT_NE(stamped.Find("A"), nullptr);
+        EXPECT_EQ(stamped.Find("A")->Find<Probe>()->count, 3);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// What start-up read is what the game builds: a file changed later (by an editor, mid-game) is not picked up half
+// checked. And a stamp that wrongly vouches for a bad scene still cannot build it: the load says what is wrong.
+TEST_F(SceneLoaderTest, AStampedSceneIsBuiltFromTheBytesReadAtStart) {
+    const std::string good = R"({"objects": [{"name": "A"}]})";
+    const std::string bad = R"({"objects": [{"name": "B", "components": [{"type": "Nope"}]}]})";
+    const auto dir = std::filesystem::temp_directory_path() / "cadence_scene_stamped_bytes";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "build.json") << R"({"scenes": ["Level", "Wrong"]})";
+    std::ofstream(dir / "Level.json") << good;
+    std::ofstream(dir / "Wrong.json") << bad;
+    const uint64_t stamps[] = {eng::SceneStamp("Level", good), eng::SceneStamp("Wrong", bad)};
+    eng::RegisterSceneFiles(engine, dir / "build.json", dir, {}, stamps);
+    std::ofstream(dir / "Level.json", std::ios::trunc) << R"({"objects": [{"name": "Edited"}]})";
+    for (int load = 0; load < 2; ++load) {
+        engine.LoadScene("Level");
+        EXPECT_NE(engine.Find("A"), nullptr);
+        EXPECT_EQ(engine.Find("Edited"), nullptr);
+    }
+    try {
+        engine.LoadScene("Wrong");
+        ADD_FAILURE() << "a bad scene was built";
+    } catch (const eng::SceneError& e) {
+        EXPECT_EQ(std::string(e.what()), (dir / "Wrong.json").string() + ": B: unknown component type \"Nope\"");
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SceneStamp, AnyChangeOfTheNameOrTheBytesMovesIt) {
+    struct Pair {
+        std::string_view nameA, bytesA, nameB, bytesB;
+    };
+    using namespace std::string_view_literals;
+    const Pair pairs[] = {
+        {"Menu", "{\"objects\": []}", "Menu", "{\"objects\": [] }"},
+        {"Menu", "{\"objects\": []}", "Meny", "{\"objects\": []}"},
+        {"Menu", "0123456789abcdef", "Menu", "0123456789abcdeF"},  // the last byte of a whole step
+        {"Menu", "ab", "Menu", "ab\0"sv},                             // a trailing NUL is not padding
+        {"Menu", "", "Menu", "\0"sv},
+        {"Me", "nu{}", "Men", "u{}"},                                 // where the name ends counts
+        {"Menu", std::string_view("x", 1), "Menu", std::string_view("xxxxxxxx", 8)},
+    };
+    for (const auto& p : pairs)
+        EXPECT_NE(eng::SceneStamp(p.nameA, p.bytesA), eng::SceneStamp(p.nameB, p.bytesB))
+            << p.nameA << " " << p.bytesA.size() << " / " << p.nameB << " " << p.bytesB.size();
+}
+
+}  // namespace

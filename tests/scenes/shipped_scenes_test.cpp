@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "apps/game/GameSetup.h"
+#include "apps/game/ShippedScenes.h"
 #include "game_state/SharedState.h"
 #include "platform/engine/Engine.h"
+#include "platform/scene/JsonFile.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace {
@@ -22,6 +26,15 @@ TEST(ShippedScenes, PassEveryCheck) {
         for (const auto& p : problems) ADD_FAILURE() << p.Text();
     }
     EXPECT_EQ(eng::ReadBuildList(kAssets / "build.json"), (std::vector<std::string>{"Menu", "GamePlay", "GamePlay1"}));
+}
+
+// The build checked the scenes as they are now, so the drivers start without checking them again.
+TEST(ShippedScenes, TheBuildRecordedTheirStampsAsChecked) {
+    const auto stamps = cadence::ShippedSceneStamps();
+    for (const auto& name : eng::ReadBuildList(kAssets / "build.json")) {
+        const uint64_t stamp = eng::SceneStamp(name, eng::ReadTextFile(kAssets / "scenes" / (name + ".json")));
+        EXPECT_NE(std::find(stamps.begin(), stamps.end(), stamp), stamps.end()) << name;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+// The stamps (eng::SceneStamp) of the shipped scenes that passed the game's check when this program was built. A
+// driver hands them to GameOptions::checkedScenes, so the game does not check the same bytes again at each start.
+// The build makes their definition with cadence_scene_stamps, which it builds from this very code.
+#include <cstdint>
+#include <span>
+
+namespace cadence {
+
+std::span<const std::uint64_t> ShippedSceneStamps();
+
+}  // namespace cadence

@@ -1,0 +1,16 @@
+# -DCADENCE=path -DWORK=dir: a copy of `cadence` in a folder of its own plays headless as it is, and asked for the
+# window says which program it could not start.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(COPY ${CADENCE} DESTINATION ${WORK})
+set(lone ${WORK}/cadence)
+file(WRITE ${WORK}/one.sim "frames 1\nexpect scene Menu\n")
+execute_process(COMMAND ${lone} sim --script ${WORK}/one.sim RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cadence sim without the window program: status ${status}\n--- stdout\n${out}--- stderr\n${err}")
+endif()
+execute_process(COMMAND ${lone} --help RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 1 OR NOT err MATCHES "^cadence: cannot start the window program ${WORK}/cadence-window: ")
+  message(FATAL_ERROR "cadence without the window program: status ${status}\n--- stdout\n${out}--- stderr\n${err}")
+endif()
+file(REMOVE_RECURSE ${WORK})
