@@ -124,13 +124,27 @@ void Collider::Reshape() {
     cached_ = true;
 }
 
+namespace {
+// What Shape() needs of the transform, worked out in place for an object at the root (the usual case) and by the
+// transform's own functions under a parent.
+struct WorldPlace {
+    Quat rotation;
+    Vec3 scale;
+    Vec3 center;
+};
+WorldPlace PlaceOf(const Transform& t, const Vec3& center) {
+    if (t.parent()) return {t.rotation(), t.worldScale(), t.TransformPoint(center)};
+    return {t.localRotation, t.localScale, t.localPosition + t.localRotation * (t.localScale * center)};
+}
+}  // namespace
+
 Collider::WorldShape BoxCollider::Shape() const {
-    const Transform& t = transform();
-    const glm::mat3 r = glm::mat3_cast(t.rotation());
-    const Vec3 scale = glm::abs(t.worldScale());
+    const WorldPlace place = PlaceOf(transform(), center);
+    const glm::mat3 r = glm::mat3_cast(place.rotation);
+    const Vec3 scale = glm::abs(place.scale);
     WorldShape s;
     s.kind = WorldShape::Kind::Box;
-    s.center = t.TransformPoint(center);
+    s.center = place.center;
     s.axes[0] = r[0];
     s.axes[1] = r[1];
     s.axes[2] = r[2];
@@ -140,11 +154,11 @@ Collider::WorldShape BoxCollider::Shape() const {
 }
 
 Collider::WorldShape SphereCollider::Shape() const {
-    const Transform& t = transform();
-    const Vec3 scale = glm::abs(t.worldScale());
+    const WorldPlace place = PlaceOf(transform(), center);
+    const Vec3 scale = glm::abs(place.scale);
     WorldShape s;
     s.kind = WorldShape::Kind::Sphere;
-    s.center = t.TransformPoint(center);
+    s.center = place.center;
     const float r = std::fabs(radius) * std::max({scale.x, scale.y, scale.z});
     s.half = Vec3(r);
     s.axes[0] = {1, 0, 0};
