@@ -2,6 +2,7 @@
 // Small text makers the presentation shares: they write into a caller's buffer, so a frame builds no string.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -35,7 +36,24 @@ inline void FormatSeconds(char* out, std::size_t size, std::string_view prefix, 
         return;
     }
     char* at = std::copy(prefix.begin(), prefix.end(), out);
-    const auto r = std::to_chars(at, out + size - 3, seconds, std::chars_format::fixed, 1);
+    char* const end = out + size - 3;
+    // Whole tenths rounded in doubles, which printf's rounding of the exact value agrees with unless the product
+    // lies within its own rounding error of a half tenth: those few go to the exact conversion.
+    const double tenths = seconds * 10.0;
+    const double whole = std::floor(tenths), rest = tenths - whole;
+    std::to_chars_result r{at, std::errc::value_too_large};
+    if (!std::signbit(seconds) && tenths < 1e9 && std::fabs(rest - 0.5) > 1e-9 * (tenths + 1.0)) {
+        const auto n = static_cast<long long>(rest > 0.5 ? whole + 1.0 : whole);
+        r = std::to_chars(at, end, n / 10);
+        if (r.ec == std::errc() && end - r.ptr >= 2) {
+            *r.ptr++ = '.';
+            *r.ptr++ = static_cast<char>('0' + n % 10);
+        } else {
+            r.ec = std::errc::value_too_large;
+        }
+    } else {
+        r = std::to_chars(at, end, seconds, std::chars_format::fixed, 1);
+    }
     if (r.ec == std::errc()) at = r.ptr;
     *at++ = ' ';
     *at++ = 's';

@@ -31,7 +31,8 @@ void Example::Tick() {
         Log("Right");
     } else {
         CancelCalls("Scoring");
-        Log("Accel" + eng::LogFloat(a));
+        char line[5 + eng::kLogFloatChars] = "Accel";
+        Log({line, 5 + eng::WriteLogFloat(line + 5, a)});
     }
 }
 

@@ -126,8 +126,7 @@ Answer Session::GuiLabels(const Query&) {
 }
 
 Answer Session::LogLines(const Query&) {
-    Answer a{true, "", std::move(log_->lines), {}};
-    log_->lines.clear();
+    Answer a{true, "", log_->Take(), {}};
     a.text = Join(a.lines, "|");
     return a;
 }

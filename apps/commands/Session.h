@@ -142,13 +142,34 @@ private:
     Answer Stats(const Query& q);
 
     // The engine's log lines since the last `log` query. A long run without one keeps only its latest lines.
-    struct LogTail {
-        std::vector<std::string> lines;
+    // The lines end to end in one text, so a line logged every frame costs no allocation of its own.
+    class LogTail {
+    public:
         void Add(std::string_view line) {
             constexpr std::size_t kKeep = 20000;
-            if (lines.size() >= kKeep) lines.erase(lines.begin(), lines.begin() + kKeep / 2);
-            lines.emplace_back(line);
+            if (ends_.size() >= kKeep) {
+                const std::size_t cut = ends_[kKeep / 2 - 1];
+                text_.erase(0, cut);
+                ends_.erase(ends_.begin(), ends_.begin() + kKeep / 2);
+                for (auto& e : ends_) e -= cut;
+            }
+            text_.append(line);
+            ends_.push_back(text_.size());
         }
+        // The lines kept, oldest first; the tail is empty after.
+        std::vector<std::string> Take() {
+            std::vector<std::string> lines;
+            lines.reserve(ends_.size());
+            std::size_t from = 0;
+            for (const std::size_t e : ends_) lines.emplace_back(text_, from, e - from), from = e;
+            text_.clear();
+            ends_.clear();
+            return lines;
+        }
+
+    private:
+        std::string text_;
+        std::vector<std::size_t> ends_;
     };
     Host& host_;
     std::shared_ptr<LogTail> log_;  // the engine's log sink holds it weakly: the session may end first

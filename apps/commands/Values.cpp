@@ -11,31 +11,29 @@ namespace cmd {
 
 namespace {
 
-std::vector<std::string_view> Words(std::string_view s) {
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && s[i] == ' ') ++i;
-        std::size_t j = i;
-        while (j < s.size() && s[j] != ' ') ++j;
-        if (j > i) out.push_back(s.substr(i, j - i));
-        i = j;
-    }
-    return out;
+// The next blank-separated word of `s` from `at`, moving `at` past it; empty at the end.
+std::string_view NextWord(std::string_view s, std::size_t& at) {
+    while (at < s.size() && s[at] == ' ') ++at;
+    const std::size_t from = at;
+    while (at < s.size() && s[at] != ' ') ++at;
+    return s.substr(from, at - from);
 }
 
 }  // namespace
 
 bool SameAnswer(std::string_view got, std::string_view wanted) {
     if (got == wanted) return true;
-    const auto a = Words(got), b = Words(wanted);
-    if (a.empty() || a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] == b[i]) continue;
-        const auto x = ReadNumber(a[i]), y = ReadNumber(b[i]);
+    // Word by word, numbers within 1e-6 of each other the same; an until line asks this on every frame.
+    std::size_t i = 0, j = 0;
+    bool any = false;
+    for (;;) {
+        const std::string_view a = NextWord(got, i), b = NextWord(wanted, j);
+        if (a.empty() || b.empty()) return a.empty() && b.empty() && any;
+        any = true;
+        if (a == b) continue;
+        const auto x = ReadNumber(a), y = ReadNumber(b);
         if (!x || !y || std::fabs(*x - *y) > 1e-6) return false;
     }
-    return true;
 }
 
 std::string FormatJson(const eng::Json& v) {

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -35,6 +36,33 @@ void BM_PlaceOnPath(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PlaceOnPath)->Arg(8)->Arg(64)->Arg(512);
+
+// The same from one lookup, as an opponent asks when it faces where it stands.
+void BM_PoseAt(benchmark::State& state) {
+    const Path path = MakeLap(static_cast<int>(state.range(0)));
+    float t = 0.f;
+    for (auto _ : state) {
+        t += 0.000731f;
+        if (t > 1.f) t -= 1.f;
+        benchmark::DoNotOptimize(path.PoseAt(t));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PoseAt)->Arg(8)->Arg(64);
+
+// Facing one parameter, standing at another, as the player's rider asks: two lookups.
+void BM_FacingAheadOfThePlace(benchmark::State& state) {
+    const Path path = MakeLap(static_cast<int>(state.range(0)));
+    float t = 0.f;
+    for (auto _ : state) {
+        t += 0.000731f;
+        if (t > 1.f) t -= 1.f;
+        benchmark::DoNotOptimize(path.OrientationAt(std::min(t + 0.002f, 1.f)));
+        benchmark::DoNotOptimize(path.PointAt(t));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FacingAheadOfThePlace)->Arg(8)->Arg(64);
 
 // Building the arc-length table, done once when a scene loads.
 void BM_BuildPath(benchmark::State& state) {

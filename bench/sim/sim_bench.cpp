@@ -3,6 +3,9 @@
 // frame of the shipped race scene, its allocations counted through a replaced operator new.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "apps/balance/BalanceRun.h"
@@ -40,38 +43,52 @@ void BM_QuickRace(benchmark::State& state) { Race(state, {"GamePlay", "QuickRace
 void BM_TwoLapQuickRace(benchmark::State& state) { Race(state, {"GamePlay1", "QuickRace", 0, 2, 0}); }
 void BM_TournamentFinal(benchmark::State& state) { Race(state, {"GamePlay", "Tournament", 5, 1, 4}); }
 
-// A frame of the shipped "GamePlay" scene in a quick race, the player tapping 12 times a second, from past "GO"
-// (the first 7 s are outside the timing, as is the start of a new race when one ends).
-void BM_GamePlayFrame(benchmark::State& state) {
-    cadence::GameSetup& game = Game();
-    cmd::FillNothing(game.ads());
-    eng::Engine& e = game.engine();
-    cmd::HeadlessHost host(e, game.ads());
-    cmd::TapSchedule tapping;
-    auto frame = [&] {
-        if (tapping.Due()) host.Tap();
-        host.RunFrame();
-    };
-    auto startRace = [&] {
+// Frames of the shipped "GamePlay" scene in a quick race, the player tapping 12 times a second, from past "GO"
+// (the first 7 s are outside the measure, as is the start of a new race when one ends).
+class RaceFrames {
+public:
+    RaceFrames() : game_(Game()), e_(game_.engine()), host_(e_, game_.ads()) {
+        cmd::FillNothing(game_.ads());
+        StartRace();
+    }
+    // One measured frame; true when it ended the race (the next race is then set up, outside the measure).
+    [[gnu::noinline]] bool Frame() {
+        RunFrame();
+        return GuiControllerState::missionComplete || GuiControllerState::gameOver;
+    }
+    void StartRace() {
         game_state::ResetSharedState();
         LevelSelection_ScriptState::modeSelection = "QuickRace";
         LevelSelection_ScriptState::loadedLevelName = "GamePlay";
-        game.store().SetInt("gesture", 3);
-        game.store().SetInt("tilt", 1);
-        e.LoadScene("GamePlay");
-        tapping.Set(12);
-        for (int i = 0; i < 7 * 30; ++i) frame();
-    };
-    startRace();
+        game_.store().SetInt("gesture", 3);
+        game_.store().SetInt("tilt", 1);
+        e_.LoadScene("GamePlay");
+        tapping_.Set(12);
+        for (int i = 0; i < 7 * 30; ++i) RunFrame();
+    }
+
+private:
+    void RunFrame() {
+        if (tapping_.Due()) host_.Tap();
+        host_.RunFrame();
+    }
+    cadence::GameSetup& game_;
+    eng::Engine& e_;
+    cmd::HeadlessHost host_;
+    cmd::TapSchedule tapping_;
+};
+
+void BM_GamePlayFrame(benchmark::State& state) {
+    RaceFrames race;
     long frames = 0, allocs = 0, races = 1;
     for (auto _ : state) {
         const long before = counted_new::Allocations();
-        frame();
+        const bool ended = race.Frame();
         allocs += counted_new::Allocations() - before;
         ++frames;
-        if (GuiControllerState::missionComplete || GuiControllerState::gameOver) {
+        if (ended) {
             state.PauseTiming();
-            startRace();
+            race.StartRace();
             ++races;
             state.ResumeTiming();
         }
@@ -85,6 +102,30 @@ BENCHMARK(BM_QuickRace)->Arg(0)->Arg(12)->Arg(20)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_TwoLapQuickRace)->Arg(12)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TournamentFinal)->Arg(18)->Unit(benchmark::kMillisecond);
 
+// `bench_sim --frames=N` runs N measured race frames and stops, for instruction counts:
+// valgrind --tool=callgrind --toggle-collect='*RaceFrames::Frame*' bench_sim --frames=N
+// counts only the measured frames (the race set-up and start-up left out); divide by N.
+int RunFrames(long n) {
+    RaceFrames race;
+    long allocs = 0;
+    for (long i = 0; i < n; ++i) {
+        const long before = counted_new::Allocations();
+        const bool ended = race.Frame();
+        allocs += counted_new::Allocations() - before;
+        if (ended) race.StartRace();
+    }
+    std::printf("%ld race frames, %ld allocations\n", n, allocs);
+    return 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--frames=", 9) == 0) return RunFrames(std::atol(argv[i] + 9));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

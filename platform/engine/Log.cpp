@@ -50,19 +50,23 @@ void Log::Clear() {
 
 std::string LogBool(bool b) { return LogBoolWord(b); }
 
-std::string LogFloat(float f) {
-    char buf[32];
+std::size_t WriteLogFloat(char* out, float f) {
 #ifdef __EMSCRIPTEN__
     // emscripten's C++ library has no float to_chars: the fewest significant digits that read back the same.
+    int n = 0;
     for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
-        if (std::strtof(buf, nullptr) == f) break;
+        n = std::snprintf(out, kLogFloatChars, "%.*g", digits, static_cast<double>(f));
+        if (std::strtof(out, nullptr) == f) break;
     }
-    return buf;
+    return static_cast<std::size_t>(n);
 #else
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
-    return std::string(buf, r.ptr);
+    return static_cast<std::size_t>(std::to_chars(out, out + kLogFloatChars, f).ptr - out);
 #endif
+}
+
+std::string LogFloat(float f) {
+    char buf[kLogFloatChars];
+    return std::string(buf, WriteLogFloat(buf, f));
 }
 
 }  // namespace eng

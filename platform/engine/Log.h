@@ -65,5 +65,8 @@ private:
 std::string LogBool(bool b);
 inline const char* LogBoolWord(bool b) { return b ? "True" : "False"; }  // the same, without a string
 std::string LogFloat(float f);
+// LogFloat written into `out`, for a line made without a string: kLogFloatChars always suffice. Returns the length.
+constexpr std::size_t kLogFloatChars = 32;
+std::size_t WriteLogFloat(char* out, float f);
 
 }  // namespace eng

@@ -58,6 +58,7 @@ Path::Path(std::vector<PathNode> nodes, bool closed) : nodes_(std::move(nodes)),
 
     BuildSegments();
     BuildLengthTable();
+    BuildEasing();
 }
 
 std::optional<glm::vec3> Path::NextApart(std::size_t i, int direction) const {
@@ -135,6 +136,24 @@ std::vector<float>::const_iterator Path::UpperBound(float distance) const {
     return std::upper_bound(cumulative_.begin(), cumulative_.end(), distance);
 }
 
+void Path::BuildEasing() {
+    // The curve's speed changes within a table interval, so a straight line from distance to parameter would
+    // make the rider surge and slow at every sample. A cubic that also matches the speed at both ends keeps the
+    // pace even; slopes capped at 3 keep it monotonic even next to a still point.
+    constexpr float step = 1.f / kSamplesPerSegment;
+    easing_.reserve(cumulative_.size() - 1);
+    for (std::size_t sample = 0; sample + 1 < cumulative_.size(); ++sample) {
+        const Segment& segment = segments_[sample / kSamplesPerSegment];
+        const float from = static_cast<float>(sample % kSamplesPerSegment) * step;
+        const float span = cumulative_[sample + 1] - cumulative_[sample];
+        const auto slope = [&](float u) {
+            const float perStep = glm::length(segment.Derivative(u)) * step;
+            return perStep > span / 3.f ? span / perStep : 3.f;
+        };
+        easing_.push_back({slope(from), slope(from + step)});
+    }
+}
+
 Path::Place Path::Locate(float t) const {
     const float total = cumulative_.back();
     const float distance = ClampFraction(t) * total;
@@ -153,15 +172,7 @@ Path::Place Path::Locate(float t) const {
     const std::size_t segment = sample / kSamplesPerSegment;
     constexpr float step = 1.f / kSamplesPerSegment;
     const float from = static_cast<float>(sample % kSamplesPerSegment) * step;
-    // The curve's speed changes within a table interval, so a straight line from distance to parameter
-    // would make the rider surge and slow at every sample. A cubic that also matches the speed at both
-    // ends keeps the pace even; slopes capped at 3 keep it monotonic even next to a still point.
-    const float span = *above - *(above - 1);
-    const auto slope = [&](float u) {
-        const float perStep = glm::length(segments_[segment].Derivative(u)) * step;
-        return perStep > span / 3.f ? span / perStep : 3.f;
-    };
-    const float m0 = slope(from), m1 = slope(from + step);
+    const float m0 = easing_[sample].m0, m1 = easing_[sample].m1;
     const float x = fraction, x2 = x * x, x3 = x2 * x;
     const float eased = (x3 - 2.f * x2 + x) * m0 + (3.f * x2 - 2.f * x3) + (x3 - x2) * m1;
     return {segment, from + eased * step, sample};
@@ -177,6 +188,13 @@ glm::vec3 Path::PositionAt(float t) const {
     if (segments_.empty()) return glm::vec3(0.f);
     const Place place = Locate(t);
     return segments_[place.segment].At(place.u);
+}
+
+Path::Point Path::PointAt(float t) const {
+    if (segments_.empty()) return {glm::vec3(0.f), 0.f};
+    const Place place = Locate(t);
+    const Segment& segment = segments_[place.segment];
+    return {segment.At(place.u), segment.customFrom + (segment.customTo - segment.customFrom) * place.u};
 }
 
 float Path::CustomAt(float t) const {

@@ -41,6 +41,12 @@ public:
         float custom;
     };
     Pose PoseAt(float t) const;
+    // PositionAt and CustomAt of one t, from one lookup.
+    struct Point {
+        glm::vec3 position;
+        float custom;
+    };
+    Point PointAt(float t) const;
     float Length() const { return cumulative_.empty() ? 0.f : cumulative_.back(); }
 
     bool closed() const { return closed_; }
@@ -66,6 +72,7 @@ private:
 
     void BuildSegments();
     void BuildLengthTable();
+    void BuildEasing();
     // The first node from node i in `direction` (+1 or -1) that lies apart from it; none past an open end.
     std::optional<glm::vec3> NextApart(std::size_t i, int direction) const;
     // The neighbour that shapes the curve at node i: NextApart, or past an open end the mirror image.
@@ -81,6 +88,11 @@ private:
     bool closed_ = false;
     std::vector<Segment> segments_;
     std::vector<float> cumulative_;  // arc length at each sample, kSamplesPerSegment per segment, plus the end
+    // Per table interval, the slopes that ease distance into the curve's parameter at its two ends (see Locate).
+    struct Easing {
+        float m0, m1;
+    };
+    std::vector<Easing> easing_;
 };
 
 }  // namespace eng

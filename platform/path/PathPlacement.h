@@ -14,7 +14,8 @@ inline void PlaceOnPath(eng::Transform& t, eng::SplinePath& spline, float p, flo
     }
     t.setRotation(spline.OrientationAt(q));
     const eng::Vec3 right = t.right();
-    t.setPosition(spline.PositionAt(p) - right * (spline.CustomAt(p) * 0.5f));
+    const eng::Path::Point point = spline.PointAt(p);
+    t.setPosition(point.position - right * (point.custom * 0.5f));
 }
 
 // A follower without a path cannot move; says so once, naming the object, instead of failing every step.

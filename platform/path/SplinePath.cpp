@@ -4,23 +4,19 @@
 
 namespace eng {
 
-const Path& SplinePath::path() {
-    if (!built_) {
-        try {
-            path_ = Path(nodes, closed);
-        } catch (const std::invalid_argument& e) {
-            throw std::invalid_argument("path on \"" + object().Path() + "\": " + e.what());
-        }
-        built_ = true;
+const Path& SplinePath::Build() {
+    try {
+        path_ = Path(nodes, closed);
+    } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument("path on \"" + object().Path() + "\": " + e.what());
     }
+    built_ = true;
     return path_;
 }
 
-glm::vec3 SplinePath::ToWorld(const glm::vec3& p) const {
-    return local ? glm::vec3(transform().localToWorld() * glm::vec4(p, 1.f)) : p;
-}
+glm::vec3 SplinePath::LocalToWorld(const glm::vec3& p) const { return glm::vec3(transform().localToWorld() * glm::vec4(p, 1.f)); }
 
-glm::quat SplinePath::ToWorldRotation(const glm::quat& q) const { return local ? transform().rotation() * q : q; }
+glm::quat SplinePath::LocalToWorldRotation(const glm::quat& q) const { return transform().rotation() * q; }
 
 void FieldTraits<PathNode>::FromJson(const Json& j, PathNode& n, const RefResolver& r) {
     if (j.is_array()) {

@@ -15,11 +15,17 @@ public:
     bool local = false;
 
     // The curve; built on first use and after `Rebuild`. Throws std::invalid_argument naming the object for bad nodes.
-    const Path& path();
+    const Path& path() { return built_ ? path_ : Build(); }
     void Rebuild() { built_ = false; }
     glm::vec3 PositionAt(float t) { return ToWorld(path().PositionAt(t)); }
     glm::quat OrientationAt(float t) { return ToWorldRotation(path().OrientationAt(t)); }
     float CustomAt(float t) { return path().CustomAt(t); }
+    // PositionAt and CustomAt at one t, from one lookup.
+    Path::Point PointAt(float t) {
+        Path::Point point = path().PointAt(t);
+        point.position = ToWorld(point.position);
+        return point;
+    }
     // The three above at one t, in the world, from one lookup.
     Path::Pose PoseAt(float t) {
         Path::Pose pose = path().PoseAt(t);
@@ -29,8 +35,11 @@ public:
     }
 
 private:
-    glm::vec3 ToWorld(const glm::vec3& p) const;
-    glm::quat ToWorldRotation(const glm::quat& q) const;
+    const Path& Build();
+    glm::vec3 ToWorld(const glm::vec3& p) const { return local ? LocalToWorld(p) : p; }
+    glm::quat ToWorldRotation(const glm::quat& q) const { return local ? LocalToWorldRotation(q) : q; }
+    glm::vec3 LocalToWorld(const glm::vec3& p) const;
+    glm::quat LocalToWorldRotation(const glm::quat& q) const;
     Path path_;
     bool built_ = false;
 };

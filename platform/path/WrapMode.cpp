@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 namespace eng {
 
@@ -19,25 +18,17 @@ float RepeatUnit(float v) { return Repeat(v, 1.f); }
 float ClampUnit(float v) { return std::clamp(v, 0.f, 1.f); }
 float PingPongUnit(float v) { return 1.f - std::fabs(Repeat(v, 2.f) - 1.f); }
 
-struct WrapRule {
-    int code;
-    float (*apply)(float);
-};
-
-constexpr WrapRule kWrapRules[] = {
-    {kWrapDefault, RepeatUnit},
-    {kWrapOnce, ClampUnit},
-    {kWrapLoop, RepeatUnit},
-    {kWrapPingPong, PingPongUnit},
-    {kWrapClampForever, ClampUnit},
-};
-
 }  // namespace
 
 float WrapValue(float v, int mode) {
-    const auto* rule = std::find_if(std::begin(kWrapRules), std::end(kWrapRules),
-                                    [mode](const WrapRule& r) { return r.code == mode; });
-    return rule == std::end(kWrapRules) ? v : rule->apply(v);
+    switch (mode) {
+        case kWrapDefault:
+        case kWrapLoop: return RepeatUnit(v);
+        case kWrapOnce:
+        case kWrapClampForever: return ClampUnit(v);
+        case kWrapPingPong: return PingPongUnit(v);
+        default: return v;
+    }
 }
 
 }  // namespace eng

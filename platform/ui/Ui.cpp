@@ -13,24 +13,31 @@ float Canvas::ScaleFactor(const Screen& s) const {
     return std::exp2(w + (h - w) * matchWidthOrHeight);
 }
 
-Rect UIRect::ScreenRect() const {
-    const SceneObject* p = object().parent();
-    const Screen& screen = engine().screen();
-    Rect parentRect{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
-    float scale = 1.f;
-    // Walk up to the canvas for the scale; the parent's rect is the box this one is placed in.
-    for (const SceneObject* a = &object(); a; a = a->parent())
-        if (auto* c = a->Find<Canvas>()) {
-            scale = c->ScaleFactor(screen);
-            break;
-        }
-    if (p)
-        if (auto* pr = p->Find<UIRect>()) parentRect = pr->ScreenRect();
+Rect UIRect::PlacedIn(const Rect& parentRect, float scale) const {
     const float x0 = parentRect.x + parentRect.width * anchorMin.x + offsetMin.x * scale;
     const float y0 = parentRect.y + parentRect.height * anchorMin.y + offsetMin.y * scale;
     const float x1 = parentRect.x + parentRect.width * anchorMax.x + offsetMax.x * scale;
     const float y1 = parentRect.y + parentRect.height * anchorMax.y + offsetMax.y * scale;
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect UIRect::ScreenRect() const {
+    // One walk up the tree, then the rects from the top down: each is placed in its parent's rect (the screen's
+    // when the parent has none) at the scale of the nearest canvas at or above it.
+    static std::vector<const SceneObject*> chain;  // kept: a hit test asks for many rects
+    chain.clear();
+    for (const SceneObject* a = &object(); a; a = a->parent()) chain.push_back(a);
+    const Screen& screen = engine().screen();
+    const Rect whole{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    Rect rect = whole;
+    float scale = 1.f;
+    for (std::size_t i = chain.size(); i-- > 0;) {
+        const SceneObject* o = chain[i];
+        if (auto* c = o->Find<Canvas>()) scale = c->ScaleFactor(screen);
+        const UIRect* r = i == 0 ? this : o->Find<UIRect>();
+        rect = r ? r->PlacedIn(rect, scale) : whole;
+    }
+    return rect;
 }
 
 void RunBindings(const Component& from, const std::vector<ButtonBinding>& handlers) {
@@ -85,14 +92,94 @@ void UiSystem::CollectElements(const Scene& s, std::vector<UiElement*>& out) {
     for (auto& [order, root] : canvases) Collect(*root, out);
 }
 
+namespace {
+
+// Every UiElement of the process whose enabledAndShown() holds, in no order. Never freed: elements of an engine
+// that outlives this file's statics still leave it.
+std::vector<UiElement*>& ShownElements() {
+    static auto* const list = new std::vector<UiElement*>();
+    return *list;
+}
+
+// The outermost object at or above `o` with a Canvas: the root a tree walk reaches `o` from; nullptr if none.
+const SceneObject* RootCanvasOf(const SceneObject& o) {
+    const SceneObject* root = nullptr;
+    for (const SceneObject* a = &o; a; a = a->parent())
+        if (a->Find<Canvas>()) root = a;
+    return root;
+}
+
+template <class T, class List>
+std::ptrdiff_t IndexIn(const List& list, const T* item) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (&*list[i] == item) return static_cast<std::ptrdiff_t>(i);
+    return -1;
+}
+
+}  // namespace
+
+UiElement::~UiElement() { LeaveShownList(); }
+
+void UiElement::Enabled() {
+    if (shownSlot_.index != Slot::kNone) return;
+    auto& list = ShownElements();
+    shownSlot_.index = list.size();
+    list.push_back(this);
+}
+
+void UiElement::Disabled() { LeaveShownList(); }
+
+void UiElement::LeaveShownList() {
+    if (shownSlot_.index == Slot::kNone) return;
+    auto& list = ShownElements();
+    UiElement* last = list.back();
+    list[shownSlot_.index] = last;
+    last->shownSlot_.index = shownSlot_.index;
+    list.pop_back();
+    shownSlot_.index = Slot::kNone;
+}
+
+bool UiSystem::DrawnBefore(const UiElement& a, const UiElement& b) {
+    const SceneObject &oa = a.object(), &ob = b.object();
+    const SceneObject *ra = RootCanvasOf(oa), *rb = RootCanvasOf(ob);
+    if (!ra || !rb) return false;
+    if (ra != rb) {
+        // Canvases by their sort order; equal orders keep the scene's order of creation.
+        const int sa = ra->Find<Canvas>()->sortOrder, sb = rb->Find<Canvas>()->sortOrder;
+        if (sa != sb) return sa < sb;
+        return IndexIn(ra->scene().objects(), ra) < IndexIn(ra->scene().objects(), rb);
+    }
+    if (&oa == &ob) return IndexIn(oa.components(), static_cast<const Component*>(&a)) <
+                           IndexIn(oa.components(), static_cast<const Component*>(&b));
+    // One tree, walked parent first, children in their order: compare the two paths below where they part.
+    static std::vector<const SceneObject*> pathA, pathB;
+    pathA.clear();
+    pathB.clear();
+    for (const SceneObject* o = &oa; o != ra; o = o->parent()) pathA.push_back(o);
+    for (const SceneObject* o = &ob; o != ra; o = o->parent()) pathB.push_back(o);
+    auto ia = pathA.rbegin(), ib = pathB.rbegin();
+    const SceneObject* parent = ra;
+    while (ia != pathA.rend() && ib != pathB.rend() && *ia == *ib) parent = *ia++, ++ib;
+    if (ia == pathA.rend()) return true;  // `a` is on an ancestor of `b`'s object
+    if (ib == pathB.rend()) return false;
+    return IndexIn(parent->children(), *ia) < IndexIn(parent->children(), *ib);
+}
+
 UiElement* UiSystem::ElementAt(const Scene& s, Vec2 p) {
-    static std::vector<UiElement*> graphics;  // kept between presses
-    CollectElements(s, graphics);
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-        UiElement* g = *it;
+    static std::vector<UiElement*> under;  // kept between presses
+    under.clear();
+    for (UiElement* g : ShownElements()) {
         if (!g->raycastTarget) continue;
-        auto* r = g->object().Find<UIRect>();
-        if (!r || !r->ScreenRect().Contains(p)) continue;
+        const SceneObject& o = g->object();
+        if (&o.scene() != &s || !o.shownInTree()) continue;
+        auto* r = o.Find<UIRect>();
+        if (!r || !r->ScreenRect().Contains(p) || !RootCanvasOf(o)) continue;
+        // Topmost first: a few elements lie under one point, so an insertion sort.
+        under.push_back(g);
+        for (std::size_t j = under.size() - 1; j > 0 && DrawnBefore(*under[j - 1], *under[j]); --j)
+            std::swap(under[j], under[j - 1]);
+    }
+    for (UiElement* g : under) {
         bool refused = false;
         for (auto& c : g->object().components())
             if (auto* f = dynamic_cast<HitFilter*>(c.get()); f && c->enabledAndShown())

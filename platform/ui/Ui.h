@@ -29,6 +29,8 @@ public:
     Vec2 offsetMin{-50.f};  // from the anchor box's top-left corner
     Vec2 offsetMax{50.f};   // from its bottom-right corner
     Rect ScreenRect() const;  // computed from the nearest Canvas up the tree
+    // This rect placed in `parent` (the parent's screen rect, or the screen's) at a canvas scale.
+    Rect PlacedIn(const Rect& parent, float scale) const;
 };
 
 struct ButtonBinding {
@@ -50,6 +52,24 @@ public:
     bool raycastTarget = true;
     std::vector<ButtonBinding> onPress;
     std::vector<ButtonBinding> onRelease;
+
+    ~UiElement() override;
+    // Keep the list of shown elements the hit test reads: every change of enabledAndShown() passes here.
+    void Enabled() final;
+    void Disabled() final;
+
+private:
+    friend class UiSystem;
+    void LeaveShownList();
+    // The element's place in that list; a copy starts outside it.
+    struct Slot {
+        static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+        std::size_t index = kNone;
+        Slot() = default;
+        Slot(const Slot&) {}
+        Slot& operator=(const Slot&) { return *this; }
+    };
+    Slot shownSlot_;
 };
 
 class Text : public UiElement {
@@ -94,8 +114,11 @@ public:
     static void Install(Engine& e);
     // Every raycast target in drawing order (back to front) that is shown.
     static void CollectElements(const Scene& s, std::vector<UiElement*>& out);
-    // The topmost raycast target that takes a press at `p`, or nullptr.
+    // The topmost raycast target that takes a press at `p`, or nullptr. Reads the kept list of shown elements, not
+    // the tree: only the elements under `p` are put in drawing order, which is read from the tree as it is now.
     static UiElement* ElementAt(const Scene& s, Vec2 p);
+    // Whether `a` is drawn before (under) `b`, as CollectElements orders them; both under a canvas.
+    static bool DrawnBefore(const UiElement& a, const UiElement& b);
     // The button a press at `p` reaches, or nullptr.
     static Button* ButtonAt(const Scene& s, Vec2 p);
     // Runs the press handlers of the element at `p` and clicks its button; true if a button took it.

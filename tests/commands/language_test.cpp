@@ -193,7 +193,8 @@ TEST(Values, NumbersCompareWithinAMillionth) {
         {"1", "1.0000004", true},       {"144.94637", "144.946371", true}, {"0.5", "0.502", false},
         {"45 0 4.35", "45 0 4.3500001", true}, {"45 0 4.35", "45 0", false}, {"Menu", "Menu", true},
         {"Menu", "menu", false},        {"", "", true},                    {"null", "0", false},
-        {"true", "1", false},
+        {"true", "1", false},           {"45  0 ", "45 0", true},           {"45 0 1", "45 0", false},
+        {"  ", "", false},              {"1 x", "1.0000001 x", true},       {"1 x", "1 y", false},
     };
     for (const auto& c : cases) EXPECT_EQ(cmd::SameAnswer(c.got, c.wanted), c.same) << c.got << " / " << c.wanted;
 }

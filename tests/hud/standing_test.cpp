@@ -1,6 +1,7 @@
 // The place the race shows is the player's place in the riders' order round the course, at every moment of a
 // race whose order changes, and it counts only the riders still racing.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <vector>
@@ -99,6 +100,17 @@ TEST(Words, SecondsAsPrintfWritesThem) {
         hud::FormatSeconds(ours, sizeof ours, "Ahead  +", seconds);
         std::snprintf(printed, sizeof printed, "Ahead  +%.1f s", seconds);
         EXPECT_STREQ(ours, printed) << seconds;
+    }
+    // Tenths and half tenths, a step either side of each, and the odd ones: the sign of zero, huge, not a number.
+    std::vector<double> more{-0.0, -0.25, 1e9, 1e15, std::nan("")};
+    for (int k = 0; k < 4000; ++k)
+        for (const double v : {k / 20.0, k * 0.05, k / 10.0 + 0.05})
+            for (const double near : {v, std::nextafter(v, 0.0), std::nextafter(v, 1e30)}) more.push_back(near);
+    for (const double seconds : more) {
+        char ours[32], printed[32];
+        hud::FormatSeconds(ours, sizeof ours, "Behind  -", seconds);
+        std::snprintf(printed, sizeof printed, "Behind  -%.1f s", seconds);
+        ASSERT_STREQ(ours, printed) << seconds;
     }
 }
 

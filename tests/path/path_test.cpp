@@ -236,8 +236,9 @@ TEST(Path, EmptyPathAnswersSafely) {
 
 namespace {
 
-// One lookup for place, facing and custom value answers exactly as the three lookups do.
-TEST(Path, PoseAtAnswersAsTheSeparateQueries) {
+// One lookup for place, facing and custom value (or place and custom value) answers exactly as the separate
+// lookups do.
+TEST(Path, PoseAtAndPointAtAnswerAsTheSeparateQueries) {
     for (const Path& path : {TwistyOpenPath(), ClosedTrack()}) {
         for (int i = -3; i <= 403; ++i) {
             const float t = static_cast<float>(i) / 400.f;
@@ -245,6 +246,9 @@ TEST(Path, PoseAtAnswersAsTheSeparateQueries) {
             EXPECT_EQ(pose.position, path.PositionAt(t)) << t;
             EXPECT_EQ(pose.orientation, path.OrientationAt(t)) << t;
             EXPECT_EQ(pose.custom, path.CustomAt(t)) << t;
+            const Path::Point point = path.PointAt(t);
+            EXPECT_EQ(point.position, pose.position) << t;
+            EXPECT_EQ(point.custom, pose.custom) << t;
         }
     }
 }
