@@ -53,14 +53,18 @@ public:
     std::string savedKey;  // empty: the coin keeps no key
     long entries = 0;
 
+    void Begin() override { key_ = Store::Key(savedKey); }
     void Tick() override {
         transform().Rotate({0, 1, 0}, degreesPerSecond * engine().time().frameStep());
         if (!savedKey.empty()) {
             Store& store = engine().store();
-            store.SetInt(savedKey, store.GetInt(savedKey) + 1);
+            store.SetInt(key_, store.GetInt(key_) + 1);
         }
     }
     void TriggerEntered(Collider&) override { ++entries; }
+
+private:
+    Store::Key key_{std::string()};
 };
 
 class PeerClock : public Component {

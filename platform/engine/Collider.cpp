@@ -1,6 +1,7 @@
 #include "platform/engine/Collider.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -48,35 +49,102 @@ bool SphereBox(const Collider::WorldShape& s, const Collider::WorldShape& b) {
 }
 }  // namespace
 
-Collider::Collider() : id_(g_nextColliderId++) {}
-Collider::Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), center(o.center), id_(g_nextColliderId++) {}
+Collider::Collider(Kind kind) : kind_(kind), id_(g_nextColliderId++) {}
+Collider::Collider(const Collider& o)
+    : Component(o), isTrigger(o.isTrigger), center(o.center), kind_(o.kind_), id_(g_nextColliderId++) {}
 Collider::~Collider() = default;
 
-const Collider::WorldShape& Collider::CurrentShape() {
+namespace {
+// Bit for bit, so a change to -0 or to a NaN still counts as a change; branch-free, since a still collider is
+// compared on every step and nearly always found unchanged.
+bool AllZeroBits(const Vec3& v) {
+    uint64_t xy;
+    uint32_t z;
+    std::memcpy(&xy, &v.x, sizeof xy);
+    std::memcpy(&z, &v.z, sizeof z);
+    return (xy | z) == 0;
+}
+uint64_t Diff(const Vec3& a, const Vec3& b) {
+    uint64_t axy, bxy;
+    uint32_t az, bz;
+    std::memcpy(&axy, &a.x, sizeof axy);
+    std::memcpy(&bxy, &b.x, sizeof bxy);
+    std::memcpy(&az, &a.z, sizeof az);
+    std::memcpy(&bz, &b.z, sizeof bz);
+    return (axy ^ bxy) | (az ^ bz);
+}
+uint64_t Diff(const Quat& a, const Quat& b) {
+    uint64_t a0, a1, b0, b1;
+    std::memcpy(&a0, &a[0], sizeof a0);
+    std::memcpy(&a1, &a[2], sizeof a1);
+    std::memcpy(&b0, &b[0], sizeof b0);
+    std::memcpy(&b1, &b[2], sizeof b1);
+    return (a0 ^ b0) | (a1 ^ b1);
+}
+// A sphere's dimensions are (radius, 0, 0).
+uint64_t DiffRadius(float radius, const Vec3& kept) {
+    return (std::bit_cast<uint32_t>(radius) ^ std::bit_cast<uint32_t>(kept.x)) | std::bit_cast<uint32_t>(kept.y) |
+           std::bit_cast<uint32_t>(kept.z);
+}
+const Quat kNoTurn(1.f, 0.f, 0.f, 0.f);
+}  // namespace
+
+bool Collider::Unchanged() const {
+    const Transform& t = transform();
+    if (!cached_ || t.parent()) return false;
+    // Each part is read where it lies: a Vec3 made here and read back as words would wait for its stores.
+    const bool box = kind_ == Kind::Box;
+    const uint64_t dimensionsDiff =
+        box ? Diff(static_cast<const BoxCollider*>(this)->size, inputs_.dimensions)
+            : DiffRadius(static_cast<const SphereCollider*>(this)->radius, inputs_.dimensions);
+    const uint64_t diff = Diff(t.localPosition, inputs_.position) | Diff(t.localScale, inputs_.scale) |
+                          Diff(center, inputs_.center) | dimensionsDiff | Diff(TurningRotation(), inputs_.rotation) |
+                          static_cast<uint64_t>(isTrigger != keptTrigger_);
+    return diff == 0;
+}
+
+const Quat& Collider::TurningRotation() const {
+    // A sphere at its object's origin turns in place: its object's rotation does not move it (a centre of -0
+    // counts as off the origin, which costs only a needless new shape).
+    return kind_ == Kind::Box || !AllZeroBits(center) ? transform().localRotation : kNoTurn;
+}
+
+void Collider::Reshape() {
+    shape_ = Shape();
     const Transform& t = transform();
     if (t.parent()) {
         // A parent's transform would have to be compared too; children with colliders are rare.
         cached_ = false;
-        shape_ = Shape();
-        return shape_;
+        return;
     }
-    const Inputs now{t.localPosition, t.localScale, center, Dimensions(),
-                     TurnsWithObject() ? t.localRotation : Quat(1.f, 0.f, 0.f, 0.f)};
-    if (!cached_ || std::memcmp(&now, &inputs_, sizeof now) != 0) {
-        shape_ = Shape();
-        inputs_ = now;
-        cached_ = true;
-    }
-    return shape_;
+    const Vec3 dimensions = kind_ == Kind::Box ? static_cast<const BoxCollider*>(this)->size
+                                               : Vec3(static_cast<const SphereCollider*>(this)->radius, 0.f, 0.f);
+    inputs_ = {t.localPosition, t.localScale, center, dimensions, TurningRotation()};
+    keptTrigger_ = isTrigger;
+    cached_ = true;
 }
 
+namespace {
+// What Shape() needs of the transform, worked out in place for an object at the root (the usual case) and by the
+// transform's own functions under a parent.
+struct WorldPlace {
+    Quat rotation;
+    Vec3 scale;
+    Vec3 center;
+};
+WorldPlace PlaceOf(const Transform& t, const Vec3& center) {
+    if (t.parent()) return {t.rotation(), t.worldScale(), t.TransformPoint(center)};
+    return {t.localRotation, t.localScale, t.localPosition + t.localRotation * (t.localScale * center)};
+}
+}  // namespace
+
 Collider::WorldShape BoxCollider::Shape() const {
-    const Transform& t = transform();
-    const glm::mat3 r = glm::mat3_cast(t.rotation());
-    const Vec3 scale = glm::abs(t.worldScale());
+    const WorldPlace place = PlaceOf(transform(), center);
+    const glm::mat3 r = glm::mat3_cast(place.rotation);
+    const Vec3 scale = glm::abs(place.scale);
     WorldShape s;
     s.kind = WorldShape::Kind::Box;
-    s.center = t.TransformPoint(center);
+    s.center = place.center;
     s.axes[0] = r[0];
     s.axes[1] = r[1];
     s.axes[2] = r[2];
@@ -86,11 +154,11 @@ Collider::WorldShape BoxCollider::Shape() const {
 }
 
 Collider::WorldShape SphereCollider::Shape() const {
-    const Transform& t = transform();
-    const Vec3 scale = glm::abs(t.worldScale());
+    const WorldPlace place = PlaceOf(transform(), center);
+    const Vec3 scale = glm::abs(place.scale);
     WorldShape s;
     s.kind = WorldShape::Kind::Sphere;
-    s.center = t.TransformPoint(center);
+    s.center = place.center;
     const float r = std::fabs(radius) * std::max({scale.x, scale.y, scale.z});
     s.half = Vec3(r);
     s.axes[0] = {1, 0, 0};
@@ -113,51 +181,104 @@ bool Overlaps(const Collider::WorldShape& a, const Collider::WorldShape& b) {
     return BoxBox(a, b);
 }
 
+void TriggerWorld::Clear() {
+    previous_.clear();
+    current_.clear();
+    stillSpans_.clear();
+    movers_.clear();
+    step_ += 2;  // no collider counts as seen at the step before the next
+}
+
+void TriggerWorld::SortStills(const std::vector<Collider*>& colliders) {
+    stillSpans_.clear();
+    stillReach_ = 0.f;
+    for (Collider* c : colliders) {
+        if (!StillNow(c)) continue;
+        stillSpans_.push_back({c->shape_.aabbMin.x, c->shape_.aabbMax.x, c});
+        stillReach_ = std::max(stillReach_, c->shape_.aabbMax.x - c->shape_.aabbMin.x);
+    }
+    // A box at a position that is not a number goes last, where no search reaches it, and cannot upset the sort.
+    const auto key = [](const Span& b) { return std::isnan(b.min) ? INFINITY : b.min; };
+    std::sort(stillSpans_.begin(), stillSpans_.end(), [&](const Span& x, const Span& y) { return key(x) < key(y); });
+}
+
+void TriggerWorld::Meet(Collider* x, Collider* y, std::vector<Pair>& entered) {
+    // A trigger reacts to solid bodies only: two triggers never meet (a coin left overlapping the finish line is
+    // not a rider), and two solid bodies have no physics here to meet with.
+    if (x->isTrigger == y->isTrigger) return;
+    const Collider::WorldShape& a = x->shape_;
+    const Collider::WorldShape& b = y->shape_;
+    if (a.aabbMin.y > b.aabbMax.y || b.aabbMin.y > a.aabbMax.y || a.aabbMin.z > b.aabbMax.z || b.aabbMin.z > a.aabbMax.z)
+        return;
+    if (&x->object() == &y->object()) return;
+    if (!Overlaps(a, b)) return;
+    Collider* lo = x->id() < y->id() ? x : y;
+    Collider* hi = lo == x ? y : x;
+    const uint64_t key = (static_cast<uint64_t>(lo->id()) << 32) | hi->id();
+    current_.push_back({key, lo, hi});
+    const auto before = std::lower_bound(previous_.begin(), previous_.end(), key,
+                                         [](const Touch& t, uint64_t k) { return t.key < k; });
+    if (before == previous_.end() || before->key != key) entered.push_back({lo, hi});
+}
+
 void TriggerWorld::Step(const std::vector<Collider*>& colliders, std::vector<Pair>& entered) {
     entered.clear();
-    // The same colliders as last step keep last step's order, which is nearly sorted already: the insertion
-    // sort below then costs a pass, where a full sort of the shapes cost a sort every step.
-    const bool sameSet = colliders.size() == items_.size() &&
-                         std::equal(colliders.begin(), colliders.end(), items_.begin(),
-                                    [](const Collider* c, const Item& item) { return c == item.c; });
-    items_.resize(colliders.size());
-    for (std::size_t i = 0; i < colliders.size(); ++i) items_[i] = {colliders[i], &colliders[i]->CurrentShape()};
-    if (!sameSet) {
-        order_.resize(items_.size());
-        for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint32_t>(i);
-    }
-    // Sweep along x: only shapes whose x-extents meet are tested.
-    for (std::size_t i = 1; i < order_.size(); ++i) {
-        const uint32_t moving = order_[i];
-        const float key = items_[moving].s->aabbMin.x;
-        std::size_t j = i;
-        for (; j > 0 && items_[order_[j - 1]].s->aabbMin.x > key; --j) order_[j] = order_[j - 1];
-        order_[j] = moving;
-    }
-    current_.clear();
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        const Item& a = items_[order_[i]];
-        for (std::size_t j = i + 1; j < order_.size() && items_[order_[j]].s->aabbMin.x <= a.s->aabbMax.x; ++j) {
-            const Item& b = items_[order_[j]];
-            // A trigger reacts to solid bodies only: two triggers never meet (a coin left overlapping the finish
-            // line is not a rider), and two solid bodies have no physics here to meet with.
-            if (a.c->isTrigger == b.c->isTrigger) continue;
-            if (&a.c->object() == &b.c->object()) continue;
-            if (a.s->aabbMin.y > b.s->aabbMax.y || b.s->aabbMin.y > a.s->aabbMax.y) continue;
-            if (a.s->aabbMin.z > b.s->aabbMax.z || b.s->aabbMin.z > a.s->aabbMax.z) continue;
-            if (!Overlaps(*a.s, *b.s)) continue;
-            const uint32_t lo = std::min(a.c->id(), b.c->id()), hi = std::max(a.c->id(), b.c->id());
-            const uint64_t key = (static_cast<uint64_t>(lo) << 32) | hi;
-            current_.push_back(key);
-            if (!std::binary_search(previous_.begin(), previous_.end(), key)) {
-                // Report in id order so the same scene gives the same order of calls everywhere.
-                entered.push_back(a.c->id() < b.c->id() ? Pair{a.c, b.c} : Pair{b.c, a.c});
-            }
+    ++step_;
+    movers_.clear();
+    // The still set is the same from step to step while nothing starts or stops moving, and is then sorted
+    // once for all: it changed when a collider is still now but was not at the last step, or when one that was
+    // is no longer (the counts then differ).
+    bool stillsChanged = false;
+    std::size_t stills = 0;
+    for (Collider* c : colliders) {
+        if (!c->enabledAndShown()) {
+            c->wasStill_ = false;
+            continue;
         }
+        const bool seenLastStep = c->liveStep_ + 1 == step_;
+        const bool changed = !c->Unchanged();
+        if (changed) c->Reshape();
+        c->moved_ = changed || !seenLastStep;
+        c->liveStep_ = step_;
+        if (c->moved_) {
+            movers_.push_back(c);
+        } else {
+            ++stills;
+            stillsChanged |= !c->wasStill_;
+        }
+        c->wasStill_ = !c->moved_;
     }
-    std::sort(current_.begin(), current_.end());
+    if (stillsChanged || stills != stillSpans_.size()) SortStills(colliders);
+
+    // Two colliders that both stayed as they were still touch exactly when they touched before.
+    current_.clear();
+    for (const Touch& t : previous_)
+        if (StillNow(t.a) && StillNow(t.b)) current_.push_back(t);
+
+    // Each moving collider against the still ones whose x-extents may meet its own.
+    for (Collider* m : movers_) {
+        const float low = m->shape_.aabbMin.x, high = m->shape_.aabbMax.x;
+        auto it = std::lower_bound(stillSpans_.begin(), stillSpans_.end(), low - stillReach_,
+                                   [](const Span& b, float x) { return b.min < x; });
+        for (; it != stillSpans_.end() && it->min <= high; ++it)
+            if (it->max >= low) Meet(m, it->c, entered);
+    }
+    // And the moving ones against each other, swept along x.
+    const auto lowX = [](const Collider* c) { return c->shape_.aabbMin.x; };
+    for (std::size_t i = 1; i < movers_.size(); ++i) {
+        Collider* const held = movers_[i];
+        const float key = lowX(held);
+        std::size_t j = i;
+        for (; j > 0 && lowX(movers_[j - 1]) > key; --j) movers_[j] = movers_[j - 1];
+        movers_[j] = held;
+    }
+    for (std::size_t i = 0; i < movers_.size(); ++i)
+        for (std::size_t j = i + 1; j < movers_.size() && lowX(movers_[j]) <= movers_[i]->shape_.aabbMax.x; ++j)
+            Meet(movers_[i], movers_[j], entered);
+
+    std::sort(current_.begin(), current_.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
     previous_.swap(current_);
-    // Order of calls by pair, not by sweep position.
+    // Order of calls by pair, not by sweep position, so the same scene gives the same order everywhere.
     std::sort(entered.begin(), entered.end(), [](const Pair& x, const Pair& y) {
         return x.a->id() != y.a->id() ? x.a->id() < y.a->id() : x.b->id() < y.b->id();
     });

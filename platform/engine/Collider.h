@@ -11,7 +11,6 @@ namespace eng {
 
 class Collider : public Component {
 public:
-    Collider();
     Collider(const Collider& o);
     ~Collider() override;
     bool isTrigger = false;
@@ -28,71 +27,94 @@ public:
     virtual WorldShape Shape() const = 0;
     // Shape(), worked out again only when what it is made of changed since the last call: most colliders
     // (finish lines, markers, pads, coins) never move, and a step then pays a comparison for each.
-    const WorldShape& CurrentShape();
+    const WorldShape& CurrentShape() {
+        if (!Unchanged()) Reshape();
+        return shape_;
+    }
 
 protected:
-    // The collider's own settings that shape it, besides `center`: a box's size, a sphere's radius in x.
-    virtual Vec3 Dimensions() const = 0;
-    // Whether the object's rotation moves the shape (a sphere at its object's origin turns in place).
-    virtual bool TurnsWithObject() const = 0;
+    using Kind = WorldShape::Kind;
+    explicit Collider(Kind kind);
 
 private:
-    // Everything Shape() reads for a collider on a root object; compared bit for bit.
+    friend class TriggerWorld;
+    // Everything Shape() reads for a collider on a root object, compared bit for bit.
     struct Inputs {
         Vec3 position, scale, center, dimensions;
         Quat rotation;
     };
+    // Whether the kept shape is still the collider's (never, on a child object: a parent's move would have to
+    // be compared too, and children with colliders are rare), and bringing it up to date when it is not.
+    bool Unchanged() const;
+    void Reshape();
+    // The rotation that turns the shape: a sphere at its object's origin has none.
+    const Quat& TurningRotation() const;
+
+    // What a step reads of a still collider lies in as few cache lines as can be: the flags beside the
+    // component's own, then the inputs, and the shape (read only when it changed or something came near) last.
+    Kind kind_;
     uint32_t id_;
     bool cached_ = false;
+    bool keptTrigger_ = false;  // isTrigger when the inputs were kept: it decides what the collider may meet
+    bool moved_ = false;        // in the last trigger step: new to it or changed since the one before
+    bool wasStill_ = false;     // in the last trigger step: seen and not moved
+    uint64_t liveStep_ = 0;     // the last trigger step that saw it
     Inputs inputs_{};
     WorldShape shape_{};
 };
 
 class BoxCollider : public Collider {
 public:
+    BoxCollider() : Collider(Kind::Box) {}
     Vec3 size{1.f};
     WorldShape Shape() const override;
-
-protected:
-    Vec3 Dimensions() const override { return size; }
-    bool TurnsWithObject() const override { return true; }
 };
 
 class SphereCollider : public Collider {
 public:
+    SphereCollider() : Collider(Kind::Sphere) {}
     float radius = 0.5f;
     WorldShape Shape() const override;
-
-protected:
-    Vec3 Dimensions() const override { return Vec3(radius, 0.f, 0.f); }
-    bool TurnsWithObject() const override { return center != Vec3(0.f); }
 };
 
 bool Overlaps(const Collider::WorldShape& a, const Collider::WorldShape& b);
 
-// Finds new overlaps among the colliders it is given. Buffers are kept between steps: no allocation once warm.
+// Finds new overlaps among the colliders it is given. Colliders that did not change since the last step keep
+// their overlaps with each other; only those that moved (or are new to the step) are tested, against the still
+// ones sorted along x once and against each other. Buffers are kept between steps: no allocation once warm.
 class TriggerWorld {
 public:
     struct Pair {
         Collider* a;
         Collider* b;
     };
-    // `colliders`: the enabled colliders on active objects. Fills `entered` with the pairs new since last step.
+    // `colliders`: every collider of the scene, in a lasting order; those not enabled on a shown object take
+    // no part. Fills `entered` with the pairs new since last step, ordered by the ids of their colliders (lower
+    // first within each pair).
     void Step(const std::vector<Collider*>& colliders, std::vector<Pair>& entered);
-    void Clear() {
-        previous_.clear();
-        items_.clear();
-        order_.clear();
-    }
+    // Forgets every overlap; the colliders of the last steps may be gone.
+    void Clear();
 
 private:
-    struct Item {
+    struct Span {  // a still collider's extent along x, kept beside it so the search reads one array
+        float min, max;
         Collider* c;
-        const Collider::WorldShape* s;  // the collider's own, valid through the step
     };
-    std::vector<Item> items_;
-    std::vector<uint32_t> order_;  // items_ by the low x of their boxes
-    std::vector<uint64_t> previous_, current_;
+    struct Touch {
+        uint64_t key;  // the two ids, lower in the high half
+        Collider* a;   // the lower id
+        Collider* b;
+    };
+    bool StillNow(const Collider* c) const { return c->liveStep_ == step_ && !c->moved_; }
+    // `x` and `y` meet along x; records their overlap if they are a trigger and a solid body that touch.
+    void Meet(Collider* x, Collider* y, std::vector<Pair>& entered);
+    void SortStills(const std::vector<Collider*>& colliders);
+
+    uint64_t step_ = 1;
+    std::vector<Span> stillSpans_;  // the colliders still at this step, by the low x of their boxes
+    float stillReach_ = 0.f;           // the widest of them along x
+    std::vector<Collider*> movers_;
+    std::vector<Touch> previous_, current_;
 };
 
 }  // namespace eng

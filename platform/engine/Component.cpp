@@ -30,8 +30,6 @@ void Component::setEnabled(bool e) {
     RefreshEnabledState();
 }
 
-bool Component::enabledAndShown() const { return enabledState_; }
-
 void Component::RefreshEnabledState() {
     const bool want = enabled_ && awoken_ && owner_->live_ && owner_->shownInTree_ && !owner_->destroyed_;
     if (want == enabledState_) return;

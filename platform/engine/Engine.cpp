@@ -25,11 +25,9 @@ Engine::~Engine() {
 
 Engine* Engine::Current() { return g_current; }
 
-Store& Engine::store() {
-    if (!store_) {
-        ownStore_ = std::make_unique<Store>();
-        store_ = ownStore_.get();
-    }
+Store& Engine::OwnStore() {
+    ownStore_ = std::make_unique<Store>();
+    store_ = ownStore_.get();
     return *store_;
 }
 
@@ -288,10 +286,7 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunTriggers() {
-    liveColliders_.clear();
-    for (Collider* c : colliders_)
-        if (c->enabledState_) liveColliders_.push_back(c);
-    triggers_.Step(liveColliders_, entered_);
+    triggers_.Step(colliders_, entered_);
     for (const auto& pair : entered_) {
         for (int side = 0; side < 2; ++side) {
             Collider* self = side == 0 ? pair.a : pair.b;

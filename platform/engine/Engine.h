@@ -87,7 +87,7 @@ public:
     Screen& screen() { return screen_; }
     Platform& platform() { return app_; }
     void SetScreenSize(int w, int h);
-    Store& store();
+    Store& store() { return store_ ? *store_ : OwnStore(); }
     void SetStore(Store* s) { store_ = s; }
     // The game's settings (ids and keys of the ad networks, store links, ...): a JSON document from assets/.
     const Json& settings() const { return settings_; }
@@ -121,6 +121,7 @@ private:
         double dueTick;
     };
 
+    Store& OwnStore();
     void SwitchScene(int buildIndex, const std::string& name);
     void UnloadScene();
     void ComponentBecameActive(Component& c);
@@ -154,7 +155,6 @@ private:
     std::vector<Component*> tickers_, fixedTickers_, guiDrawers_, rectListeners_;
     std::vector<Component*> pendingStart_;
     std::vector<Collider*> colliders_;
-    std::vector<Collider*> liveColliders_;
     std::vector<TriggerWorld::Pair> entered_;
     TriggerWorld triggers_;
     Scheduler scheduler_;

@@ -6,11 +6,11 @@
 
 namespace eng {
 
-SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) { transform.owner_ = this; }
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), engine_(&scene.engine()), name_(std::move(name)) {
+    transform.owner_ = this;
+}
 
 SceneObject::~SceneObject() = default;
-
-Engine& SceneObject::engine() const { return scene_->engine(); }
 
 void SceneObject::setName(std::string n) {
     if (n == name_) return;
@@ -128,6 +128,7 @@ bool SceneObject::CallByName(std::string_view method, const std::string& argumen
 void SceneObject::Adopt(std::unique_ptr<Component> c, const TypeInfo& type) {
     c->owner_ = this;
     c->type_ = &type;
+    c->kinds_ = &type.kinds;
     Component& ref = *c;
     components_.push_back(std::move(c));
     engine().RegisterComponent(ref);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,7 +24,7 @@ enum class Axes { Local, World };
 class Transform {
 public:
     SceneObject* object() const { return owner_; }
-    Transform* parent() const;
+    inline Transform* parent() const;
 
     Vec3 localPosition{0.f};
     Quat localRotation{1.f, 0.f, 0.f, 0.f};
@@ -71,6 +72,12 @@ public:
     bool destroyed() const { return destroyed_; }
 
     Transform transform;
+
+private:
+    friend class Transform;
+    SceneObject* parent_ = nullptr;  // beside the transform: reading a world position reads both
+
+public:
     SceneObject* parent() const { return parent_; }
     const std::vector<SceneObject*>& children() const { return children_; }
     void SetParent(SceneObject* parent);  // keeps local values
@@ -78,7 +85,7 @@ public:
     std::string Path() const;
 
     Scene& scene() const { return *scene_; }
-    Engine& engine() const;
+    Engine& engine() const { return *engine_; }
 
     template <class T>
     T* Find() const {
@@ -118,17 +125,19 @@ private:
     void NotifyTreeChange();
 
     Scene* scene_;
+    Engine* engine_;  // the scene's, kept here since components ask for it every frame
     std::string name_;
     std::string tag_ = "Untagged";
     bool shown_ = true;
     bool shownInTree_ = false;  // set when the object enters the live scene
     bool destroyed_ = false;
     bool live_ = false;  // its scene has finished building it; lifecycle calls apply
-    SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     uint32_t id_ = 0;
 };
+
+inline Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform : nullptr; }
 
 // Scene references the editor may leave empty: showing or hiding an unset one is skipped.
 inline void Show(SceneObject* o, bool shown = true) {
@@ -163,9 +172,11 @@ public:
     template <class T>
     bool Is() const {
         static const int kind = NewKindId();
+        const auto at = static_cast<std::size_t>(kind);
+        if (kinds_ && at < kinds_->size() && (*kinds_)[at] >= 0) return (*kinds_)[at] == 1;
         return IsKind(kind, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
     }
-    bool enabledAndShown() const;
+    bool enabledAndShown() const { return enabledState_; }
     SceneObject& object() const { return *owner_; }
     Transform& transform() const { return owner_->transform; }
     const std::string& name() const { return owner_->name(); }
@@ -192,6 +203,7 @@ private:
     bool IsKind(int kind, bool (*test)(const Component&)) const;
     SceneObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;
+    std::vector<int8_t>* kinds_ = nullptr;  // the type's answers to Is<T>, by kind: -1 not asked yet, 0 no, 1 yes
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

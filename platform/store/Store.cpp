@@ -1,6 +1,7 @@
 #include "platform/store/Store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <exception>
 #include <ctime>
@@ -18,12 +19,14 @@ bool SameValue(const Value& a, const Value& b) {
                                       : std::bit_cast<uint32_t>(a.f) == std::bit_cast<uint32_t>(b.f);
 }
 
+std::atomic<uint64_t> g_nextSerial{1};
+
 }  // namespace
 
-Store::Store() = default;
+Store::Store() : serial_(g_nextSerial++) {}
 
 Store::Store(std::unique_ptr<StoreBackend> backend, Report report)
-    : backend_(std::move(backend)), report_(std::move(report)) {
+    : backend_(std::move(backend)), report_(std::move(report)), serial_(g_nextSerial++) {
     if (!backend_) return;
     auto loaded = backend_->LoadAll();
     values_.reserve(loaded.size());
@@ -75,17 +78,50 @@ void Store::SetFloat(std::string_view key, float v) {
 
 void Store::Set(std::string_view key, Value v) {
     auto it = values_.find(key);
-    if (it == values_.end()) {
-        it = values_.emplace(std::string(key), Slot{v, false}).first;
-    } else {
-        // Several screens write the same value every frame; those writes must not turn into disk writes.
-        if (SameValue(it->second.value, v)) return;
-        it->second.value = v;
+    if (it != values_.end()) return Set(*it, v);
+    it = values_.emplace(std::string(key), Slot{v, true}).first;
+    pending_.push_back(&*it);
+}
+
+void Store::Set(Map::value_type& entry, Value v) {
+    // Several screens write the same value every frame; those writes must not turn into disk writes.
+    if (SameValue(entry.second.value, v)) return;
+    entry.second.value = v;
+    if (!entry.second.pending) {
+        entry.second.pending = true;
+        pending_.push_back(&entry);
     }
-    if (!it->second.pending) {
-        it->second.pending = true;
-        pending_.push_back(&*it);
-    }
+}
+
+Store::Map::value_type* Store::Resolve(const Key& key) const {
+    if (key.store_ == serial_) return key.entry_;
+    auto it = values_.find(std::string_view(key.name_));
+    if (it == values_.end()) return nullptr;  // looked up again next time: a later write may create it
+    key.store_ = serial_;
+    key.entry_ = const_cast<Map::value_type*>(&*it);
+    return key.entry_;
+}
+
+int32_t Store::GetInt(const Key& key, int32_t def) const {
+    const Map::value_type* e = Resolve(key);
+    return e && e->second.value.type == Value::Type::Int ? e->second.value.i : def;
+}
+
+float Store::GetFloat(const Key& key, float def) const {
+    const Map::value_type* e = Resolve(key);
+    return e && e->second.value.type == Value::Type::Float ? e->second.value.f : def;
+}
+
+bool Store::HasKey(const Key& key) const { return Resolve(key) != nullptr; }
+
+void Store::SetInt(const Key& key, int32_t v) {
+    if (Map::value_type* e = Resolve(key)) return Set(*e, Value{Value::Type::Int, v, 0.f});
+    Set(key.name_, Value{Value::Type::Int, v, 0.f});
+}
+
+void Store::SetFloat(const Key& key, float v) {
+    if (Map::value_type* e = Resolve(key)) return Set(*e, Value{Value::Type::Float, 0, v});
+    Set(key.name_, Value{Value::Type::Float, 0, v});
 }
 
 bool Store::TryWrite(bool& busy) {

@@ -72,6 +72,16 @@ public:
     void SetInt(std::string_view key, int32_t v);
     void SetFloat(std::string_view key, float v);
     bool HasKey(std::string_view key) const;
+
+    // The same reads and writes through a Key, which remembers where its value lives in this store, so code
+    // that touches one key every frame pays no hashing after the first use.
+    class Key;
+    int32_t GetInt(const Key& key, int32_t def = 0) const;
+    float GetFloat(const Key& key, float def = 0.f) const;
+    void SetInt(const Key& key, int32_t v);
+    void SetFloat(const Key& key, float v);
+    bool HasKey(const Key& key) const;
+
     // Writes the keys changed since the last commit in one transaction; does nothing when none changed.
     // After a failure, later calls wait a growing number of calls (up to kMaxBackoff) before trying again, so
     // a failing disk costs the frame nothing.
@@ -101,6 +111,9 @@ private:
     using Map = std::unordered_map<std::string, Slot, KeyHash, std::equal_to<>>;
 
     void Set(std::string_view key, StoreBackend::Value v);
+    void Set(Map::value_type& entry, StoreBackend::Value v);
+    // The key's entry in this store, remembered in the key once found; nullptr while the key is absent.
+    Map::value_type* Resolve(const Key& key) const;
     // One write of everything pending; false (and the reason kept) when it failed.
     bool TryWrite(bool& busy);
     const StoreBackend::Value* Find(std::string_view key) const;
@@ -114,6 +127,22 @@ private:
     std::string lastFailure_;
     int backoff_ = 0;     // calls to wait after the next failure
     int skipCalls_ = 0;   // calls left before the next try
+    uint64_t serial_;     // tells this store apart from every other one made in the process, for Key
+};
+
+// A saved key's name, with the place of its value in the last store it was used with. Any number of stores
+// may be used with one key (a store opened again after a reload is another store): the place is looked up
+// again by name whenever the store differs. Entries are never removed, so a place stays valid while its store lives.
+class Store::Key {
+public:
+    explicit Key(std::string name) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+
+private:
+    friend class Store;
+    std::string name_;
+    mutable uint64_t store_ = 0;  // serial of the store `entry_` belongs to; 0: none
+    mutable Store::Map::value_type* entry_ = nullptr;
 };
 
 // The SQLite file <dataDir>/prefs.sqlite3, creating dataDir. The backend owns the directory while it lives:

@@ -211,21 +211,24 @@ TEST_F(Fixture, TriggerEnteredOncePerNewOverlapOnBothSides) {
     EXPECT_EQ(moverHits->seen, (std::vector<std::string>{"gate", "gate"}));
 }
 
+namespace {
+struct EntryCount : Component {
+    int entered = 0;
+    void TriggerEntered(Collider&) override { ++entered; }
+};
+}  // namespace
+
 // Colliders keep their world shape between steps; every change to what shapes it must still be seen.
 TEST_F(Fixture, AStillTriggerFollowsEveryChangeToItsShape) {
-    struct Hits : Component {
-        int entered = 0;
-        void TriggerEntered(Collider&) override { ++entered; }
-    };
     BoxCollider* gate = nullptr;
     SphereCollider* coin = nullptr;
     SceneObject* holder = nullptr;
-    Hits* hits = nullptr;
+    EntryCount* hits = nullptr;
     Load([&](Scene& s) {
         auto& rider = s.CreateObject("rider");
         rider.transform.localPosition = {3, 0, 0};
         rider.Attach<SphereCollider>().radius = 0.25f;
-        hits = &rider.Attach<Hits>();
+        hits = &rider.Attach<EntryCount>();
         auto& g = s.CreateObject("gate");
         gate = &g.Attach<BoxCollider>();
         gate->isTrigger = true;
@@ -275,6 +278,109 @@ TEST_F(Fixture, AStillTriggerFollowsEveryChangeToItsShape) {
         engine.Frame();
         EXPECT_EQ(hits->entered, before + 1);
     }
+}
+
+// Colliders that stay as they were keep their overlaps from step to step without being tested again; each way
+// a pair can stop touching and touch again must still call TriggerEntered anew, and nothing else may.
+TEST_F(Fixture, StillCollidersKeepTheirOverlapUntilOneOfThemChanges) {
+    BoxCollider* gate = nullptr;
+    SphereCollider* rider = nullptr;
+    EntryCount* hits = nullptr;
+    Load([&](Scene& s) {
+        auto& g = s.CreateObject("gate");
+        gate = &g.Attach<BoxCollider>();
+        gate->isTrigger = true;
+        gate->size = {4, 4, 4};
+        hits = &g.Attach<EntryCount>();
+        auto& r = s.CreateObject("rider");
+        r.transform.localPosition = {1, 0, 0};
+        rider = &r.Attach<SphereCollider>();
+    });
+    struct Case {
+        const char* what;
+        std::function<void()> away, back;  // each for one frame; an empty `away` changes nothing
+        int newEntries;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changes", {}, {}, 0},
+        {"the rider moves but stays inside", [&] { rider->transform().localPosition = {1.5f, 0, 0}; },
+         [&] { rider->transform().localPosition = {1, 0, 0}; }, 0},
+        {"the gate turns in place", [&] { gate->transform().localRotation = AngleAxis(10, {0, 1, 0}); },
+         [&] { gate->transform().localRotation = Quat(1, 0, 0, 0); }, 0},
+        {"the rider's collider is switched off and on", [&] { rider->setEnabled(false); }, [&] { rider->setEnabled(true); }, 1},
+        {"the gate's object is hidden and shown", [&] { gate->object().SetShown(false); },
+         [&] { gate->object().SetShown(true); }, 1},
+        {"the rider becomes a trigger and a body again", [&] { rider->isTrigger = true; }, [&] { rider->isTrigger = false; }, 1},
+        {"the gate moves off and back", [&] { gate->transform().localPosition = {20, 0, 0}; },
+         [&] { gate->transform().localPosition = {0, 0, 0}; }, 1},
+        {"the gate shrinks away and grows back", [&] { gate->size = {0.2f, 0.2f, 0.2f}; }, [&] { gate->size = {4, 4, 4}; }, 1},
+    };
+    engine.Frame();
+    ASSERT_EQ(hits->entered, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = hits->entered;
+        if (c.away) c.away();
+        engine.Frame();
+        if (c.back) c.back();
+        for (int i = 0; i < 3; ++i) engine.Frame();
+        EXPECT_EQ(hits->entered, before + c.newEntries);
+    }
+}
+
+// Entries found in one step are called in the order of the pairs' collider ids (the lower id's side first),
+// whether the pair is moving against still or moving against moving; a still box wider than the others is found
+// from far along x; a destroyed collider leaves the rest working.
+TEST_F(Fixture, EntriesOfOneStepComeInTheOrderOfTheirColliders) {
+    static std::vector<std::string>* log = nullptr;
+    struct Hits : Component {
+        void TriggerEntered(Collider& other) override { log->push_back(name() + "<" + other.object().name()); }
+    };
+    std::vector<std::string> seen;
+    log = &seen;
+    std::vector<SceneObject*> riders;
+    SceneObject* runner = nullptr;  // a moving trigger
+    Load([&](Scene& s) {
+        auto gate = [&](const char* name, Vec3 at, Vec3 size) {
+            auto& g = s.CreateObject(name);
+            g.transform.localPosition = at;
+            auto& box = g.Attach<BoxCollider>();
+            box.isTrigger = true;
+            box.size = size;
+            g.Attach<Hits>();
+        };
+        gate("wide", {0, 0, 0}, {200, 2, 2});
+        gate("left", {80, 0, 0}, {2, 2, 2});
+        for (const char* name : {"r1", "r2"}) {
+            auto& r = s.CreateObject(name);
+            r.transform.localPosition = {80, 0, -50};
+            r.Attach<SphereCollider>().radius = 0.5f;
+            r.Attach<Hits>();
+            riders.push_back(&r);
+        }
+        runner = &s.CreateObject("runner");
+        runner->transform.localPosition = {-50, 0, -50};
+        auto& sphere = runner->Attach<SphereCollider>();
+        sphere.isTrigger = true;
+        runner->Attach<Hits>();
+    });
+    for (int i = 0; i < 3; ++i) engine.Frame();
+    EXPECT_TRUE(seen.empty());
+    for (SceneObject* r : riders) r->transform.localPosition = {80, 0, 0};
+    runner->transform.localPosition = {80, 0, 0};
+    engine.Frame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"wide<r1", "r1<wide", "wide<r2", "r2<wide", "left<r1", "r1<left",
+                                              "left<r2", "r2<left", "r1<runner", "runner<r1", "r2<runner",
+                                              "runner<r2"}));
+    seen.clear();
+    engine.Destroy(*riders[0]);
+    for (int i = 0; i < 2; ++i) engine.Frame();
+    riders[1]->transform.localPosition = {80, 0, -50};
+    engine.Frame();
+    riders[1]->transform.localPosition = {-90, 0, 0};  // inside the wide box only, 170 m from its low end
+    engine.Frame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"wide<r2", "r2<wide"}));
+    log = nullptr;
 }
 
 TEST_F(Fixture, EnabledDuringAnotherTickStartsAtTheNextFrame) {

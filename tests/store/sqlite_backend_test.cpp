@@ -139,6 +139,19 @@ TEST_F(SqliteStore, LaterCommitsOverwriteAndChangeTheType) {
     EXPECT_EQ(store->GetFloat("reward"), 0.f);
 }
 
+// A key held by a component across a reload of the saved keys finds its value in the file again.
+TEST_F(SqliteStore, AValueWrittenThroughAKeySurvivesAReopen) {
+    const Store::Key coins("PeerCoin1");
+    {
+        auto store = Open();
+        for (int i = 0; i < 3; ++i) store->SetInt(coins, store->GetInt(coins) + 1);
+        store->Commit();
+    }
+    auto store = Open();
+    EXPECT_EQ(store->GetInt(coins), 3);
+    EXPECT_EQ(store->GetInt("PeerCoin1"), 3);
+}
+
 TEST_F(SqliteStore, CreatesTheDataDirectory) {
     const fs::path nested = dir.path() / "a" / "b" / "cadence";
     OpenSqliteBackend(nested, {});

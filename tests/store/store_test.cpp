@@ -229,11 +229,63 @@ TEST_F(StoreCommit, WithoutAReportAFailedWriteThrowsAndKeepsTheChanges) {
     EXPECT_THAT(log->batches, ElementsAre(ElementsAre("TotalCoins=int:5")));
 }
 
+TEST_F(StoreCommit, WritesThroughAKeyAreSavedLikeAnyOther) {
+    log->initial = {{"TotalCoins", Int(10)}};
+    auto store = Open();
+    const Store::Key coins("TotalCoins"), round("round");
+    store->SetInt(coins, store->GetInt(coins) + 1);
+    store->SetInt(coins, 11);  // the same value again: no second row
+    store->SetInt(round, 1);
+    store->Commit();
+    store->SetInt(coins, 12);
+    store->Commit();
+    EXPECT_THAT(log->batches, ElementsAre(ElementsAre("TotalCoins=int:11", "round=int:1"), ElementsAre("TotalCoins=int:12")));
+}
+
+// The same Key used with a store opened again (the game reloading its saved keys) reads the new store, not the
+// place it found in the old one.
+TEST_F(StoreCommit, AKeyFollowsAStoreOpenedAgain) {
+    const Store::Key coins("TotalCoins");
+    log->initial = {{"TotalCoins", Int(1)}};
+    auto first = Open();
+    EXPECT_EQ(first->GetInt(coins), 1);
+    first->SetInt(coins, 2);
+    first.reset();
+    log->initial = {{"TotalCoins", Int(40)}};
+    auto second = Open();
+    EXPECT_EQ(second->GetInt(coins), 40);
+    second->SetInt(coins, 41);
+    EXPECT_EQ(second->GetInt("TotalCoins"), 41);
+    second->Commit();
+    EXPECT_THAT(log->batches, ElementsAre(ElementsAre("TotalCoins=int:2"), ElementsAre("TotalCoins=int:41")));
+}
+
 TEST_F(StoreCommit, ClosingCommitsWhatIsPending) {
     auto store = Open();
     store->SetInt("missionComplete", 0);
     store.reset();
     EXPECT_THAT(log->batches, ElementsAre(ElementsAre("missionComplete=int:0")));
+}
+
+// A Key is the name with its place remembered: whatever is written one way is read the other, absent keys read
+// as the default until something creates them, and the type rules are the same.
+TEST(StoreMemory, AKeyReadsAndWritesWhatItsNameDoes) {
+    Store store;
+    const Store::Key coins("TotalCoins"), reward("reward");
+    EXPECT_FALSE(store.HasKey(coins));
+    EXPECT_EQ(store.GetInt(coins, 7), 7);
+    store.SetInt("TotalCoins", 5);  // created by name after the key missed it
+    EXPECT_TRUE(store.HasKey(coins));
+    EXPECT_EQ(store.GetInt(coins), 5);
+    store.SetInt(coins, 6);
+    EXPECT_EQ(store.GetInt("TotalCoins"), 6);
+    store.SetFloat(reward, 0.5f);  // created through the key
+    EXPECT_EQ(store.GetFloat("reward"), 0.5f);
+    EXPECT_EQ(store.GetInt(reward, -1), -1);
+    store.SetInt("reward", 2);
+    EXPECT_EQ(store.GetInt(reward), 2);
+    EXPECT_EQ(store.GetFloat(reward), 0.f);
+    EXPECT_THAT(Describe(store.Entries()), ElementsAre("TotalCoins=int:6", "reward=int:2"));
 }
 
 TEST(StoreMemory, CommitWithoutBackendForgetsNothingInMemory) {
