@@ -3,8 +3,20 @@
 // Started with Component::RunSequence, which runs it at once up to its first wait; the engine resumes it
 // on game time and ends it when its object is deactivated or destroyed, or the scene unloads.
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define CADENCE_KEEP_SEQUENCE_FRAMES 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CADENCE_KEEP_SEQUENCE_FRAMES 0
+#endif
+#endif
+#ifndef CADENCE_KEEP_SEQUENCE_FRAMES
+#define CADENCE_KEEP_SEQUENCE_FRAMES 1
+#endif
 
 namespace eng {
 
@@ -12,6 +24,10 @@ class Component;
 
 class Sequence {
 public:
+    // Ended frames are kept for the next sequence of their size; not in the sanitizer builds, which must see a
+    // frame used after its end.
+    static constexpr bool kFramesKept = CADENCE_KEEP_SEQUENCE_FRAMES;
+
     struct promise_type {
         double wakeTick = 0;    // resume once game time reaches this (scaled ticks)
         long wakeFrame = -1;    // or once this frame number is reached (NextFrame)
@@ -22,6 +38,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
+
+        // Frames come from a kept list (Sequence.cpp), so a sequence started again and again allocates once.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

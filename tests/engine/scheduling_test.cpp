@@ -84,6 +84,22 @@ TEST_F(SchedulingTest, UnknownMethodNamesTheComponentAndObject) {
     }
 }
 
+TEST_F(SchedulingTest, AnEndedSequencesFrameServesTheNextOneOfItsSize) {
+    std::vector<std::string> seen;
+    void* ended = nullptr;
+    for (int run = 0; run < 3; ++run) {
+        cw->RunSequence(cw->Steps(&seen));
+        Frames(60);
+        ASSERT_EQ(seen.back(), "end");
+        Sequence::Handle next = cw->Steps(&seen).Release();
+        if (Sequence::kFramesKept && run > 0) {
+            EXPECT_EQ(next.address(), ended);
+        }
+        ended = next.address();
+        next.destroy();
+    }
+}
+
 TEST_F(SchedulingTest, SequenceStandsStillWhilePausedAndResumesOnGameTime) {
     std::vector<std::string> seen;
     cw->RunSequence(cw->Steps(&seen));
