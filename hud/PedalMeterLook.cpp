@@ -31,24 +31,19 @@ void PedalMeterLook::Tick() {
     if (Start_timerState::padle_anim && engine().input().pointerPressed()) pulse_ = pulseSeconds;
     pulse_ = std::max(0.f, pulse_ - engine().time().frameStep());
     const float k = pulseSeconds > 0.f ? pulse_ / pulseSeconds : 0.f;
-    keptFor_.resize(slots.size(), nullptr);
-    images_.resize(slots.size(), nullptr);
-    rects_.resize(slots.size(), nullptr);
+    found_.resize(slots.size());
     for (std::size_t i = 0; i < slots.size(); ++i) {
         if (!slots[i]) continue;
-        if (keptFor_[i] != slots[i]) {
-            keptFor_[i] = slots[i];
-            images_[i] = nullptr;
-            rects_[i] = nullptr;
-        }
-        if (!images_[i]) images_[i] = slots[i]->Find<eng::Image>();
-        if (!rects_[i]) rects_[i] = slots[i]->Find<eng::UIRect>();
-        if (auto* image = images_[i]) {
+        Found& f = found_[i];
+        if (f.slot != slots[i]) f = {slots[i], nullptr, nullptr};
+        if (!f.image) f.image = slots[i]->Find<eng::Image>();
+        if (!f.rect) f.rect = slots[i]->Find<eng::UIRect>();
+        if (auto* image = f.image) {
             const eng::Vec4 c = colours_[i];
             image->color = static_cast<int>(i) < lit ? eng::Vec4(c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, 0.9f) : kDimmed;
         }
         // The pulse grows the bar a little up and down, never sideways into its neighbours.
-        if (auto* r = rects_[i]) {
+        if (auto* r = f.rect) {
             r->offsetMin = offsetMin_[i] - eng::Vec2(0.f, 4.f * k);
             r->offsetMax = offsetMax_[i] + eng::Vec2(0.f, 4.f * k);
         }

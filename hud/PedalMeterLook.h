@@ -21,8 +21,11 @@ private:
     std::vector<eng::Vec2> offsetMin_, offsetMax_;
     // Each slot's image and rect, kept once found: an object's components are only ever added to, so the first
     // of a type stays the first; one not there yet is looked for again on the next frame.
-    std::vector<eng::SceneObject*> keptFor_;
-    std::vector<eng::Image*> images_;
-    std::vector<eng::UIRect*> rects_;
+    struct Found {
+        eng::SceneObject* slot = nullptr;  // what `image` and `rect` were found on
+        eng::Image* image = nullptr;
+        eng::UIRect* rect = nullptr;
+    };
+    std::vector<Found> found_;
     float pulse_ = 0.f;
 };

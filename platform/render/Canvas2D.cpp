@@ -96,9 +96,9 @@ void Canvas2D::Init(const Font& font) {
     const char* names[kKinds] = {"2D shapes", "2D text", "2D rim"};
     const std::string rimScale = "#define RIM_SCALE " + std::to_string(1.f / kRimOpacity) + "\n";
     for (int k = 0; k < kKinds; ++k) {
-        // The defines go after the first line, which names the version.
+        // The rim's scale goes after the first line, which names the version.
         std::string fragment = fragments[k];
-        fragment.insert(fragment.find('\n') + 1, rimScale);
+        if (k == Rim) fragment.insert(fragment.find('\n') + 1, rimScale);
         programs_[k] = BuildProgram(kVertex, fragment.c_str(), names[k]);
         screenLocs_[k] = glGetUniformLocation(programs_[k], "uScreen");
         glUseProgram(programs_[k]);

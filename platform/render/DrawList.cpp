@@ -241,7 +241,8 @@ void DrawListBuilder::Item(const eng::MeshRenderer& r) {
                                   glm::length(Vec3(item.world[2]))});
     item.tint = Vec4(look.look.color, 1.f) * r.color;
     item.glow = look.look.glow;
-    item.order = glm::length(center - list_.view.position) + model.radius * scale;
+    const float distance = glm::length(center - list_.view.position);
+    item.order = distance + model.radius * scale;
     if (model.model.needs.pedals) {
         // Pedals follow the nearest pedalling clip; without one, the distance the model rode.
         const eng::Animation* anim = NearestAbove<eng::Animation>(obj);
@@ -251,9 +252,8 @@ void DrawListBuilder::Item(const eng::MeshRenderer& r) {
         if (const eng::Animator* animator = NearestAbove<eng::Animator>(obj))
             if (const FlagPose* f = poses_.FlagsOf(*animator)) item.slump = f->slump;
     }
-    if (model.model.needs.fadesNearCamera) item.alpha = NearCameraFade(glm::length(center - list_.view.position));
+    if (model.model.needs.fadesNearCamera) item.alpha = NearCameraFade(distance);
     item.inView = item.alpha > 0.f && list_.view.frustum.Sees(center, model.radius * scale);
-    const float distance = glm::length(center - list_.view.position);
     item.far = model.radius * scale * list_.view.focalPixels < kFarPixels * distance;
     list_.items.push_back(item);
 }

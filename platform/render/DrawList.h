@@ -42,12 +42,12 @@ eng::Vec3 LitColour(eng::Vec3 base, eng::Vec3 normal, float glow);
 // kFadeWhole on, gone within kFadeGone, eased between. A rider passing right under the chase camera fades instead
 // of filling the picture with a cropped body, while the player ahead of it (about 8 m) and the shop's models (over
 // 6 m) stay whole.
-// A model whose bounds' radius spans fewer pixels than this on screen is drawn with its coarser build.
-constexpr float kFarPixels = 100.f;
-
 constexpr float kFadeWhole = 5.f;
 constexpr float kFadeGone = 2.5f;
 float NearCameraFade(float metres);
+
+// A model whose bounds' radius spans fewer pixels than this on screen is drawn with its coarser build.
+constexpr float kFarPixels = 100.f;
 
 // Planes of a view's frustum (inward normals).
 struct Frustum {
