@@ -2,16 +2,25 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace render {
 
 using eng::Vec3;
 using Baked = StillScenery::Vertex;
 
+namespace {
+
+// Chunks along each side of a cell: a cell of 64 m is seen in pieces of 16 m.
+constexpr float kChunksAcross = 8.f;
+
+}  // namespace
+
 Scenery::~Scenery() { Clear(); }
 
 void Scenery::Free(GpuCell& cell) {
     if (cell.vbo) glDeleteBuffers(1, &cell.vbo);
+    if (cell.ibo) glDeleteBuffers(1, &cell.ibo);
     if (cell.vao) glDeleteVertexArrays(1, &cell.vao);
     cell = {};
 }
@@ -33,35 +42,48 @@ void Scenery::Update(std::vector<DrawItem>& items) {
             }
             continue;
         }
-        const auto& vertices = found->second.vertices;
+        // A wide cell's chunks are as much wider as the cell is.
+        const ChunkedCell chunked = ChunkCell(found->second.vertices, (StillScenery::IsWide(key) ? StillScenery::kWideCellSize
+                                                                                                 : StillScenery::kCellSize) /
+                                                                          kChunksAcross);
         GpuCell& cell = gpu_[key];
         if (!cell.vao) {
             glGenVertexArrays(1, &cell.vao);
             glGenBuffers(1, &cell.vbo);
+            glGenBuffers(1, &cell.ibo);
             glBindVertexArray(cell.vao);
             glBindBuffer(GL_ARRAY_BUFFER, cell.vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cell.ibo);
             const auto stride = static_cast<GLsizei>(sizeof(Baked));
             glEnableVertexAttribArray(0);
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Baked, position)));
             glEnableVertexAttribArray(1);
             glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Baked, colour)));
-            glBindVertexArray(0);
         }
+        glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, cell.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Baked)), vertices.data(),
-                     GL_STATIC_DRAW);
-        cell.vertices = static_cast<GLsizei>(vertices.size());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(chunked.vertices.size() * sizeof(Baked)),
+                     chunked.vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cell.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(chunked.indices.size() * sizeof(uint32_t)),
+                     chunked.indices.data(), GL_STATIC_DRAW);
+        cell.chunks = chunked.chunks;
     }
 }
 
 BatchCounts Scenery::Draw(const SceneView& view, const std::function<void()>& afterNearest) {
     visible_.clear();
+    ranges_.clear();
     for (const auto& [key, still] : still_.cells()) {
         if (!view.frustum.SeesBox(still.lo, still.hi)) continue;
+        const GpuCell& cell = gpu_.at(key);
+        const std::size_t first = ranges_.size();
+        VisibleRanges(cell.chunks, view.frustum, ranges_);
+        if (ranges_.size() == first) continue;
         const Vec3 nearest = glm::clamp(view.position, still.lo, still.hi);
         // Fields last, then wide cells, then narrow ones.
         const int rank = StillScenery::IsUnderlay(key) ? 2 : StillScenery::IsWide(key) ? 1 : 0;
-        visible_.push_back({&gpu_.at(key), rank, glm::length(nearest - view.position)});
+        visible_.push_back({&cell, rank, glm::length(nearest - view.position), first, ranges_.size() - first});
     }
     // Near first, so the depth test spares the pixels behind; narrow cells before wide ones, and a field after
     // both, so what lies on a field (a road, its kerbs, a lawn) spares the field's pixels under it.
@@ -71,10 +93,14 @@ BatchCounts Scenery::Draw(const SceneView& view, const std::function<void()>& af
     BatchCounts counts;
     for (const Visible& v : visible_) {
         glBindVertexArray(v.cell->vao);
-        glDrawArrays(GL_TRIANGLES, 0, v.cell->vertices);
-        ++counts.draws;
-        counts.triangles += v.cell->vertices / 3;
-        if (counts.draws == 1 && afterNearest) afterNearest();
+        for (std::size_t i = v.first; i < v.first + v.count; ++i) {
+            const IndexRange& r = ranges_[i];
+            glDrawRangeElements(GL_TRIANGLES, r.lowest, r.highest, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(r.first) * sizeof(uint32_t)));
+            ++counts.draws;
+            counts.triangles += r.count / 3;
+            if (counts.draws == 1 && afterNearest) afterNearest();
+        }
     }
     return counts;
 }

@@ -1,12 +1,14 @@
 #pragma once
-// The still scenery on the GPU: each cell of StillScenery in a vertex buffer of its own, uploaded when the cell is
-// rebuilt, drawn with one call when the view sees its bounds, near cells first, wide ones after and fields last.
+// The still scenery on the GPU: each cell of StillScenery in buffers of its own, uploaded when the cell is rebuilt,
+// split in chunks (SceneryChunks.h) of which only those the view sees are drawn; near cells first, wide ones after
+// and fields last.
 #include <functional>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/render/Gl.h"
 #include "platform/render/ItemBatches.h"
+#include "platform/render/SceneryChunks.h"
 #include "platform/render/StillScenery.h"
 
 namespace render {
@@ -28,19 +30,21 @@ public:
 
 private:
     struct GpuCell {
-        GLuint vao = 0, vbo = 0;
-        GLsizei vertices = 0;
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        std::vector<SceneryChunk> chunks;  // their indices and bounds
     };
     struct Visible {
         const GpuCell* cell;
         int rank;  // drawn in this order: narrow, wide, fields
         float distance;
+        std::size_t first, count;  // its share of ranges_
     };
     static void Free(GpuCell& cell);
 
     StillScenery still_;
     std::unordered_map<StillScenery::CellKey, GpuCell> gpu_;
     std::vector<Visible> visible_;
+    std::vector<IndexRange> ranges_;
 };
 
 }  // namespace render

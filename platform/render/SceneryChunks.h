@@ -1,0 +1,41 @@
+#pragma once
+// A cell of still scenery as the GPU gets it. Its triangles are grouped by square chunks of the ground (by where
+// their middle lies), each chunk with its bounds, so the part of a cell the view cannot see (the stretch of road
+// behind the camera, the far side of a ring of hills) is never sent: a software rasteriser shades every vertex it is
+// given, seen or not. Corners that are the same in every way are one vertex within a chunk, shaded once however
+// many of its triangles share it; a chunk's vertices follow the previous chunk's, so chunks next to each other in
+// the buffer are drawn with one call. No GL here.
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/StillScenery.h"
+
+namespace render {
+
+struct SceneryChunk {
+    uint32_t first = 0, count = 0;        // its indices
+    uint32_t lowest = 0, highest = 0;     // the vertices they name lie within these
+    eng::Vec3 lo{0.f}, hi{0.f};           // bounds of its triangles
+};
+
+struct ChunkedCell {
+    std::vector<StillScenery::Vertex> vertices;
+    std::vector<uint32_t> indices;  // three a triangle, chunk after chunk
+    std::vector<SceneryChunk> chunks;
+};
+
+// Groups a cell's triangles (three vertices each, as StillScenery::Cell holds them) by chunks `chunkSize` metres
+// across, keeping their order within a chunk.
+ChunkedCell ChunkCell(const std::vector<StillScenery::Vertex>& triangles, float chunkSize);
+
+// A run of indices to draw with one call.
+struct IndexRange {
+    uint32_t first = 0, count = 0;
+    uint32_t lowest = 0, highest = 0;
+};
+
+// Appends the chunks (of one cell) the frustum sees, neighbours in the buffer joined into one range.
+void VisibleRanges(const std::vector<SceneryChunk>& chunks, const Frustum& frustum, std::vector<IndexRange>& out);
+
+}  // namespace render
