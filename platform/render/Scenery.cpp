@@ -73,34 +73,31 @@ void Scenery::Update(std::vector<DrawItem>& items) {
 
 BatchCounts Scenery::Draw(const SceneView& view, const std::function<void()>& afterNearest) {
     visible_.clear();
-    ranges_.clear();
     for (const auto& [key, still] : still_.cells()) {
         if (!view.frustum.SeesBox(still.lo, still.hi)) continue;
         const GpuCell& cell = gpu_.at(key);
-        const std::size_t first = ranges_.size();
-        VisibleRanges(cell.chunks, view.frustum, ranges_);
-        if (ranges_.size() == first) continue;
-        const Vec3 nearest = glm::clamp(view.position, still.lo, still.hi);
+        ranges_.clear();
+        VisibleRanges(cell.chunks, view.frustum, view.position, ranges_);
         // Fields last, then wide cells, then narrow ones.
         const int rank = StillScenery::IsUnderlay(key) ? 2 : StillScenery::IsWide(key) ? 1 : 0;
-        visible_.push_back({&cell, rank, glm::length(nearest - view.position), first, ranges_.size() - first});
+        for (const IndexRange& r : ranges_) visible_.push_back({&cell, rank, r});
     }
     // Near first, so the depth test spares the pixels behind; narrow cells before wide ones, and a field after
     // both, so what lies on a field (a road, its kerbs, a lawn) spares the field's pixels under it.
     std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
-        return a.rank != b.rank ? a.rank < b.rank : a.distance < b.distance;
+        return a.rank != b.rank ? a.rank < b.rank : a.range.distance < b.range.distance;
     });
     BatchCounts counts;
+    const GpuCell* bound = nullptr;
     for (const Visible& v : visible_) {
-        glBindVertexArray(v.cell->vao);
-        for (std::size_t i = v.first; i < v.first + v.count; ++i) {
-            const IndexRange& r = ranges_[i];
-            glDrawRangeElements(GL_TRIANGLES, r.lowest, r.highest, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
-                                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(r.first) * sizeof(uint32_t)));
-            ++counts.draws;
-            counts.triangles += r.count / 3;
-            if (counts.draws == 1 && afterNearest) afterNearest();
-        }
+        if (v.cell != bound) glBindVertexArray(v.cell->vao);
+        bound = v.cell;
+        const IndexRange& r = v.range;
+        glDrawRangeElements(GL_TRIANGLES, r.lowest, r.highest, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(r.first) * sizeof(uint32_t)));
+        ++counts.draws;
+        counts.triangles += r.count / 3;
+        if (counts.draws == 1 && afterNearest) afterNearest();
     }
     return counts;
 }

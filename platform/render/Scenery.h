@@ -1,7 +1,7 @@
 #pragma once
 // The still scenery on the GPU: each cell of StillScenery in buffers of its own, uploaded when the cell is rebuilt,
-// split in chunks (SceneryChunks.h) of which only those the view sees are drawn; near cells first, wide ones after
-// and fields last.
+// split in chunks (SceneryChunks.h) of which only those the view sees are drawn: near ones first, wide cells' after
+// and fields' last.
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -36,15 +36,14 @@ private:
     struct Visible {
         const GpuCell* cell;
         int rank;  // drawn in this order: narrow, wide, fields
-        float distance;
-        std::size_t first, count;  // its share of ranges_
+        IndexRange range;
     };
     static void Free(GpuCell& cell);
 
     StillScenery still_;
     std::unordered_map<StillScenery::CellKey, GpuCell> gpu_;
     std::vector<Visible> visible_;
-    std::vector<IndexRange> ranges_;
+    std::vector<IndexRange> ranges_;  // of one cell, while the visible ones are gathered
 };
 
 }  // namespace render

@@ -52,18 +52,22 @@ ChunkedCell ChunkCell(const std::vector<Baked>& triangles, float chunkSize) {
     return out;
 }
 
-void VisibleRanges(const std::vector<SceneryChunk>& chunks, const Frustum& frustum, std::vector<IndexRange>& out) {
+void VisibleRanges(const std::vector<SceneryChunk>& chunks, const Frustum& frustum, Vec3 eye,
+                   std::vector<IndexRange>& out) {
     bool joining = false;
     for (const SceneryChunk& c : chunks) {
         if (!frustum.SeesBox(c.lo, c.hi)) {
             joining = false;
             continue;
         }
+        const float distance = glm::length(glm::clamp(eye, c.lo, c.hi) - eye);
         if (joining) {
-            out.back().count += c.count;
-            out.back().highest = c.highest;
+            IndexRange& r = out.back();
+            r.count += c.count;
+            r.highest = c.highest;
+            r.distance = std::min(r.distance, distance);
         } else {
-            out.push_back({c.first, c.count, c.lowest, c.highest});
+            out.push_back({c.first, c.count, c.lowest, c.highest, distance});
         }
         joining = true;
     }

@@ -33,9 +33,11 @@ ChunkedCell ChunkCell(const std::vector<StillScenery::Vertex>& triangles, float 
 struct IndexRange {
     uint32_t first = 0, count = 0;
     uint32_t lowest = 0, highest = 0;
+    float distance = 0.f;  // from the eye to the nearest of its chunks' bounds (0 inside them)
 };
 
 // Appends the chunks (of one cell) the frustum sees, neighbours in the buffer joined into one range.
-void VisibleRanges(const std::vector<SceneryChunk>& chunks, const Frustum& frustum, std::vector<IndexRange>& out);
+void VisibleRanges(const std::vector<SceneryChunk>& chunks, const Frustum& frustum, eng::Vec3 eye,
+                   std::vector<IndexRange>& out);
 
 }  // namespace render

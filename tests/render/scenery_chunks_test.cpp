@@ -124,7 +124,7 @@ TEST(SceneryChunks, OnlyTheChunksTheViewSeesAreDrawnNeighboursInOneCall) {
     };
     for (const Case& c : cases) {
         std::vector<render::IndexRange> ranges;
-        render::VisibleRanges({Chunk(0, c.lo, c.hi)}, View(), ranges);
+        render::VisibleRanges({Chunk(0, c.lo, c.hi)}, View(), Vec3(0.f), ranges);
         EXPECT_EQ(ranges.size(), c.seen ? 1u : 0u) << c.what;
     }
 
@@ -132,7 +132,7 @@ TEST(SceneryChunks, OnlyTheChunksTheViewSeesAreDrawnNeighboursInOneCall) {
     const std::vector<render::SceneryChunk> row{Chunk(0, cases[0].lo, cases[0].hi), Chunk(1, cases[1].lo, cases[1].hi),
                                                 Chunk(2, cases[3].lo, cases[3].hi), Chunk(3, cases[4].lo, cases[4].hi)};
     std::vector<render::IndexRange> ranges{{99, 3, 0, 2}};  // appended to, never cleared
-    render::VisibleRanges(row, View(), ranges);
+    render::VisibleRanges(row, View(), Vec3(0.f), ranges);
     ASSERT_EQ(ranges.size(), 3u);
     EXPECT_EQ(ranges[1].first, 0u);
     EXPECT_EQ(ranges[1].count, 12u);
@@ -142,6 +142,9 @@ TEST(SceneryChunks, OnlyTheChunksTheViewSeesAreDrawnNeighboursInOneCall) {
     EXPECT_EQ(ranges[2].count, 6u);
     EXPECT_EQ(ranges[2].lowest, 12u);
     EXPECT_EQ(ranges[2].highest, 15u);
+    // How far each range is, for drawing near ones first: the nearer of two joined chunks, none round the camera.
+    EXPECT_FLOAT_EQ(ranges[1].distance, glm::length(Vec3(9.5f, 0, -9)));
+    EXPECT_EQ(ranges[2].distance, 0.f);
 }
 
 }  // namespace
