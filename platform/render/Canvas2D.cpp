@@ -79,6 +79,18 @@ float Bilinear(const std::vector<uint8_t>& atlas, float x, float y) {
     return (top + (bottom - top) * fy) / 255.f;
 }
 
+// Round every glyph's quad, grown by `grow` pixels all round.
+ScreenBox Bounds(const std::vector<GlyphQuad>& glyphs, float grow) {
+    ScreenBox b{1e30f, 1e30f, -1e30f, -1e30f};
+    for (const GlyphQuad& g : glyphs) {
+        b.x0 = std::min(b.x0, g.screen.x - grow);
+        b.y0 = std::min(b.y0, g.screen.y - grow);
+        b.x1 = std::max(b.x1, g.screen.x + g.screen.width + grow);
+        b.y1 = std::max(b.y1, g.screen.y + g.screen.height + grow);
+    }
+    return b;
+}
+
 }  // namespace
 
 Canvas2D::~Canvas2D() {
@@ -148,21 +160,24 @@ void Canvas2D::Init(const Font& font) {
 void Canvas2D::Begin(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
-    vertices_.clear();
-    runs_.clear();
+    for (std::size_t i = 0; i < runs_.size(); ++i) runVertices_[i].clear();
+    runs_.Clear();
+    current_ = nullptr;
 }
 
-void Canvas2D::StartRun(Kind kind) {
-    if (runs_.empty() || runs_.back().kind != kind) runs_.push_back({kind, vertices_.size()});
+void Canvas2D::StartPiece(Kind kind, ScreenBox box) {
+    const std::size_t run = runs_.Place(kind, box);
+    if (run == runVertices_.size()) runVertices_.emplace_back();
+    current_ = &runVertices_[run];
 }
 
 void Canvas2D::Push(float x, float y, float u, float v, eng::Vec4 c, float lx, float ly, float hx, float hy, float r) {
-    vertices_.push_back(Vertex{x, y, u, v, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, lx, ly, hx, hy, r});
+    current_->push_back(Vertex{x, y, u, v, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, lx, ly, hx, hy, r});
 }
 
 void Canvas2D::FillRect(const eng::Rect& r, eng::Vec4 c, float radius) {
     if (r.width <= 0.f || r.height <= 0.f || c.a <= 0.f) return;
-    StartRun(Shapes);
+    StartPiece(Shapes, {r.x, r.y, r.x + r.width, r.y + r.height});
     const float hx = r.width * 0.5f, hy = r.height * 0.5f;
     radius = std::min(radius, std::min(hx, hy));
     const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
@@ -172,7 +187,8 @@ void Canvas2D::FillRect(const eng::Rect& r, eng::Vec4 c, float radius) {
 }
 
 void Canvas2D::FillTriangle(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Vec4 color) {
-    StartRun(Shapes);
+    const eng::Vec2 lo = glm::min(glm::min(a, b), c), hi = glm::max(glm::max(a, b), c);
+    StartPiece(Shapes, {lo.x, lo.y, hi.x, hi.y});
     for (const eng::Vec2& p : {a, b, c}) Push(p.x, p.y, 0, 0, color, 0, 0, 0, 0, 0);
 }
 
@@ -180,7 +196,7 @@ std::size_t Canvas2D::DrawText(std::string_view text, float px, bool bold, const
                                eng::GuiStyle::Align align, bool wrap, eng::Vec4 color) {
     glyphs_.clear();
     font_->Layout(text, px, bold, box, align, wrap, glyphs_);
-    if (!glyphs_.empty()) StartRun(Text);
+    if (!glyphs_.empty()) StartPiece(Text, Bounds(glyphs_, 0.f));
     for (const GlyphQuad& g : glyphs_) {
         const float x0 = g.screen.x, y0 = g.screen.y, x1 = x0 + g.screen.width, y1 = y0 + g.screen.height;
         const float xs[6] = {x0, x1, x1, x0, x1, x0}, ys[6] = {y0, y0, y1, y0, y1, y1};
@@ -255,7 +271,7 @@ void Canvas2D::DrawTextRim(std::string_view text, float px, bool bold, const eng
     if (color.a <= 0.f || o <= 0.f) return;
     glyphs_.clear();
     font_->Layout(text, px, bold, box, align, wrap, glyphs_);
-    if (!glyphs_.empty()) StartRun(Rim);
+    if (!glyphs_.empty()) StartPiece(Rim, Bounds(glyphs_, o));
     constexpr auto kSize = static_cast<float>(kRimAtlasSize);
     for (const GlyphQuad& g : glyphs_) {
         if (g.screen.width <= 0.f || g.screen.height <= 0.f) continue;
@@ -278,6 +294,9 @@ void Canvas2D::DrawTextRim(std::string_view text, float px, bool bold, const eng
 }
 
 void Canvas2D::Flush() {
+    vertices_.clear();
+    for (std::size_t i = 0; i < runs_.size(); ++i)
+        vertices_.insert(vertices_.end(), runVertices_[i].begin(), runVertices_[i].end());
     if (vertices_.empty()) return;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, rimTexture_);
@@ -288,15 +307,20 @@ void Canvas2D::Flush() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
     const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
+    std::size_t first = 0;
     for (std::size_t i = 0; i < runs_.size(); ++i) {
-        const std::size_t end = i + 1 < runs_.size() ? runs_[i + 1].first : vertices_.size();
-        glUseProgram(programs_[runs_[i].kind]);
-        glUniform2f(screenLocs_[runs_[i].kind], w, h);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(runs_[i].first), static_cast<GLsizei>(end - runs_[i].first));
+        const std::size_t count = runVertices_[i].size();
+        if (count == 0) continue;
+        const int kind = runs_.kind(i);
+        glUseProgram(programs_[kind]);
+        glUniform2f(screenLocs_[kind], w, h);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+        first += count;
     }
     glBindVertexArray(0);
-    vertices_.clear();
-    runs_.clear();
+    for (std::size_t i = 0; i < runs_.size(); ++i) runVertices_[i].clear();
+    runs_.Clear();
+    current_ = nullptr;
 }
 
 void Canvas2D::End() {

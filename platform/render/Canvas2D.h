@@ -1,6 +1,6 @@
 #pragma once
 // Screen-space drawing in one vertex buffer a frame: solid and rounded rectangles, triangles, text from the font's
-// atlas and rims round text, drawn in the order they came with a few draw calls. A glyph's rim is worked out once,
+// atlas and rims round text, drawn as if in the order they came, with a few draw calls (PaintRuns.h). A glyph's rim is worked out once,
 // the first time it is drawn at its offset, into an atlas of rims: drawn, it costs one texture read a pixel.
 #include <cstdint>
 #include <string_view>
@@ -9,6 +9,7 @@
 
 #include "platform/render/Font.h"
 #include "platform/render/Gl.h"
+#include "platform/render/PaintRuns.h"
 
 namespace render {
 
@@ -45,10 +46,6 @@ private:
     // Each kind of primitive has a program that does only its own work per pixel (a software rasteriser runs
     // every branch of a shader); a run is the vertices, in the order they came, that one program draws.
     enum Kind { Shapes, Text, Rim, kKinds };
-    struct Run {
-        Kind kind;
-        std::size_t first;
-    };
     // Where a glyph's rim lies in the rim atlas: its texel rect, the glyph's own texels starting `margin` in.
     struct RimSlot {
         int x = 0, y = 0, width = 0, height = 0, marginX = 0, marginY = 0;
@@ -56,14 +53,17 @@ private:
     static constexpr int kRimAtlasSize = 1024;
     const RimSlot& RimOf(const GlyphQuad& g, float offsetX, float offsetY);
     void Push(float x, float y, float u, float v, eng::Vec4 c, float lx, float ly, float hx, float hy, float radius);
-    void StartRun(Kind kind);
+    // Starts a piece of drawing: what is pushed next goes to the run PaintRuns finds for it.
+    void StartPiece(Kind kind, ScreenBox box);
     void Flush();
 
     const Font* font_ = nullptr;
     GLuint programs_[kKinds] = {}, texture_ = 0, rimTexture_ = 0, vao_ = 0, vbo_ = 0;
     GLint screenLocs_[kKinds] = {-1, -1, -1};
-    std::vector<Vertex> vertices_;
-    std::vector<Run> runs_;
+    PaintRuns runs_;
+    std::vector<std::vector<Vertex>> runVertices_;  // by run
+    std::vector<Vertex>* current_ = nullptr;
+    std::vector<Vertex> vertices_;                  // every run's, in order, as uploaded
     std::vector<GlyphQuad> glyphs_;
     std::unordered_map<uint64_t, RimSlot> rims_;  // by glyph and offset
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
