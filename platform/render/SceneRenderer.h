@@ -2,8 +2,9 @@
 // The 3D picture of a scene, lit by one sun and fogged toward the horizon, drawn in passes, in this order:
 //   collect       the scene walked once into a list of items, poses eased (DrawList.h; no GL)
 //   view          the camera shown, its matrices and what it sees (DrawList.h); the frame's uniforms written once
-//   opaque        the still scenery merged by cells of the ground, near first (Scenery.h), handed to the GPU as
-//                 soon as it is queued; then models drawn many at a time, near first (ItemBatches.h)
+//   opaque        the still scenery merged by cells of the ground, the chunks in view near first (Scenery.h),
+//                 handed to the GPU as soon as it is queued; then models drawn many at a time, near first
+//                 (ItemBatches.h)
 //   sky           the gradient and the sun, behind everything: only pixels nothing covers take it, and none of
 //                 it below what the scenery hides all round (SkyPass.h)
 //   shadows       soft discs under the models whose catalogue row asks for one

@@ -1,7 +1,7 @@
 #pragma once
 // What stands still, merged. An item whose model has no moving part, drawn opaque and unchanged (place, colour)
 // for a few draws running, is baked: lit and placed in the world once, on the CPU, its triangles sorted into
-// square cells of the ground by where they lie. Each cell is then drawn with one call and culled by its bounds
+// square cells of the ground by where they lie. Each cell is then drawn by the chunks of it the view sees
 // (Scenery.h), so a road round the whole scene costs only the stretch in view. Triangles as large as half a cell
 // (a field's tiles, far hills) go to cells eight times as wide, so a few of those do not cost a draw per cell. An item that moves, changes or goes
 // is taken out again, and only the cells it touched are rebuilt. What lies under the rest (a field's grass) is left
