@@ -29,9 +29,10 @@ public:
     }
 
 private:
+    Path::Cursor cursor_;
     void Place() {
         Transform& t = transform();
-        const Path::Pose pose = path->PoseAt(progress);
+        const Path::Pose pose = path->PoseAt(progress, cursor_);
         t.setRotation(pose.orientation);
         t.setPosition(pose.position + t.right() * lane);
     }

@@ -4,17 +4,17 @@
 
 // How every path follower of the game puts its object on its path: facing the path at `q`, standing at `p`,
 // pushed sideways by half the path's custom value there. The orientation is set first because the sideways
-// push uses the right axis of that new orientation, not one taken at `p`.
-inline void PlaceOnPath(eng::Transform& t, eng::SplinePath& spline, float p, float q) {
+// push uses the right axis of that new orientation, not one taken at `p`. `cursor` is the follower's own.
+inline void PlaceOnPath(eng::Transform& t, eng::SplinePath& spline, float p, float q, eng::Path::Cursor& cursor) {
     if (p == q) {
-        const eng::Path::Pose pose = spline.PoseAt(p);
+        const eng::Path::Pose pose = spline.PoseAt(p, cursor);
         t.setRotation(pose.orientation);
         t.setPosition(pose.position - t.right() * (pose.custom * 0.5f));
         return;
     }
-    t.setRotation(spline.OrientationAt(q));
+    t.setRotation(spline.OrientationAt(q, cursor));
     const eng::Vec3 right = t.right();
-    const eng::Path::Point point = spline.PointAt(p);
+    const eng::Path::Point point = spline.PointAt(p, cursor);
     t.setPosition(point.position - right * (point.custom * 0.5f));
 }
 
