@@ -6,7 +6,7 @@ namespace eng {
 // scenes store.
 enum WrapModeCode : int { kWrapDefault = 0, kWrapOnce = 1, kWrapLoop = 2, kWrapPingPong = 4, kWrapClampForever = 8 };
 
-// The rows WrapValue answers out of line: repeats of values outside (0, 1), ping-pong and unknown codes.
+// The whole rule, out of line: what WrapValue answers where no shortcut applies.
 float WrapValueRest(float v, int mode);
 
 // Brings v into [0, 1] by the wrap mode `mode` (a stored code). A code no row knows leaves v unchanged,

@@ -145,6 +145,46 @@ TEST_F(AIAnimatorTest, DisabledRiderStaysWhereTheSceneLeftItAndJumpsOnWhenEnable
     ExpectNear(Position(), path->PositionAt(rider->passedTime), 1e-3f);
 }
 
+TEST_F(AIAnimatorTest, FollowsItsPathAtOnceWhenThePathIsBuiltAgain) {
+    BuildOn(true);
+    rider->wrapMode = eng::kWrapLoop;
+    rider->speed = 0.06f;
+    Frames(20);
+    // A wider circle with more nodes: the rider's cursor on the old one's table must not lead it astray.
+    path->nodes.clear();
+    for (int i = 0; i < 40; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 40.f;
+        path->nodes.push_back({{25.f * std::cos(a), 0.f, 25.f * std::sin(a)}, 0.f});
+    }
+    path->Rebuild();
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        ASSERT_EQ(Position(), path->PositionAt(eng::WrapValue(rider->passedTime, eng::kWrapLoop))) << "frame " << i;
+    }
+}
+
+TEST_F(AIAnimatorTest, RidersSharingAPathAreEachPlacedAtTheirOwnProgress) {
+    AIAnimator* second = nullptr;
+    Build([&](eng::Scene& s) {
+        path = &Circle(s);
+        rider = &s.CreateObject("Cycle 2").Attach<AIAnimator>();
+        second = &s.CreateObject("Cycle 3").Attach<AIAnimator>();
+        for (AIAnimator* a : {rider, second}) {
+            a->spline = path;
+            a->wrapMode = eng::kWrapLoop;
+        }
+        rider->speed = 0.006f;
+        second->speed = 0.05f;
+        second->passedTime = 0.5f;
+    });
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        for (AIAnimator* a : {rider, second})
+            ASSERT_EQ(a->transform().position(), path->PositionAt(eng::WrapValue(a->passedTime, eng::kWrapLoop)))
+                << a->object().name() << ", frame " << i;
+    }
+}
+
 TEST_F(AIAnimatorTest, MissingPathIsReportedOnceNamingTheObject) {
     BuildOn(false);
     rider->spline = nullptr;
