@@ -18,13 +18,18 @@ inline void PlaceOnPath(eng::Transform& t, eng::SplinePath& spline, float p, flo
     t.setPosition(point.position - right * (point.custom * 0.5f));
 }
 
+// Out of line, so a follower's step with a path carries nothing of the message.
+[[gnu::cold, gnu::noinline]] inline void ReportNoPath(const eng::Component& follower, const char* type) {
+    follower.Log(std::string(type) + " on \"" + follower.object().Path() + "\": no spline set");
+}
+
 // A follower without a path cannot move; says so once, naming the object, instead of failing every step.
 inline bool HasPath(const eng::Component& follower, const eng::SplinePath* spline, bool& reported,
                     const char* type) {
     if (spline) return true;
     if (!reported) {
         reported = true;
-        follower.Log(std::string(type) + " on \"" + follower.object().Path() + "\": no spline set");
+        ReportNoPath(follower, type);
     }
     return false;
 }
