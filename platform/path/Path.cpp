@@ -140,17 +140,22 @@ void Path::BuildEasing() {
     // The curve's speed changes within a table interval, so a straight line from distance to parameter would
     // make the rider surge and slow at every sample. A cubic that also matches the speed at both ends keeps the
     // pace even; slopes capped at 3 keep it monotonic even next to a still point.
+    // Neighbouring intervals of a segment meet at one parameter, so each speed there is worked out once.
     constexpr float step = 1.f / kSamplesPerSegment;
     easing_.reserve(cumulative_.size() - 1);
+    float startSpeed = 0.f;
     for (std::size_t sample = 0; sample + 1 < cumulative_.size(); ++sample) {
         const Segment& segment = segments_[sample / kSamplesPerSegment];
         const float from = static_cast<float>(sample % kSamplesPerSegment) * step;
+        if (sample % kSamplesPerSegment == 0) startSpeed = glm::length(segment.Derivative(from));
+        const float endSpeed = glm::length(segment.Derivative(from + step));
         const float span = cumulative_[sample + 1] - cumulative_[sample];
-        const auto slope = [&](float u) {
-            const float perStep = glm::length(segment.Derivative(u)) * step;
+        const auto slope = [&](float speed) {
+            const float perStep = speed * step;
             return perStep > span / 3.f ? span / perStep : 3.f;
         };
-        easing_.push_back({slope(from), slope(from + step)});
+        easing_.push_back({slope(startSpeed), slope(endSpeed)});
+        startSpeed = endSpeed;
     }
 }
 
