@@ -34,7 +34,7 @@ private:
         Transform& t = transform();
         const Path::Pose pose = path->PoseAt(progress, cursor_);
         t.setRotation(pose.orientation);
-        t.setPosition(pose.position + t.right() * lane);
+        t.setPosition(pose.position + pose.right * lane);
     }
 };
 

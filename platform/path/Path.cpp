@@ -240,11 +240,12 @@ glm::vec3 Path::TangentAt(float t) const {
     return glm::dot(chord, chord) > 0.f ? glm::normalize(chord) : kForward;
 }
 
-[[gnu::always_inline]] inline glm::quat Path::Facing(const glm::vec3& forward) {
+[[gnu::always_inline]] inline glm::quat Path::Facing(const glm::vec3& forward, glm::vec3* rightSide) {
     glm::vec3 right = glm::cross(glm::vec3(0.f, 1.f, 0.f), forward);
     // Heading straight up or down leaves no horizontal right side: keep the world's +X, made square to forward.
     if (glm::dot(right, right) < 1e-12f) right = glm::vec3(1.f, 0.f, 0.f) - forward * forward.x;
     right = glm::normalize(right);
+    if (rightSide) *rightSide = right;
     const glm::vec3 up = glm::cross(forward, right);
     return glm::normalize(glm::quat_cast(glm::mat3(right, up, forward)));
 }
@@ -265,11 +266,19 @@ Path::Pose Path::PoseAt(float t) const {
 }
 
 Path::Pose Path::PoseAt(float t, Cursor& cursor) const {
-    if (segments_.empty()) return {glm::vec3(0.f), Facing({0.f, 0.f, 1.f}), 0.f};
+    Pose pose;
+    if (segments_.empty()) {
+        pose.position = glm::vec3(0.f);
+        pose.orientation = Facing({0.f, 0.f, 1.f}, &pose.right);
+        pose.custom = 0.f;
+        return pose;
+    }
     const Place place = Locate(t, cursor);
     const Segment& segment = segments_[place.segment];
-    return {segment.At(place.u), Facing(TangentAt(place)),
-            segment.customFrom + (segment.customTo - segment.customFrom) * place.u};
+    pose.position = segment.At(place.u);
+    pose.orientation = Facing(TangentAt(place), &pose.right);
+    pose.custom = segment.customFrom + (segment.customTo - segment.customFrom) * place.u;
+    return pose;
 }
 
 }  // namespace eng

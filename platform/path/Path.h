@@ -38,11 +38,13 @@ public:
     float CustomAt(float t) const;
     // Unit direction of travel.
     glm::vec3 TangentAt(float t) const;
-    // PositionAt, OrientationAt and CustomAt of one t, from one lookup.
+    // PositionAt, OrientationAt and CustomAt of one t, from one lookup, and the orientation's right side (+X)
+    // as the facing works it out, before it is turned into a rotation.
     struct Pose {
         glm::vec3 position;
         glm::quat orientation;
         float custom;
+        glm::vec3 right;
     };
     Pose PoseAt(float t) const;
     Pose PoseAt(float t, Cursor& cursor) const;
@@ -89,7 +91,8 @@ private:
     std::vector<float>::const_iterator UpperBound(float distance) const;
     glm::vec3 SampleAt(std::size_t sample) const;
     glm::vec3 TangentAt(const Place& place) const;
-    static glm::quat Facing(const glm::vec3& forward);
+    // The facing along `forward`; `right`, when given, gets its right side.
+    static glm::quat Facing(const glm::vec3& forward, glm::vec3* right = nullptr);
 
     std::vector<PathNode> nodes_;
     bool closed_ = false;

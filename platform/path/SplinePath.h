@@ -32,7 +32,7 @@ public:
         point.position = ToWorld(point.position);
         return point;
     }
-    // The three above at one t, in the world, from one lookup.
+    // The three above at one t, in the world, from one lookup, with the orientation's right side.
     Path::Pose PoseAt(float t) {
         Path::Cursor cursor;
         return PoseAt(t, cursor);
@@ -41,6 +41,7 @@ public:
         Path::Pose pose = path().PoseAt(t, cursor);
         pose.position = ToWorld(pose.position);
         pose.orientation = ToWorldRotation(pose.orientation);
+        if (local) pose.right = transform().rotation() * pose.right;
         return pose;
     }
 

@@ -252,8 +252,12 @@ TEST(Path, PoseAtAndPointAtAnswerAsTheSeparateQueries) {
             const Path::Point point = path.PointAt(t);
             EXPECT_EQ(point.position, pose.position) << t;
             EXPECT_EQ(point.custom, pose.custom) << t;
+            ExpectNear(pose.right, pose.orientation * kRight, 1e-6f, "right side at t " + std::to_string(t));
         }
     }
+    // Straight up, where the right side is the world's +X made square to the path, not one across it.
+    const Path::Pose up = Path({{{0, 0, 0}}, {{0, 10, 0}}}, false).PoseAt(0.5f);
+    ExpectNear(up.right, up.orientation * kRight, 1e-6f, "right side heading up");
 }
 
 }  // namespace

@@ -123,6 +123,19 @@ TEST_F(AIAnimatorTest, SidewaysOffsetUsesTheRightAxisOfTheNewOrientation) {
     ExpectNear(Position(), path->PositionAt(0.2f) - rightAtQ * 1.f);
 }
 
+TEST_F(AIAnimatorTest, OnATurnedPathOfItsOwnSpaceThePushIsAlongTheRidersRightSide) {
+    BuildOn(true, 2.f);
+    path->local = true;
+    path->transform().setRotation(glm::angleAxis(glm::radians(70.f), eng::Vec3(0.f, 1.f, 0.f)));
+    path->transform().setPosition({100.f, 3.f, -20.f});
+    rider->wrapMode = eng::kWrapLoop;
+    rider->speed = 0.f;
+    rider->passedTime = 0.3f;
+    Frames(1);
+    ExpectNear(rider->transform().forward(), path->OrientationAt(0.3f) * eng::Vec3(0, 0, 1), 1e-5f);
+    ExpectNear(Position(), path->PositionAt(0.3f) - rider->transform().right() * 1.f, 1e-4f);
+}
+
 TEST_F(AIAnimatorTest, PositiveCustomValueStandsToTheLeftOfTheLine) {
     BuildOn(false, 2.f);
     rider->speed = 0.f;
