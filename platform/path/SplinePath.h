@@ -19,10 +19,9 @@ public:
     void Rebuild() { built_ = false; }
     glm::vec3 PositionAt(float t) { return ToWorld(path().PositionAt(t)); }
     glm::quat OrientationAt(float t) { return ToWorldRotation(path().OrientationAt(t)); }
-    // A follower that keeps a cursor of its own is found without a search on most steps (see Path::Cursor).
-    glm::quat OrientationAt(float t, Path::Cursor& cursor) { return ToWorldRotation(path().OrientationAt(t, cursor)); }
     float CustomAt(float t) { return path().CustomAt(t); }
-    // PositionAt and CustomAt at one t, from one lookup.
+    // PositionAt and CustomAt at one t, from one lookup. A follower that keeps a cursor of its own is found
+    // without a search on most steps (see Path::Cursor).
     Path::Point PointAt(float t) {
         Path::Cursor cursor;
         return PointAt(t, cursor);
