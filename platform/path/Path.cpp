@@ -247,7 +247,9 @@ glm::vec3 Path::TangentAt(float t) const {
     right = glm::normalize(right);
     if (rightSide) *rightSide = right;
     const glm::vec3 up = glm::cross(forward, right);
-    return glm::normalize(glm::quat_cast(glm::mat3(right, up, forward)));
+    // The three axes are square and of unit length to float precision, so the rotation is too: it is not made
+    // unit once more (a transform given it does that anyway).
+    return glm::quat_cast(glm::mat3(right, up, forward));
 }
 
 glm::quat Path::OrientationAt(float t) const {
