@@ -1,0 +1,150 @@
+#include "platform/engine/JsonDoc.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+JsonView::Kind JsonView::kind() const { return doc_->nodes_[node_].kind; }
+
+std::size_t JsonView::size() const {
+    const auto& n = doc_->nodes_[node_];
+    return n.kind == Kind::Array || n.kind == Kind::Object ? n.count : 0;
+}
+
+JsonView JsonView::operator[](std::size_t i) const { return {*doc_, doc_->items_[doc_->nodes_[node_].at + i]}; }
+
+std::string_view JsonView::key(std::size_t i) const {
+    const auto& m = doc_->members_[doc_->nodes_[node_].at + i];
+    return std::string_view(doc_->text_).substr(m.keyAt, m.keyLength);
+}
+
+JsonView JsonView::value(std::size_t i) const { return {*doc_, doc_->members_[doc_->nodes_[node_].at + i].node}; }
+
+std::optional<JsonView> JsonView::find(std::string_view k) const {
+    if (!is_object()) return std::nullopt;
+    std::size_t lo = 0, hi = size();
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        const int c = key(mid).compare(k);
+        if (c == 0) return value(mid);
+        if (c < 0) lo = mid + 1;
+        else hi = mid;
+    }
+    return std::nullopt;
+}
+
+bool JsonView::boolean() const { return doc_->nodes_[node_].b; }
+int64_t JsonView::integer() const { return doc_->nodes_[node_].i; }
+uint64_t JsonView::unsignedInteger() const { return doc_->nodes_[node_].u; }
+double JsonView::real() const { return doc_->nodes_[node_].d; }
+
+std::string_view JsonView::string() const {
+    const auto& n = doc_->nodes_[node_];
+    return std::string_view(doc_->text_).substr(n.at, n.count);
+}
+
+Json JsonView::ToJson() const {
+    switch (kind()) {
+        case Kind::Null: return nullptr;
+        case Kind::Boolean: return boolean();
+        case Kind::Integer: return integer();
+        case Kind::Unsigned: return unsignedInteger();
+        case Kind::Real: return real();
+        case Kind::String: return std::string(string());
+        case Kind::Array: {
+            Json a = Json::array();
+            for (std::size_t i = 0; i < size(); ++i) a.push_back((*this)[i].ToJson());
+            return a;
+        }
+        case Kind::Object: {
+            Json o = Json::object();
+            for (std::size_t i = 0; i < size(); ++i) o.emplace(std::string(key(i)), value(i).ToJson());
+            return o;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+void Write(const Json& j, JsonDoc::Writer& w) {
+    switch (j.type()) {
+        case Json::value_t::boolean: return w.Bool(j.get<bool>());
+        case Json::value_t::number_integer: return w.Integer(j.get<int64_t>());
+        case Json::value_t::number_unsigned: return w.Unsigned(j.get<uint64_t>());
+        case Json::value_t::number_float: return w.Real(j.get<double>());
+        case Json::value_t::string:
+            w.StringText() += j.get_ref<const std::string&>();
+            return w.StringDone();
+        case Json::value_t::array:
+            w.Open(false);
+            for (const Json& e : j) {
+                w.Entry();
+                Write(e, w);
+            }
+            return w.Close();
+        case Json::value_t::object:
+            w.Open(true);
+            for (const auto& [k, v] : j.items()) {
+                w.KeyText() += k;
+                w.Member();
+                Write(v, w);
+            }
+            return w.Close();
+        default: return w.Null();
+    }
+}
+}  // namespace
+
+JsonDoc::JsonDoc(const Json& tree) {
+    Writer w(*this);
+    Write(tree, w);
+}
+
+JsonDoc::Writer::Writer(JsonDoc& doc) : doc_(doc) {
+    doc_.nodes_.clear();
+    doc_.items_.clear();
+    doc_.members_.clear();
+    doc_.text_.clear();
+}
+
+JsonDoc::Node& JsonDoc::Writer::Add(JsonView::Kind kind) {
+    Node& n = doc_.nodes_.emplace_back();
+    n.kind = kind;
+    return n;
+}
+
+void JsonDoc::Writer::StringDone() {
+    Node& n = Add(JsonView::Kind::String);
+    n.at = from_;
+    n.count = doc_.text_.size() - from_;
+}
+
+void JsonDoc::Writer::Open(bool object) {
+    open_.push_back({doc_.nodes_.size(), pending_.size(), object});
+    Add(object ? JsonView::Kind::Object : JsonView::Kind::Array);
+}
+
+void JsonDoc::Writer::Close() {
+    const Level level = open_.back();
+    open_.pop_back();
+    const auto first = pending_.begin() + static_cast<std::ptrdiff_t>(level.pendingFrom);
+    const auto last = pending_.end();
+    Node& n = doc_.nodes_[level.node];
+    n.count = static_cast<std::size_t>(last - first);
+    if (level.object) {
+        const std::string_view text = doc_.text_;
+        const auto keyOf = [&](const Slot& s) { return text.substr(s.keyAt, s.keyLength); };
+        std::sort(first, last, [&](const Slot& a, const Slot& b) { return keyOf(a) < keyOf(b); });
+        if (std::adjacent_find(first, last, [&](const Slot& a, const Slot& b) { return keyOf(a) == keyOf(b); }) != last)
+            throw DuplicateKey{};
+        n.at = doc_.members_.size();
+        for (auto it = first; it != last; ++it) doc_.members_.push_back({it->keyAt, it->keyLength, it->node});
+    } else {
+        n.at = doc_.items_.size();
+        for (auto it = first; it != last; ++it) doc_.items_.push_back(it->node);
+    }
+    pending_.erase(first, last);
+}
+
+}  // namespace eng
