@@ -5,22 +5,6 @@
 
 namespace eng {
 
-JsonView::Kind JsonView::kind() const { return doc_->nodes_[node_].kind; }
-
-std::size_t JsonView::size() const {
-    const auto& n = doc_->nodes_[node_];
-    return n.kind == Kind::Array || n.kind == Kind::Object ? n.count : 0;
-}
-
-JsonView JsonView::operator[](std::size_t i) const { return {*doc_, doc_->items_[doc_->nodes_[node_].at + i]}; }
-
-std::string_view JsonView::key(std::size_t i) const {
-    const auto& m = doc_->members_[doc_->nodes_[node_].at + i];
-    return std::string_view(doc_->text_).substr(m.keyAt, m.keyLength);
-}
-
-JsonView JsonView::value(std::size_t i) const { return {*doc_, doc_->members_[doc_->nodes_[node_].at + i].node}; }
-
 std::optional<JsonView> JsonView::find(std::string_view k) const {
     if (!is_object()) return std::nullopt;
     std::size_t lo = 0, hi = size();
@@ -32,16 +16,6 @@ std::optional<JsonView> JsonView::find(std::string_view k) const {
         else hi = mid;
     }
     return std::nullopt;
-}
-
-bool JsonView::boolean() const { return doc_->nodes_[node_].b; }
-int64_t JsonView::integer() const { return doc_->nodes_[node_].i; }
-uint64_t JsonView::unsignedInteger() const { return doc_->nodes_[node_].u; }
-double JsonView::real() const { return doc_->nodes_[node_].d; }
-
-std::string_view JsonView::string() const {
-    const auto& n = doc_->nodes_[node_];
-    return std::string_view(doc_->text_).substr(n.at, n.count);
 }
 
 Json JsonView::ToJson() const {
@@ -108,6 +82,14 @@ JsonDoc::Writer::Writer(JsonDoc& doc) : doc_(doc) {
     doc_.text_.clear();
 }
 
+void JsonDoc::Writer::Reserve(std::size_t textBytes) {
+    // A laid-out scene file holds about one value in 20 bytes, one string byte in 4.
+    doc_.nodes_.reserve(textBytes / 16);
+    doc_.items_.reserve(textBytes / 40);
+    doc_.members_.reserve(textBytes / 40);
+    doc_.text_.reserve(textBytes / 3);
+}
+
 JsonDoc::Node& JsonDoc::Writer::Add(JsonView::Kind kind) {
     Node& n = doc_.nodes_.emplace_back();
     n.kind = kind;
@@ -133,8 +115,8 @@ void JsonDoc::Writer::Close() {
     Node& n = doc_.nodes_[level.node];
     n.count = static_cast<std::size_t>(last - first);
     if (level.object) {
-        const std::string_view text = doc_.text_;
-        const auto keyOf = [&](const Slot& s) { return text.substr(s.keyAt, s.keyLength); };
+        const char* text = doc_.text_.data();
+        const auto keyOf = [text](const Slot& s) { return std::string_view(text + s.keyAt, s.keyLength); };
         std::sort(first, last, [&](const Slot& a, const Slot& b) { return keyOf(a) < keyOf(b); });
         if (std::adjacent_find(first, last, [&](const Slot& a, const Slot& b) { return keyOf(a) == keyOf(b); }) != last)
             throw DuplicateKey{};

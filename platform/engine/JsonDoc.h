@@ -23,7 +23,7 @@ public:
 
     JsonView(const JsonDoc& doc, std::size_t node) : doc_(&doc), node_(node) {}
 
-    Kind kind() const;
+    inline Kind kind() const;
     bool is_null() const { return kind() == Kind::Null; }
     bool is_boolean() const { return kind() == Kind::Boolean; }
     bool is_number_integer() const { return kind() == Kind::Integer || kind() == Kind::Unsigned; }
@@ -33,15 +33,15 @@ public:
     bool is_object() const { return kind() == Kind::Object; }
 
     // Entries of an array or members of an object; 0 for any other value.
-    std::size_t size() const;
-    JsonView operator[](std::size_t i) const;  // an array's entry
-    std::string_view key(std::size_t i) const;  // an object's members, in the order of their keys
-    JsonView value(std::size_t i) const;
+    inline std::size_t size() const;
+    inline JsonView operator[](std::size_t i) const;  // an array's entry
+    inline std::string_view key(std::size_t i) const;  // an object's members, in the order of their keys
+    inline JsonView value(std::size_t i) const;
     std::optional<JsonView> find(std::string_view key) const;  // an object's member
 
-    bool boolean() const;
-    int64_t integer() const;
-    uint64_t unsignedInteger() const;
+    inline bool boolean() const;
+    inline int64_t integer() const;
+    inline uint64_t unsignedInteger() const;
     // A number of any kind as a float or double, converted as Json's get<F>() converts it.
     template <class F>
     F number() const {
@@ -51,8 +51,8 @@ public:
             default: return static_cast<F>(real());
         }
     }
-    double real() const;
-    std::string_view string() const;
+    inline double real() const;
+    inline std::string_view string() const;
 
     // The value as a Json tree: for messages and for the readers of value types that know only Json.
     Json ToJson() const;
@@ -79,6 +79,8 @@ public:
     public:
         struct DuplicateKey {};
         explicit Writer(JsonDoc& doc);
+        // Room for the document of a text of that many bytes, so that the lists seldom grow.
+        void Reserve(std::size_t textBytes);
         void Null() { Add(JsonView::Kind::Null); }
         void Bool(bool b) { Add(JsonView::Kind::Boolean).b = b; }
         void Integer(int64_t i) { Add(JsonView::Kind::Integer).i = i; }
@@ -135,5 +137,31 @@ private:
     std::vector<Member> members_;     // each object's members in a row, in the order of their keys
     std::string text_;
 };
+
+inline JsonView::Kind JsonView::kind() const { return doc_->nodes_[node_].kind; }
+
+inline std::size_t JsonView::size() const {
+    const auto& n = doc_->nodes_[node_];
+    return n.kind == Kind::Array || n.kind == Kind::Object ? n.count : 0;
+}
+
+inline JsonView JsonView::operator[](std::size_t i) const { return {*doc_, doc_->items_[doc_->nodes_[node_].at + i]}; }
+
+inline std::string_view JsonView::key(std::size_t i) const {
+    const auto& m = doc_->members_[doc_->nodes_[node_].at + i];
+    return {doc_->text_.data() + m.keyAt, m.keyLength};
+}
+
+inline JsonView JsonView::value(std::size_t i) const { return {*doc_, doc_->members_[doc_->nodes_[node_].at + i].node}; }
+
+inline bool JsonView::boolean() const { return doc_->nodes_[node_].b; }
+inline int64_t JsonView::integer() const { return doc_->nodes_[node_].i; }
+inline uint64_t JsonView::unsignedInteger() const { return doc_->nodes_[node_].u; }
+inline double JsonView::real() const { return doc_->nodes_[node_].d; }
+
+inline std::string_view JsonView::string() const {
+    const auto& n = doc_->nodes_[node_];
+    return {doc_->text_.data() + n.at, n.count};
+}
 
 }  // namespace eng

@@ -247,8 +247,13 @@ private:
         return ref;
     }
     std::vector<std::unique_ptr<TypeInfo>> storage_;
+    // Transparent, so a lookup by string_view builds no string.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
     std::unordered_map<std::type_index, TypeInfo*> byType_;
-    std::unordered_map<std::string, TypeInfo*> byName_;
+    std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName_;
 };
 
 template <class T>

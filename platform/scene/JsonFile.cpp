@@ -1,6 +1,7 @@
 #include "platform/scene/JsonFile.h"
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -148,10 +149,20 @@ private:
 
     void Skip() {
         for (;;) {
-            // Indentation is most of a laid-out file: its runs of blanks go eight at a time.
+            // Indentation is most of a laid-out file: its runs of blanks are measured eight bytes at a time.
             constexpr uint64_t kBlanks = 0x2020202020202020ull;
-            uint64_t eight;
-            while (pos_ + 8 <= text_.size() && (std::memcpy(&eight, text_.data() + pos_, 8), eight == kBlanks)) pos_ += 8;
+            while (pos_ + 8 <= text_.size()) {
+                uint64_t eight;
+                std::memcpy(&eight, text_.data() + pos_, 8);
+                const uint64_t other = eight ^ kBlanks;
+                if (other == 0) {
+                    pos_ += 8;
+                    continue;
+                }
+                const int bits = std::endian::native == std::endian::little ? std::countr_zero(other) : std::countl_zero(other);
+                pos_ += static_cast<std::size_t>(bits) / 8;
+                break;
+            }
             if (pos_ >= text_.size()) return;
             const char c = text_[pos_];
             if (c != ' ' && c != '\n' && c != '\t' && c != '\r') return;
@@ -467,6 +478,7 @@ JsonDoc ParseJsonDoc(std::string_view text) {
     JsonDoc doc;
     try {
         FlatOut out(doc);
+        out.Reserve(text.size());
         Read(text, out);
         return doc;
     } catch (const JsonTextError&) {
