@@ -74,7 +74,7 @@ class SceneResolver : public RefResolver {
 public:
     explicit SceneResolver(const Scene& s) : scene_(s) {}
     SceneObject* ResolveObject(std::string_view path) const override {
-        if (SplitObjectPath(path).empty()) throw FieldError("\"" + std::string(path) + "\" is not an object path");
+        if (!IsObjectPath(path)) throw FieldError("\"" + std::string(path) + "\" is not an object path");
         MatchObjectPath(scene_, path, false, matches_);
         if (matches_.size() > 1) {
             std::string which;
