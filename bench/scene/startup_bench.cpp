@@ -26,6 +26,15 @@ void BM_ParseShippedScene(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseShippedScene)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
+// As a scene load reads it: into the flat document the objects are built from.
+void BM_ParseShippedSceneFlat(benchmark::State& state) {
+    const std::string bytes = SceneBytes(static_cast<int>(state.range(0)));
+    state.SetLabel(kScenes[state.range(0)]);
+    for (auto _ : state) benchmark::DoNotOptimize(eng::ParseJsonDoc(bytes));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_ParseShippedSceneFlat)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
 void BM_StampShippedScene(benchmark::State& state) {
     const std::string bytes = SceneBytes(static_cast<int>(state.range(0)));
     state.SetLabel(kScenes[state.range(0)]);
