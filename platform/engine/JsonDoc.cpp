@@ -82,12 +82,18 @@ JsonDoc::Writer::Writer(JsonDoc& doc) : doc_(doc) {
     doc_.text_.clear();
 }
 
-void JsonDoc::Writer::Reserve(std::size_t textBytes) {
-    // A laid-out scene file holds about one value in 20 bytes, one string byte in 4.
-    doc_.nodes_.reserve(textBytes / 16);
-    doc_.items_.reserve(textBytes / 40);
-    doc_.members_.reserve(textBytes / 40);
-    doc_.text_.reserve(textBytes / 3);
+void JsonDoc::Writer::Source(std::string_view text) {
+    // A laid-out scene file holds about one value in 20 bytes.
+    doc_.nodes_.reserve(text.size() / 16);
+    doc_.items_.reserve(text.size() / 40);
+    doc_.members_.reserve(text.size() / 40);
+    doc_.text_.assign(text);
+}
+
+void JsonDoc::Writer::StringAt(std::size_t at, std::size_t length) {
+    Node& n = Add(JsonView::Kind::String);
+    n.at = at;
+    n.count = length;
 }
 
 JsonDoc::Node& JsonDoc::Writer::Add(JsonView::Kind kind) {

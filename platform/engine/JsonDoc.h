@@ -79,8 +79,11 @@ public:
     public:
         struct DuplicateKey {};
         explicit Writer(JsonDoc& doc);
-        // Room for the document of a text of that many bytes, so that the lists seldom grow.
-        void Reserve(std::size_t textBytes);
+        // The document's text starts as a copy of the text it is read from, so that a string of it can be kept
+        // where it stands (StringAt, MemberAt: from its first byte, that many bytes); the lists get room for it.
+        void Source(std::string_view text);
+        void StringAt(std::size_t at, std::size_t length);
+        void MemberAt(std::size_t at, std::size_t length) { pending_.push_back({at, length, doc_.nodes_.size()}); }
         void Null() { Add(JsonView::Kind::Null); }
         void Bool(bool b) { Add(JsonView::Kind::Boolean).b = b; }
         void Integer(int64_t i) { Add(JsonView::Kind::Integer).i = i; }

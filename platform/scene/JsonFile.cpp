@@ -48,6 +48,7 @@ public:
         return slot_->get_ref<Json::string_t&>();
     }
     void StringDone() {}
+    void StringFrom(std::string_view text, std::size_t at, std::size_t length) { *slot_ = Json::string_t(text.substr(at, length)); }
     void Open(bool object) {
         *slot_ = Json(object ? Json::value_t::object : Json::value_t::array);
         open_.push_back(slot_);
@@ -67,6 +68,8 @@ public:
         key_.clear();
         return key_;
     }
+    void KeyFrom(std::string_view text, std::size_t at, std::size_t length) { key_.assign(text.substr(at, length)); }
+    const std::string& LastKey() const { return key_; }
     // Where the key stood before, when it is given twice and the places are kept.
     std::optional<std::size_t> Member(std::size_t keyAt) {
         auto& members = open_.back()->get_ref<Json::object_t&>();
@@ -95,13 +98,25 @@ private:
 };
 
 // Where the values go: a flat document. A key given twice is found when its object closes.
+// The document keeps a copy of the text, so a string without escapes is kept where it stands in it.
 class FlatOut : public JsonDoc::Writer {
 public:
-    using JsonDoc::Writer::Writer;
+    FlatOut(JsonDoc& doc, std::string_view text) : JsonDoc::Writer(doc) { Source(text); }
+    void StringFrom(std::string_view, std::size_t at, std::size_t length) { StringAt(at, length); }
+    void KeyFrom(std::string_view, std::size_t at, std::size_t length) { MemberAt(at, length); }
     std::optional<std::size_t> Member(std::size_t) {
-        JsonDoc::Writer::Member();
+        if (!keyWasPlaced_) JsonDoc::Writer::Member();
+        keyWasPlaced_ = false;
         return std::nullopt;
     }
+    std::string_view LastKey() const { return {}; }  // asked only for a key given twice, which Close reports
+
+private:
+    void MemberAt(std::size_t at, std::size_t length) {
+        JsonDoc::Writer::MemberAt(at, length);
+        keyWasPlaced_ = true;
+    }
+    bool keyWasPlaced_ = false;
 };
 
 // The bytes a string's plain run is made of: not a quote, a backslash, a control byte or part of a non-ASCII character.
@@ -207,15 +222,14 @@ private:
         if (Peek() != '"')
             Fail(AtEnd() ? "unexpected end of the file; expected a key"
                          : "expected a key in double quotes, found " + Shown(Peek()));
-        std::string& key = out_.KeyText();
-        const std::size_t keyFrom = key.size();
-        String(key);
+        if (const auto plain = PlainString()) out_.KeyFrom(text_, plain->first, plain->second);
+        else String(out_.KeyText());
         Skip();
         Expect(':', "':' after the key");
         Skip();
         if (const auto firstAt = out_.Member(keyAt)) {
             const Where first = HereAt(*firstAt);
-            FailAt(HereAt(keyAt), "duplicate key \"" + key.substr(keyFrom) + "\": it is also at line " +
+            FailAt(HereAt(keyAt), "duplicate key \"" + std::string(out_.LastKey()) + "\": it is also at line " +
                                       std::to_string(first.line) + ", column " + std::to_string(first.column));
         }
         Value();
@@ -241,8 +255,12 @@ private:
             return;
         }
         if (c == '"') {
-            String(out_.StringText());
-            out_.StringDone();
+            if (const auto plain = PlainString()) {
+                out_.StringFrom(text_, plain->first, plain->second);
+            } else {
+                String(out_.StringText());
+                out_.StringDone();
+            }
         } else if (c == '-' || (c >= '0' && c <= '9')) {
             Number();
         } else if (Word("true")) {
@@ -389,6 +407,17 @@ private:
         return 0;
     }
 
+    // A string of plain bytes only (most of a scene's), found where it stands: its first byte and length, with the
+    // reader past its closing quote. Anything else is left to String, which reads it from its opening quote again.
+    std::optional<std::pair<std::size_t, std::size_t>> PlainString() {
+        const std::size_t from = pos_ + 1;  // after the opening quote
+        std::size_t end = from;
+        while (end < text_.size() && kPlain[static_cast<unsigned char>(text_[end])]) ++end;
+        if (end >= text_.size() || text_[end] != '"') return std::nullopt;
+        pos_ = end + 1;
+        return std::pair{from, end - from};
+    }
+
     void String(std::string& out) {
         ++pos_;  // the opening quote
         for (;;) {
@@ -477,8 +506,7 @@ Json ParseJsonText(std::string_view text) {
 JsonDoc ParseJsonDoc(std::string_view text) {
     JsonDoc doc;
     try {
-        FlatOut out(doc);
-        out.Reserve(text.size());
+        FlatOut out(doc, text);
         Read(text, out);
         return doc;
     } catch (const JsonTextError&) {
