@@ -36,6 +36,10 @@ struct KnockedOutRow {
 constexpr KnockedOutRow kKnockedOut[] = {{2, "Cycle 2"}, {3, "Cycle 4"}, {4, "Cycle 3"}, {5, "Cycle 5"}};
 constexpr const char* kKnockoutKeys[] = {"Cycle 1", "Cycle 2", "Cycle 3", "Cycle 4", "Cycle 5"};
 constexpr int kFinalRound = 5;
+
+// Read on every frame of a race: found by name once per store, not hashed each time.
+const eng::Store::Key kTotalCoinsKey{"TotalCoins"};
+const eng::Store::Key kTitleKey{"title"};
 }  // namespace
 
 void GuiController::Begin() {
@@ -71,7 +75,7 @@ void GuiController::Begin() {
 }
 
 void GuiController::Tick() {
-    const std::string coins = std::to_string(engine().store().GetInt("TotalCoins"));
+    const std::string coins = std::to_string(engine().store().GetInt(kTotalCoinsKey));
     SetText(timeBonusText, coins);
     SetText(missionBonusText, std::to_string(MissionCompleteState::missionCompleteBonus));
     SetText(totalScoreText, coins);
@@ -145,7 +149,7 @@ void GuiController::startGesture() { gestureLeft = true; }
 
 void GuiController::GestureRecognation() {
     Log(GestureFlags());
-    if (engine().store().GetInt("title") != 1) return;
+    if (engine().store().GetInt(kTitleKey) != 1) return;
     auto showOnly = [this](std::size_t shown) {
         for (std::size_t i = 0; i < GO_Gesture.size() && i < 3; ++i) eng::Show(GO_Gesture[i], i == shown);
     };

@@ -95,9 +95,14 @@ Answer Session::StoreValue(const Query& q) {
 }
 
 Answer Session::StaticValue(const Query& q) {
-    auto v = eng::Statics::Global().Read(q.args[0].text);
-    if (!v) return Fails("unknown shared value " + Quoted(q.args[0].text));
-    return Says(*v);
+    // An until line asks on every frame: the value is looked up by name only when the name changes (values are
+    // added, never removed, so the one found stays).
+    if (q.args[0].text != staticName_ || !staticRef_) {
+        staticRef_ = eng::Statics::Global().Find(q.args[0].text);
+        staticName_ = q.args[0].text;
+    }
+    if (!staticRef_) return Fails("unknown shared value " + Quoted(q.args[0].text));
+    return Says(eng::Statics::Text(*staticRef_));
 }
 
 Answer Session::TimeScale(const Query&) { return Says(eng::LogFloat(host_.engine().time().timeScale())); }

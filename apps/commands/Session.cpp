@@ -198,15 +198,16 @@ Answer Session::Evaluate(const Query& q) {
     return (this->*(q.row->answer))(q);
 }
 
-std::string Session::Wanted(const Command& c) const {
+const std::string& Session::Wanted(const Command& c) const {
+    static const std::string kNone;
     if (!c.valueIsKept) return c.value;
     const auto it = kept_.find(c.value);
-    return it == kept_.end() ? std::string() : it->second;
+    return it == kept_.end() ? kNone : it->second;
 }
 
 bool Session::Holds(const Answer& a) const {
     const Command& c = *current_;
-    const std::string wanted = Wanted(c);
+    const std::string& wanted = Wanted(c);
     // Lines hold a value when one of them is that value.
     if (c.query->row->inLines)
         return (std::find(a.lines.begin(), a.lines.end(), wanted) != a.lines.end()) == (c.relation == Relation::Equal);

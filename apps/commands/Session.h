@@ -18,6 +18,7 @@
 #include "apps/commands/Host.h"
 #include "apps/commands/Language.h"
 #include "apps/commands/Tapping.h"
+#include "platform/engine/Statics.h"
 
 namespace cmd {
 
@@ -84,7 +85,7 @@ private:
     void RunFrames(long n, std::vector<std::string> reply = {"ok"});
     Answer Evaluate(const Query& q);
     bool Holds(const Answer& a) const;
-    std::string Wanted(const Command& c) const;
+    const std::string& Wanted(const Command& c) const;
     std::string Expected(const Command& c, const Answer& a) const;
     eng::SceneObject* One(const std::string& path, std::string& error);
     // Answers about the one active object the query's PATH names.
@@ -188,6 +189,8 @@ private:
     std::map<std::string, std::string, std::less<>> kept_;
     std::set<std::string, std::less<>> keptNames_;  // as checked, so a later line may name them
     bool checkedRunning_ = false;                   // a line that runs the game was checked
+    std::string staticName_;                        // the shared value the last static query named
+    const eng::Statics::Ref* staticRef_ = nullptr;
 };
 
 }  // namespace cmd

@@ -18,13 +18,18 @@ const char* const kScenes[] = {"Menu", "GamePlay", "GamePlay1"};
 
 std::string SceneBytes(int index) { return eng::ReadTextFile(kAssets / "scenes" / (std::string(kScenes[index]) + ".json")); }
 
+// Arg 1: into the flat document a scene load builds its objects from (0: into a Json tree, as the settings are read).
 void BM_ParseShippedScene(benchmark::State& state) {
     const std::string bytes = SceneBytes(static_cast<int>(state.range(0)));
-    state.SetLabel(kScenes[state.range(0)]);
-    for (auto _ : state) benchmark::DoNotOptimize(eng::ParseJsonText(bytes));
+    const bool flat = state.range(1) != 0;
+    state.SetLabel(std::string(kScenes[state.range(0)]) + (flat ? ", flat" : ", tree"));
+    for (auto _ : state) {
+        if (flat) benchmark::DoNotOptimize(eng::ParseJsonDoc(bytes));
+        else benchmark::DoNotOptimize(eng::ParseJsonText(bytes));
+    }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
-BENCHMARK(BM_ParseShippedScene)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseShippedScene)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 void BM_StampShippedScene(benchmark::State& state) {
     const std::string bytes = SceneBytes(static_cast<int>(state.range(0)));

@@ -130,7 +130,8 @@ void Engine::RegisterComponent(Component& c) {
     if (h & kHookFixedTick) fixedTickers_.push_back(&c);
     if (h & kHookGui) guiDrawers_.push_back(&c);
     if (h & kHookRectChange) rectListeners_.push_back(&c);
-    if (auto* col = dynamic_cast<Collider*>(&c)) colliders_.push_back(col);
+    // Answered from the component's type after the first of it: a scene load registers hundreds.
+    if (auto* col = SceneObject::As<Collider>(&c)) colliders_.push_back(col);
 }
 
 void Engine::ComponentBecameActive(Component& c) {

@@ -14,6 +14,15 @@ void FieldTraits<GuiStyle::Align>::FromJson(const Json& j, GuiStyle::Align& a, c
     throw FieldError("expected an alignment such as \"MiddleCenter\", got " + j.dump());
 }
 
+bool FieldTraits<GuiStyle::Align>::FromView(JsonView j, GuiStyle::Align& a, const RefResolver&) {
+    for (int i = 0; i < 9; ++i)
+        if (j.is_string() && j.string() == kAlignNames[i]) {
+            a = static_cast<GuiStyle::Align>(i);
+            return true;
+        }
+    return false;
+}
+
 Json FieldTraits<GuiStyle::Align>::ToJson(GuiStyle::Align a) { return kAlignNames[static_cast<int>(a)]; }
 
 void FieldTraits<GuiStyle>::FromJson(const Json& j, GuiStyle& s, const RefResolver& r) {

@@ -19,6 +19,12 @@ struct FieldTraits<AudioClip> {
         else if (j.is_string()) v.name = j.get<std::string>();
         else throw FieldError("expected a clip name, got " + j.dump());
     }
+    static bool FromView(JsonView j, AudioClip& v, const RefResolver&) {
+        if (j.is_null()) v.name.clear();
+        else if (j.is_string()) v.name = j.string();
+        else return false;
+        return true;
+    }
     static Json ToJson(const AudioClip& v) { return v.name.empty() ? Json(nullptr) : Json(v.name); }
 };
 template <>
@@ -27,6 +33,11 @@ struct FieldTraits<Material> {
     static void FromJson(const Json& j, Material& v, const RefResolver&) {
         if (!j.is_string()) throw FieldError("expected a material name, got " + j.dump());
         v.name = j.get<std::string>();
+    }
+    static bool FromView(JsonView j, Material& v, const RefResolver&) {
+        if (!j.is_string()) return false;
+        v.name = j.string();
+        return true;
     }
     static Json ToJson(const Material& v) { return v.name; }
 };

@@ -8,11 +8,11 @@ namespace eng {
 
 Scene::~Scene() = default;
 
-void Scene::Index(std::unordered_map<std::string, std::vector<SceneObject*>>& idx, const std::string& key, SceneObject* o) {
+void Scene::Index(ObjectIndex& idx, const std::string& key, SceneObject* o) {
     idx[key].push_back(o);
 }
 
-void Scene::Unindex(std::unordered_map<std::string, std::vector<SceneObject*>>& idx, const std::string& key, SceneObject* o) {
+void Scene::Unindex(ObjectIndex& idx, const std::string& key, SceneObject* o) {
     auto it = idx.find(key);
     if (it == idx.end()) return;
     auto& v = it->second;
@@ -38,7 +38,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject* Scene::Find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     if (it == byName_.end()) return nullptr;
     for (SceneObject* o : it->second)
         if (o->shownInTree_) return o;
@@ -46,7 +46,7 @@ SceneObject* Scene::Find(std::string_view name) const {
 }
 
 SceneObject* Scene::FindTagged(std::string_view tag) const {
-    auto it = byTag_.find(std::string(tag));
+    auto it = byTag_.find(tag);
     if (it == byTag_.end()) return nullptr;
     for (SceneObject* o : it->second)
         if (o->shownInTree_) return o;
@@ -55,14 +55,14 @@ SceneObject* Scene::FindTagged(std::string_view tag) const {
 
 void Scene::FindAllTagged(std::string_view tag, std::vector<SceneObject*>& out) const {
     out.clear();
-    auto it = byTag_.find(std::string(tag));
+    auto it = byTag_.find(tag);
     if (it == byTag_.end()) return;
     for (SceneObject* o : it->second)
         if (o->shownInTree_) out.push_back(o);
 }
 
 const std::vector<SceneObject*>* Scene::AllNamed(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : &it->second;
 }
 

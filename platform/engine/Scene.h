@@ -33,8 +33,14 @@ public:
 private:
     friend class SceneObject;
     friend class Engine;
-    void Index(std::unordered_map<std::string, std::vector<SceneObject*>>& idx, const std::string& key, SceneObject* o);
-    void Unindex(std::unordered_map<std::string, std::vector<SceneObject*>>& idx, const std::string& key, SceneObject* o);
+    // Transparent, so finding by a string_view builds no string.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    using ObjectIndex = std::unordered_map<std::string, std::vector<SceneObject*>, NameHash, std::equal_to<>>;
+    void Index(ObjectIndex& idx, const std::string& key, SceneObject* o);
+    void Unindex(ObjectIndex& idx, const std::string& key, SceneObject* o);
 
     Engine& engine_;
     std::string name_;
@@ -42,7 +48,7 @@ private:
     // Destroyed objects stay allocated until the scene unloads, so a reference to one is never left dangling.
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::size_t destroyedCount_ = 0;
-    std::unordered_map<std::string, std::vector<SceneObject*>> byName_, byTag_;
+    ObjectIndex byName_, byTag_;
     uint32_t nextId_ = 1;
 };
 

@@ -20,13 +20,17 @@ const Statics::Ref* Statics::Find(std::string_view name) const {
 std::optional<std::string> Statics::Read(std::string_view name) const {
     const Ref* r = Find(name);
     if (!r) return std::nullopt;
+    return Text(*r);
+}
+
+std::string Statics::Text(const Ref& ref) {
     struct V {
         std::string operator()(bool* b) const { return *b ? "true" : "false"; }
         std::string operator()(int* i) const { return std::to_string(*i); }
         std::string operator()(float* f) const { return LogFloat(*f); }
         std::string operator()(std::optional<std::string>* s) const { return *s ? **s : "null"; }
     };
-    return std::visit(V{}, *r);
+    return std::visit(V{}, ref);
 }
 
 bool Statics::Write(std::string_view name, std::string_view text) {

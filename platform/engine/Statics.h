@@ -17,6 +17,7 @@ public:
     const Ref* Find(std::string_view name) const;
     // Text form: true/false, decimal, shortest float, the string, or null when absent.
     std::optional<std::string> Read(std::string_view name) const;  // nullopt when no such value
+    static std::string Text(const Ref& ref);  // the value found, in the same form
     // Parses `text` by the value's type; false when unknown or the text does not fit.
     bool Write(std::string_view name, std::string_view text);
     const std::map<std::string, Ref, std::less<>>& all() const { return refs_; }

@@ -2,6 +2,7 @@
 // What the engine knows of each component class: its name, how to make and copy one, the settings a scene may
 // give it (fields), and the methods that scheduled calls and buttons may name. Registration is explicit, once
 // per folder, so a static library never drops a type.
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/engine/FieldTraitsFwd.h"
+#include "platform/engine/JsonDoc.h"
 #include "platform/engine/Object.h"
 
 namespace eng {
@@ -44,10 +46,18 @@ struct RemapTable {
 template <class M>
 concept HasRemap = requires(M& m, const RemapTable& t) { FieldTraits<M>::Remap(m, t); };
 
+// A value type read straight from a flat document: FromView sets the value and returns true, or returns false (or
+// throws FieldError) leaving the message to FromJson, which reads the same value as a tree and says what is wrong.
+template <class M>
+concept HasFromView = requires(JsonView j, M& m, const RefResolver& r) {
+    { FieldTraits<M>::FromView(j, m, r) } -> std::same_as<bool>;
+};
+
 struct FieldInfo {
     std::string name;
     std::string typeName;
     std::function<void(Component&, const Json&, const RefResolver&)> set;
+    std::function<void(Component&, JsonView, const RefResolver&)> setView;  // as `set`, from a flat document
     std::function<Json(const Component&)> get;
     // The field in place, for a reader that reads it every frame without going through Json (see Read).
     std::function<const void*(const Component&)> address;
@@ -124,6 +134,16 @@ public:
         f.typeName = FieldTraits<M>::Name();
         f.set = [member, name](Component& c, const Json& j, const RefResolver& r) {
             FieldTraits<M>::FromJson(j, static_cast<T&>(c).*member, r);
+        };
+        f.setView = [member](Component& c, JsonView j, const RefResolver& r) {
+            M& m = static_cast<T&>(c).*member;
+            if constexpr (HasFromView<M>) {
+                try {
+                    if (FieldTraits<M>::FromView(j, m, r)) return;
+                } catch (const FieldError&) {
+                }
+            }
+            FieldTraits<M>::FromJson(j.ToJson(), m, r);
         };
         f.get = [member](const Component& c) { return FieldTraits<M>::ToJson(static_cast<const T&>(c).*member); };
         f.address = [member](const Component& c) -> const void* { return &(static_cast<const T&>(c).*member); };
@@ -227,8 +247,13 @@ private:
         return ref;
     }
     std::vector<std::unique_ptr<TypeInfo>> storage_;
+    // Transparent, so a lookup by string_view builds no string.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
     std::unordered_map<std::type_index, TypeInfo*> byType_;
-    std::unordered_map<std::string, TypeInfo*> byName_;
+    std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName_;
 };
 
 template <class T>

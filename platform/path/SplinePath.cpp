@@ -35,6 +35,16 @@ void FieldTraits<PathNode>::FromJson(const Json& j, PathNode& n, const RefResolv
     if (j.contains("custom")) FieldTraits<float>::FromJson(j["custom"], n.custom, r);
 }
 
+bool FieldTraits<PathNode>::FromView(JsonView j, PathNode& n, const RefResolver&) {
+    // The list form only; the object form and every fault are read by FromJson.
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
+    for (std::size_t i = 0; i < j.size(); ++i)
+        if (!j[i].is_number()) return false;
+    n.position = {j[0].number<float>(), j[1].number<float>(), j[2].number<float>()};
+    n.custom = j.size() == 4 ? j[3].number<float>() : 0.f;
+    return true;
+}
+
 Json FieldTraits<PathNode>::ToJson(const PathNode& n) {
     return Json::array({n.position.x, n.position.y, n.position.z, n.custom});
 }

@@ -59,6 +59,7 @@ template <>
 struct FieldTraits<PathNode> {
     static std::string Name() { return "node"; }
     static void FromJson(const Json& j, PathNode& n, const RefResolver& r);
+    static bool FromView(JsonView j, PathNode& n, const RefResolver& r);
     static Json ToJson(const PathNode& n);
 };
 

@@ -1,6 +1,7 @@
 #include "platform/scene/JsonFile.h"
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -30,12 +31,92 @@ struct Where {
     std::size_t line, column;
 };
 
-// One open object or array, innermost last. `keys` holds where each key of an object stood, to name both
-// places of a key given twice.
-struct Open {
-    Json* value;
-    std::vector<std::pair<std::string, std::size_t>> keys;
-    bool first = true;  // nothing read inside yet, so no ',' comes before the next entry
+// Where the values go: a Json tree. A key given twice is found when its member is added; with `placeKeys` the
+// places of every key are kept, so the error names both.
+class TreeOut {
+public:
+    explicit TreeOut(bool placeKeys) : placeKeys_(placeKeys) {}
+    Json Take() { return std::move(root_); }
+
+    void Null() { *slot_ = nullptr; }
+    void Bool(bool b) { *slot_ = b; }
+    void Integer(int64_t i) { *slot_ = i; }
+    void Unsigned(uint64_t u) { *slot_ = u; }
+    void Real(double d) { *slot_ = d; }
+    std::string& StringText() {
+        *slot_ = Json::string_t();
+        return slot_->get_ref<Json::string_t&>();
+    }
+    void StringDone() {}
+    void StringFrom(std::string_view text, std::size_t at, std::size_t length) { *slot_ = Json::string_t(text.substr(at, length)); }
+    void Open(bool object) {
+        *slot_ = Json(object ? Json::value_t::object : Json::value_t::array);
+        open_.push_back(slot_);
+        if (placeKeys_) keys_.emplace_back();
+    }
+    void Close() {
+        open_.pop_back();
+        if (placeKeys_) keys_.pop_back();
+    }
+    void Entry() {
+        auto& items = open_.back()->get_ref<Json::array_t&>();
+        // Most lists are short (a vector's three numbers, an object's components): one allocation instead of three.
+        if (items.empty()) items.reserve(4);
+        slot_ = &items.emplace_back();
+    }
+    std::string& KeyText() {
+        key_.clear();
+        return key_;
+    }
+    void KeyFrom(std::string_view text, std::size_t at, std::size_t length) { key_.assign(text.substr(at, length)); }
+    const std::string& LastKey() const { return key_; }
+    // Where the key stood before, when it is given twice and the places are kept.
+    std::optional<std::size_t> Member(std::size_t keyAt) {
+        auto& members = open_.back()->get_ref<Json::object_t&>();
+        if (placeKeys_) {
+            if (members.contains(key_)) {
+                std::size_t firstAt = 0;
+                for (const auto& [k, at] : keys_.back())
+                    if (k == key_) firstAt = at;
+                return firstAt;
+            }
+            keys_.back().emplace_back(key_, keyAt);
+        }
+        auto [slot, added] = members.emplace(std::move(key_), Json());
+        if (!added) throw DuplicateKey{};
+        slot_ = &slot->second;
+        return std::nullopt;
+    }
+
+private:
+    bool placeKeys_;
+    Json root_;
+    Json* slot_ = &root_;
+    std::vector<Json*> open_;
+    std::vector<std::vector<std::pair<std::string, std::size_t>>> keys_;
+    std::string key_;
+};
+
+// Where the values go: a flat document. A key given twice is found when its object closes.
+// The document keeps a copy of the text, so a string without escapes is kept where it stands in it.
+class FlatOut : public JsonDoc::Writer {
+public:
+    FlatOut(JsonDoc& doc, std::string_view text) : JsonDoc::Writer(doc) { Source(text); }
+    void StringFrom(std::string_view, std::size_t at, std::size_t length) { StringAt(at, length); }
+    void KeyFrom(std::string_view, std::size_t at, std::size_t length) { MemberAt(at, length); }
+    std::optional<std::size_t> Member(std::size_t) {
+        if (!keyWasPlaced_) JsonDoc::Writer::Member();
+        keyWasPlaced_ = false;
+        return std::nullopt;
+    }
+    std::string_view LastKey() const { return {}; }  // asked only for a key given twice, which Close reports
+
+private:
+    void MemberAt(std::size_t at, std::size_t length) {
+        JsonDoc::Writer::MemberAt(at, length);
+        keyWasPlaced_ = true;
+    }
+    bool keyWasPlaced_ = false;
 };
 
 // The bytes a string's plain run is made of: not a quote, a backslash, a control byte or part of a non-ASCII character.
@@ -45,25 +126,28 @@ constexpr auto kPlain = [] {
     return plain;
 }();
 
+template <class Out>
 class Reader {
-public:
-    // Without `placeKeys` a key given twice is found but not where it was first; the error is then worked out
-    // again by a reader that keeps the places, so a good file pays nothing for them.
-    Reader(std::string_view text, bool placeKeys) : text_(text), placeKeys_(placeKeys) {}
+    // One open object or array, innermost last.
+    struct Open {
+        bool object;
+        bool first = true;  // nothing read inside yet, so no ',' comes before the next entry
+    };
 
-    Json Parse() {
-        Json root;
+public:
+    Reader(std::string_view text, Out& out) : text_(text), out_(out) {}
+
+    void Parse() {
         Skip();
-        Value(root);
+        Value();
         while (!stack_.empty()) {
             Skip();
             Open& top = stack_.back();
-            if (top.value->is_object()) ObjectStep(top);
+            if (top.object) ObjectStep(top);
             else ArrayStep(top);
         }
         Skip();
         if (pos_ < text_.size()) Fail("unexpected text after the end of the document");
-        return root;
     }
 
 private:
@@ -80,10 +164,20 @@ private:
 
     void Skip() {
         for (;;) {
-            // Indentation is most of a laid-out file: its runs of blanks go eight at a time.
+            // Indentation is most of a laid-out file: its runs of blanks are measured eight bytes at a time.
             constexpr uint64_t kBlanks = 0x2020202020202020ull;
-            uint64_t eight;
-            while (pos_ + 8 <= text_.size() && (std::memcpy(&eight, text_.data() + pos_, 8), eight == kBlanks)) pos_ += 8;
+            while (pos_ + 8 <= text_.size()) {
+                uint64_t eight;
+                std::memcpy(&eight, text_.data() + pos_, 8);
+                const uint64_t other = eight ^ kBlanks;
+                if (other == 0) {
+                    pos_ += 8;
+                    continue;
+                }
+                const int bits = std::endian::native == std::endian::little ? std::countr_zero(other) : std::countl_zero(other);
+                pos_ += static_cast<std::size_t>(bits) / 8;
+                break;
+            }
             if (pos_ >= text_.size()) return;
             const char c = text_[pos_];
             if (c != ' ' && c != '\n' && c != '\t' && c != '\r') return;
@@ -111,6 +205,7 @@ private:
         if (Peek() == close) {
             ++pos_;
             stack_.pop_back();
+            out_.Close();
             return true;
         }
         if (!top.first) {
@@ -127,60 +222,53 @@ private:
         if (Peek() != '"')
             Fail(AtEnd() ? "unexpected end of the file; expected a key"
                          : "expected a key in double quotes, found " + Shown(Peek()));
-        std::string key = String();
+        if (const auto plain = PlainString()) out_.KeyFrom(text_, plain->first, plain->second);
+        else String(out_.KeyText());
         Skip();
         Expect(':', "':' after the key");
         Skip();
-        auto& members = top.value->get_ref<Json::object_t&>();
-        if (placeKeys_) {
-            if (members.contains(key)) {
-                std::size_t firstAt = 0;
-                for (const auto& [k, at] : top.keys)
-                    if (k == key) firstAt = at;
-                const Where first = HereAt(firstAt);
-                FailAt(HereAt(keyAt), "duplicate key \"" + key + "\": it is also at line " +
-                                          std::to_string(first.line) + ", column " + std::to_string(first.column));
-            }
-            top.keys.emplace_back(key, keyAt);
+        if (const auto firstAt = out_.Member(keyAt)) {
+            const Where first = HereAt(*firstAt);
+            FailAt(HereAt(keyAt), "duplicate key \"" + std::string(out_.LastKey()) + "\": it is also at line " +
+                                      std::to_string(first.line) + ", column " + std::to_string(first.column));
         }
-        auto [slot, added] = members.emplace(std::move(key), Json());
-        if (!added) throw DuplicateKey{};
-        Value(slot->second);
+        Value();
     }
 
     void ArrayStep(Open& top) {
         if (ClosedOrNext(top, ']', "',' or ']'")) return;
-        auto& items = top.value->get_ref<Json::array_t&>();
-        // Most lists are short (a vector's three numbers, an object's components): one allocation instead of three.
-        if (items.empty()) items.reserve(4);
-        items.emplace_back();
-        Value(items.back());
+        out_.Entry();
+        Value();
     }
 
-    // Reads a scalar into `out`, or opens a container there to be filled by the loop.
-    void Value(Json& out) {
+    // Reads a scalar where the output stands, or opens a container there to be filled by the loop.
+    void Value() {
         if (AtEnd()) Fail("unexpected end of the file; expected a value");
         const char c = text_[pos_];
         if (c == '{' || c == '[') {
             if (stack_.size() >= kMaxJsonNesting)
                 Fail("nesting deeper than " + std::to_string(kMaxJsonNesting) + " levels");
             ++pos_;
-            out = Json(c == '{' ? Json::value_t::object : Json::value_t::array);
-            stack_.push_back({&out, {}, true});
+            out_.Open(c == '{');
+            stack_.push_back({c == '{', true});
             Skip();
             return;
         }
         if (c == '"') {
-            out = Json::string_t();
-            String(out.get_ref<Json::string_t&>());
+            if (const auto plain = PlainString()) {
+                out_.StringFrom(text_, plain->first, plain->second);
+            } else {
+                String(out_.StringText());
+                out_.StringDone();
+            }
         } else if (c == '-' || (c >= '0' && c <= '9')) {
-            out = Number();
+            Number();
         } else if (Word("true")) {
-            out = true;
+            out_.Bool(true);
         } else if (Word("false")) {
-            out = false;
+            out_.Bool(false);
         } else if (Word("null")) {
-            out = nullptr;
+            out_.Null();
         } else {
             Fail("expected a value, found " + Shown(c));
         }
@@ -192,7 +280,7 @@ private:
         return true;
     }
 
-    Json Number() {
+    void Number() {
         const std::size_t start = pos_;
         bool integral = true;
         if (Peek() == '-') ++pos_;
@@ -221,18 +309,18 @@ private:
         if (integral) {
             if (*first == '-') {
                 int64_t v = 0;
-                if (std::from_chars(first, last, v).ec == std::errc()) return Json(v);
+                if (std::from_chars(first, last, v).ec == std::errc()) return out_.Integer(v);
             } else {
                 uint64_t v = 0;
                 if (std::from_chars(first, last, v).ec == std::errc()) {
                     if (v <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-                        return Json(static_cast<int64_t>(v));
-                    return Json(v);
+                        return out_.Integer(static_cast<int64_t>(v));
+                    return out_.Unsigned(v);
                 }
             }
         } else {
             double v = 0;
-            if (std::from_chars(first, last, v).ec == std::errc()) return Json(v);
+            if (std::from_chars(first, last, v).ec == std::errc()) return out_.Real(v);
         }
         // Out of range: the slow path below tells too large from too small.
         const std::string literal(first, last);
@@ -241,13 +329,13 @@ private:
             char* end = nullptr;
             if (literal[0] == '-') {
                 const long long v = std::strtoll(literal.c_str(), &end, 10);
-                if (errno == 0) return Json(static_cast<int64_t>(v));
+                if (errno == 0) return out_.Integer(static_cast<int64_t>(v));
             } else {
                 const unsigned long long v = std::strtoull(literal.c_str(), &end, 10);
                 if (errno == 0) {
                     if (v <= static_cast<unsigned long long>(std::numeric_limits<int64_t>::max()))
-                        return Json(static_cast<int64_t>(v));
-                    return Json(static_cast<uint64_t>(v));
+                        return out_.Integer(static_cast<int64_t>(v));
+                    return out_.Unsigned(static_cast<uint64_t>(v));
                 }
             }
             errno = 0;
@@ -259,7 +347,7 @@ private:
             Fail("the number " + (literal.size() > 40 ? literal.substr(0, 40) + "..." : literal) +
                  " is too large");
         }
-        return Json(v);
+        out_.Real(v);
     }
 
     static void AppendUtf8(std::string& out, uint32_t cp) {
@@ -319,10 +407,15 @@ private:
         return 0;
     }
 
-    std::string String() {
-        std::string out;
-        String(out);
-        return out;
+    // A string of plain bytes only (most of a scene's), found where it stands: its first byte and length, with the
+    // reader past its closing quote. Anything else is left to String, which reads it from its opening quote again.
+    std::optional<std::pair<std::size_t, std::size_t>> PlainString() {
+        const std::size_t from = pos_ + 1;  // after the opening quote
+        std::size_t end = from;
+        while (end < text_.size() && kPlain[static_cast<unsigned char>(text_[end])]) ++end;
+        if (end >= text_.size() || text_[end] != '"') return std::nullopt;
+        pos_ = end + 1;
+        return std::pair{from, end - from};
     }
 
     void String(std::string& out) {
@@ -384,19 +477,44 @@ private:
     }
 
     std::string_view text_;
-    bool placeKeys_;
+    Out& out_;
     std::size_t pos_ = 0;
     std::vector<Open> stack_;
 };
 
+template <class Out>
+void Read(std::string_view text, Out& out) {
+    Reader<Out>(text, out).Parse();
+}
+
 }  // namespace
 
 Json ParseJsonText(std::string_view text) {
+    // Without the places of the keys a key given twice is found but not where it was first; the error is then
+    // worked out again by a reader that keeps the places, so a good file pays nothing for them.
     try {
-        return Reader(text, false).Parse();
+        TreeOut out(false);
+        Read(text, out);
+        return out.Take();
     } catch (const DuplicateKey&) {
-        return Reader(text, true).Parse();
+        TreeOut out(true);
+        Read(text, out);
+        return out.Take();
     }
+}
+
+JsonDoc ParseJsonDoc(std::string_view text) {
+    JsonDoc doc;
+    try {
+        FlatOut out(doc, text);
+        Read(text, out);
+        return doc;
+    } catch (const JsonTextError&) {
+    } catch (const JsonDoc::Writer::DuplicateKey&) {
+    }
+    // A key given twice is found only when its object closes, maybe after a later fault; the tree reader finds
+    // the first fault in the text and names it as ParseJsonText does.
+    return JsonDoc(ParseJsonText(text));
 }
 
 std::string ReadTextFile(const std::filesystem::path& path) {

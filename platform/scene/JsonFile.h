@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/JsonDoc.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace eng {
@@ -25,6 +26,8 @@ public:
 
 // Parses `text`. Throws JsonTextError.
 Json ParseJsonText(std::string_view text);
+// Parses `text` into the flat form; accepts and refuses exactly what ParseJsonText does, with the same errors.
+JsonDoc ParseJsonDoc(std::string_view text);
 
 // A file that cannot be read or parsed; what() is "<path>: <problem>".
 class JsonFileError : public std::runtime_error {

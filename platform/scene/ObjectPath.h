@@ -12,6 +12,8 @@ namespace eng {
 
 // Splits a path into its names; empty when the path is empty or holds an empty name ("a//b", "/a").
 std::vector<std::string> SplitObjectPath(std::string_view path);
+// Whether SplitObjectPath finds names in it.
+bool IsObjectPath(std::string_view path);
 
 // Every object the path matches, in creation order; only ones shown in the tree when `activeOnly`.
 void MatchObjectPath(const Scene& scene, std::string_view path, bool activeOnly, std::vector<SceneObject*>& out);

@@ -30,6 +30,8 @@ std::string Brief(const Json& v) {
     return s;
 }
 
+std::string Brief(JsonView v) { return Brief(v.ToJson()); }
+
 void AppendJoined(std::string& s, std::string_view separator, std::string_view item) {
     if (!s.empty()) s += separator;
     s += item;
@@ -72,7 +74,7 @@ class SceneResolver : public RefResolver {
 public:
     explicit SceneResolver(const Scene& s) : scene_(s) {}
     SceneObject* ResolveObject(std::string_view path) const override {
-        if (SplitObjectPath(path).empty()) throw FieldError("\"" + std::string(path) + "\" is not an object path");
+        if (!IsObjectPath(path)) throw FieldError("\"" + std::string(path) + "\" is not an object path");
         MatchObjectPath(scene_, path, false, matches_);
         if (matches_.size() > 1) {
             std::string which;
@@ -90,27 +92,29 @@ private:
 
 struct PendingSettings {
     Component* component;
-    const Json* settings;
+    JsonView settings;
     std::string objectPath;
 };
 
 class Builder {
 public:
-    Builder(const SceneFile& f, Scene& s) : file_(f), scene_(s) {}
+    Builder(const SceneFile& f, Scene& s) : file_(f), scene_(s), resolver_(s) {}
 
     std::vector<SceneProblem> Run(const SceneRules& rules) {
-        const Json& doc = file_.doc;
+        const JsonView doc = file_.doc.root();
         if (!doc.is_object()) {
             Problem("", "the file must hold an object with an \"objects\" list");
             return std::move(problems_);
         }
-        for (auto& [k, v] : doc.items())
-            if (k != "objects" && k != "comment") Problem("", "unknown key \"" + k + "\" (expected \"objects\")");
-        if (!doc.contains("objects") || !doc["objects"].is_array()) {
+        for (std::size_t i = 0; i < doc.size(); ++i)
+            if (const std::string_view k = doc.key(i); k != "objects" && k != "comment")
+                Problem("", "unknown key \"" + std::string(k) + "\" (expected \"objects\")");
+        const auto objects = doc.find("objects");
+        if (!objects || !objects->is_array()) {
             Problem("", "\"objects\" must be a list of objects");
             return std::move(problems_);
         }
-        CreateList(doc["objects"]);
+        CreateList(*objects);
         for (const auto& p : pending_) ApplySettings(p);
         CheckRules(rules);
         return std::move(problems_);
@@ -123,83 +127,87 @@ private:
 
     // Depth first, each object before its children and its children before its next sibling, with a list of
     // open levels instead of recursion: the file's nesting is bounded by the reader, the stack by nobody.
-    void CreateList(const Json& top) {
+    void CreateList(JsonView top) {
         struct Level {
-            const Json* list;
+            JsonView list;
             std::size_t next;
             SceneObject* parent;
             std::string parentPath;
             std::unordered_set<std::string_view> names;  // siblings' names so far (the document holds them)
         };
         std::vector<Level> levels;
-        levels.push_back({&top, 0, nullptr, "", {}});
+        levels.push_back({top, 0, nullptr, "", {}});
         while (!levels.empty()) {
             Level& level = levels.back();
-            if (level.next >= level.list->size()) {
+            if (level.next >= level.list.size()) {
                 levels.pop_back();
                 continue;
             }
             const std::size_t i = level.next++;
-            const Json& o = (*level.list)[i];
+            const JsonView o = level.list[i];
             const std::string& parentPath = level.parentPath;
-            const auto nameAt = o.is_object() ? o.find("name") : o.end();
-            if (nameAt == o.end() || !nameAt->is_string() || nameAt->get_ref<const std::string&>().empty()) {
+            const auto nameAt = o.find("name");
+            if (!nameAt || !nameAt->is_string() || nameAt->string().empty()) {
                 Problem(parentPath.empty() ? "objects[" + std::to_string(i) + "]"
                                            : parentPath + "/children[" + std::to_string(i) + "]",
                         "an object needs a \"name\" (a non-empty string)");
                 continue;
             }
-            const std::string& name = nameAt->get_ref<const std::string&>();
-            std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+            const std::string_view name = nameAt->string();
+            std::string path = parentPath.empty() ? std::string(name) : parentPath + "/" + std::string(name);
             if (name.find('/') != std::string::npos) Problem(path, "a name may not contain \"/\"");
             // Siblings of one name would make every path through them ambiguous.
             if (!level.names.insert(name).second)
-                Problem(path, "duplicate name: another child of the same parent is called \"" + name + "\"");
+                Problem(path, "duplicate name: another child of the same parent is called \"" + std::string(name) + "\"");
             SceneObject& obj = CreateObject(o, name, level.parent, path);
-            if (const auto children = o.find("children"); children != o.end() && children->is_array())
-                levels.push_back({&*children, 0, &obj, std::move(path), {}});  // `level` is not used again
+            if (const auto children = o.find("children"); children && children->is_array())
+                levels.push_back({*children, 0, &obj, std::move(path), {}});  // `level` is not used again
         }
     }
 
-    SceneObject& CreateObject(const Json& o, const std::string& name, SceneObject* parent, const std::string& path) {
-        SceneObject& obj = scene_.CreateObject(name, parent);
-        for (auto& [key, v] : o.items()) {
-            const std::string_view k = key;
+    SceneObject& CreateObject(JsonView o, std::string_view name, SceneObject* parent, const std::string& path) {
+        SceneObject& obj = scene_.CreateObject(std::string(name), parent);
+        for (std::size_t m = 0; m < o.size(); ++m) {
+            const std::string_view k = o.key(m);
+            const JsonView v = o.value(m);
             if (k == "name" || k == "comment") continue;
             if (k == "tag") {
-                if (v.is_string() && !v.get_ref<const std::string&>().empty()) obj.setTag(v.get_ref<const std::string&>());
+                if (v.is_string() && !v.string().empty()) obj.setTag(std::string(v.string()));
                 else Problem(path, "\"tag\" must be a non-empty string, got " + Brief(v));
             } else if (k == "active") {
-                if (v.is_boolean()) obj.SetShown(v.get<bool>());
+                if (v.is_boolean()) obj.SetShown(v.boolean());
                 else Problem(path, "\"active\" must be true or false, got " + Brief(v));
             } else if (k == "transform") {
                 SetTransform(v, obj, path);
             } else if (k == "components") {
                 if (!v.is_array()) Problem(path, "\"components\" must be a list");
                 else
-                    for (const Json& c : v) Attach(c, obj, path);
+                    for (std::size_t c = 0; c < v.size(); ++c) Attach(v[c], obj, path);
             } else if (k == "children") {
                 if (!v.is_array()) Problem(path, "\"children\" must be a list");
             } else {
-                Problem(path, "unknown key \"" + key + "\" (expected name, tag, active, transform, components, children)");
+                Problem(path, "unknown key \"" + std::string(k) + "\" (expected name, tag, active, transform, components, children)");
             }
         }
         return obj;
     }
 
-    void SetTransform(const Json& t, SceneObject& obj, const std::string& path) {
+    void SetTransform(JsonView t, SceneObject& obj, const std::string& path) {
         if (!t.is_object()) {
             Problem(path, "\"transform\" must be an object with position, rotation and scale");
             return;
         }
-        for (auto& [key, v] : t.items()) {
-            const std::string_view k = key;
+        for (std::size_t m = 0; m < t.size(); ++m) {
+            const std::string_view k = t.key(m);
+            const std::string key(k);
             Vec3 value;
-            try {
-                VecFromJson<3>(v, &value.x);
-            } catch (const FieldError& e) {
-                Problem(path, "transform " + key + ": " + e.what());
-                continue;
+            if (!VecFromView<3>(t.value(m), &value.x)) {
+                try {
+                    VecFromJson<3>(t.value(m).ToJson(), &value.x);
+                } catch (const FieldError& e) {
+                    Problem(path, "transform " + key + ": " + e.what());
+                    continue;
+                }
             }
             if (k == "position") obj.transform.localPosition = value;
             else if (k == "rotation") obj.transform.localRotation = EulerToQuat(value);
@@ -208,12 +216,13 @@ private:
         }
     }
 
-    void Attach(const Json& c, SceneObject& obj, const std::string& path) {
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+    void Attach(JsonView c, SceneObject& obj, const std::string& path) {
+        const auto typeAt = c.find("type");
+        if (!typeAt || !typeAt->is_string()) {
             Problem(path, "a component needs a \"type\" (a string), got " + Brief(c));
             return;
         }
-        const std::string& type = c["type"].get_ref<const std::string&>();
+        const std::string type(typeAt->string());
         const TypeInfo* info = TypeRegistry::Global().Find(type);
         if (!info) {
             Problem(path, "unknown component type \"" + type + "\"");
@@ -224,39 +233,43 @@ private:
             return;
         }
         Component& comp = obj.AttachOfType(*info);
-        for (auto& [key, v] : c.items()) {
-            const std::string_view k = key;
+        for (std::size_t m = 0; m < c.size(); ++m) {
+            const std::string_view k = c.key(m);
+            const JsonView v = c.value(m);
             if (k == "type" || k == "comment") continue;
             if (k == "enabled") {
-                if (v.is_boolean()) comp.setEnabled(v.get<bool>());
+                if (v.is_boolean()) comp.setEnabled(v.boolean());
                 else Problem(path, "component " + type + ": \"enabled\" must be true or false, got " + Brief(v));
             } else if (k == "settings") {
-                if (v.is_object()) pending_.push_back({&comp, &v, path});
+                if (v.is_object()) pending_.push_back({&comp, v, path});
                 else Problem(path, "component " + type + ": \"settings\" must be an object");
             } else {
-                Problem(path, "component " + type + ": unknown key \"" + key + "\" (expected type, enabled, settings)");
+                Problem(path, "component " + type + ": unknown key \"" + std::string(k) + "\" (expected type, enabled, settings)");
             }
         }
     }
 
     void ApplySettings(const PendingSettings& p) {
         const TypeInfo& info = p.component->type();
-        SceneResolver resolver(scene_);
-        for (auto& [k, v] : p.settings->items()) {
+        for (std::size_t m = 0; m < p.settings.size(); ++m) {
+            const std::string_view k = p.settings.key(m);
             const FieldInfo* f = info.FindField(k);
             if (!f) {
                 std::string known;
                 for (const auto& field : info.fields) AppendJoined(known, ", ", field.name);
-                Problem(p.objectPath, "component " + info.name + " has no field \"" + k + "\"" +
+                Problem(p.objectPath, "component " + info.name + " has no field \"" + std::string(k) + "\"" +
                                           (known.empty() ? " (it has no settings)" : " (fields: " + known + ")"));
                 continue;
             }
+            const auto fault = [&](const char* what) {
+                Problem(p.objectPath, "component " + info.name + ", field " + std::string(k) + " (" + f->typeName + "): " + what);
+            };
             try {
-                f->set(*p.component, v, resolver);
+                f->setView(*p.component, p.settings.value(m), resolver_);
             } catch (const FieldError& e) {
-                Problem(p.objectPath, "component " + info.name + ", field " + k + " (" + f->typeName + "): " + e.what());
+                fault(e.what());
             } catch (const Json::exception& e) {
-                Problem(p.objectPath, "component " + info.name + ", field " + k + " (" + f->typeName + "): " + e.what());
+                fault(e.what());
             }
         }
     }
@@ -334,6 +347,7 @@ private:
 
     const SceneFile& file_;
     Scene& scene_;
+    SceneResolver resolver_;
     std::vector<PendingSettings> pending_;
     std::vector<SceneProblem> problems_;
 };
@@ -357,7 +371,7 @@ SceneFile ReadSceneFile(const std::filesystem::path& path) { return ParseSceneFi
 
 SceneFile ParseSceneFile(const std::filesystem::path& path, std::string_view bytes) {
     try {
-        return {path.stem().string(), path.string(), ParseJsonText(bytes)};
+        return {path.stem().string(), path.string(), ParseJsonDoc(bytes)};
     } catch (const JsonTextError& e) {
         throw SceneError({{path.string(), "", e.what()}});
     }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/JsonDoc.h"
 
 namespace eng {
 
@@ -61,7 +62,7 @@ struct SceneRules {
 struct SceneFile {
     std::string name;  // the scene's name: the file name without ".json"
     std::string path;  // as given, for messages
-    Json doc;
+    JsonDoc doc;
 };
 
 // Reads and parses a scene file; a syntax error names the line and column.

@@ -246,24 +246,32 @@ std::variant<Opened, Broken> OpenChecked(const fs::path& file) {
     // SQLite falls back to reading only when the file refuses writes; then nothing could be saved.
     if (sqlite3_db_readonly(db.get(), "main") == 1) throw SqliteFailure{SQLITE_READONLY};
 
+    // WAL keeps the file whole through a kill at any moment, and NORMAL is durable against a killed
+    // process (only a power cut can undo the last commits). Where WAL is refused, a rollback journal
+    // with FULL gives the same guarantee.
+    const auto journal = [&] {
+        std::string mode;
+        Run(db.get(), "PRAGMA journal_mode = WAL", [&](sqlite3_stmt* s) { mode = Text(s, 0); });
+        Run(db.get(), mode == "wal" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
+    };
     const int appId = ReadInt(db.get(), "PRAGMA application_id");
     const int objects = ReadInt(db.get(), "SELECT count(*) FROM sqlite_schema");
-    if (appId == 0 && objects == 0) {
-        // New or empty: the table and our id go in together, so a kill never leaves a half-made file.
+    const bool fresh = appId == 0 && objects == 0;
+    if (fresh) {
+        // New or empty: the table and our id go in together, so a kill never leaves a half-made file. Until the
+        // journal is chosen nothing is synced: a killed process loses no write the kernel took, and a power cut
+        // before the first commit can at worst leave a file with nothing in it, which is set aside as broken.
+        Run(db.get(), "PRAGMA synchronous = OFF");
         Run(db.get(), "BEGIN IMMEDIATE");
         Run(db.get(), kCreateSchema);
         Run(db.get(), fmt::format("PRAGMA application_id = {}", kApplicationId).c_str());
         Run(db.get(), "COMMIT");
     }
     if (auto broken = CheckOurs(db.get())) return *broken;
-    if (auto broken = RefusesWrites(db.get(), file)) return *broken;
-
-    // WAL keeps the file whole through a kill at any moment, and NORMAL is durable against a killed
-    // process (only a power cut can undo the last commits). Where WAL is refused, a rollback journal
-    // with FULL gives the same guarantee.
-    std::string mode;
-    Run(db.get(), "PRAGMA journal_mode = WAL", [&](sqlite3_stmt* s) { mode = Text(s, 0); });
-    Run(db.get(), mode == "wal" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
+    // A file just made here has taken a write; an older one may name a format this SQLite cannot write.
+    if (!fresh)
+        if (auto broken = RefusesWrites(db.get(), file)) return *broken;
+    journal();
 
     Opened out{std::move(db), {}, {}};
     ReadRows(out.db.get(), out);

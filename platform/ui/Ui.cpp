@@ -252,6 +252,26 @@ void FieldTraits<ButtonBinding>::FromJson(const Json& j, ButtonBinding& b, const
     if (j.contains("argument") && !j["argument"].is_null()) b.argument = j["argument"].get<std::string>();
 }
 
+bool FieldTraits<ButtonBinding>::FromView(JsonView j, ButtonBinding& b, const RefResolver& r) {
+    if (!j.is_object()) return false;
+    for (std::size_t i = 0; i < j.size(); ++i)
+        if (const std::string_view k = j.key(i); k != "target" && k != "component" && k != "method" && k != "argument")
+            return false;
+    const auto target = j.find("target"), component = j.find("component"), method = j.find("method");
+    const auto argument = j.find("argument");
+    if (!target || !component || !method || !component->is_string() || !method->is_string()) return false;
+    if (argument && !argument->is_null() && !argument->is_string()) return false;
+    SceneObject* o = nullptr;
+    if (!FieldTraits<SceneObject*>::FromView(*target, o, r)) return false;
+    const TypeInfo* t = TypeRegistry::Global().Find(component->string());
+    if (!t || !t->FindMethod(method->string()) || (o && !o->FindByType(component->string()))) return false;
+    b.target = o;
+    b.component = component->string();
+    b.method = method->string();
+    if (argument && argument->is_string()) b.argument = argument->string();
+    return true;
+}
+
 Json FieldTraits<ButtonBinding>::ToJson(const ButtonBinding& b) {
     Json j{{"target", b.target ? Json(b.target->Path()) : Json(nullptr)}, {"component", b.component}, {"method", b.method}};
     if (b.argument) j["argument"] = *b.argument;

@@ -132,6 +132,7 @@ template <>
 struct FieldTraits<ButtonBinding> {
     static std::string Name() { return "binding"; }
     static void FromJson(const Json& j, ButtonBinding& b, const RefResolver& r);
+    static bool FromView(JsonView j, ButtonBinding& b, const RefResolver& r);
     static Json ToJson(const ButtonBinding& b);
     static void Remap(ButtonBinding& b, const RemapTable& t) { b.target = t.Map(b.target); }
 };

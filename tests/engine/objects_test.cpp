@@ -240,3 +240,102 @@ TEST_F(ObjectsTest, TransformAxesAndEulerAngles) {
     t.Rotate({0, 0, 1}, -90.f);
     EXPECT_NEAR(t.right().y, -1.f, 1e-5f);
 }
+
+namespace {
+struct EveryKind : Component {
+    bool flag = false;
+    int count = 0;
+    float speed = 0.f;
+    std::string label;
+    std::optional<std::string> mode;
+    Vec2 size{0.f};
+    Vec3 at{0.f};
+    Vec4 color{0.f};
+    SceneObject* target = nullptr;
+    Transform* place = nullptr;
+    EveryKind* peer = nullptr;
+    std::vector<SceneObject*> list;
+    std::vector<int> counts;
+    GuiStyle::Align align = GuiStyle::Align::UpperLeft;
+    Material material;
+    AudioClip clip;
+};
+}  // namespace
+
+// A setting read from a flat document lands as the same value as when read from Json, or fails with the same message.
+TEST_F(ObjectsTest, FieldsReadFromAFlatDocumentAsFromJson) {
+    TypeRegistry::Global()
+        .Add<EveryKind>("EveryKind")
+        .Field("flag", &EveryKind::flag)
+        .Field("count", &EveryKind::count)
+        .Field("speed", &EveryKind::speed)
+        .Field("label", &EveryKind::label)
+        .Field("mode", &EveryKind::mode)
+        .Field("size", &EveryKind::size)
+        .Field("at", &EveryKind::at)
+        .Field("color", &EveryKind::color)
+        .Field("target", &EveryKind::target)
+        .Field("place", &EveryKind::place)
+        .Field("peer", &EveryKind::peer)
+        .Field("list", &EveryKind::list)
+        .Field("counts", &EveryKind::counts)
+        .Field("align", &EveryKind::align)
+        .Field("material", &EveryKind::material)
+        .Field("clip", &EveryKind::clip);
+    EveryKind *viaJson = nullptr, *viaView = nullptr;
+    Load([&](Scene& s) {
+        s.CreateObject("A").Attach<EveryKind>();
+        s.CreateObject("Twice");
+        s.CreateObject("Twice");
+        viaJson = &s.CreateObject("B").Attach<EveryKind>();
+        viaView = &s.CreateObject("C").Attach<EveryKind>();
+    });
+    struct Resolver : RefResolver {
+        Scene* scene;
+        SceneObject* ResolveObject(std::string_view p) const override {
+            if (p == "Twice") throw FieldError("\"Twice\" matches 2 objects");
+            return scene->Find(p);
+        }
+    } r;
+    r.scene = &engine.scene();
+    const std::pair<const char*, const char*> cases[] = {
+        {"flag", "true"}, {"flag", "1"},
+        {"count", "-7"}, {"count", "2147483647"}, {"count", "2147483648"}, {"count", "-2147483649"},
+        {"count", "18446744073709551615"}, {"count", "2.5"}, {"count", "\"3\""},
+        {"speed", "2.5"}, {"speed", "3"}, {"speed", "18446744073709551615"}, {"speed", "1e300"}, {"speed", "null"},
+        {"label", "\"G\\u00e4nge\""}, {"label", "\"\""}, {"label", "[]"},
+        {"mode", "null"}, {"mode", "\"QuickRace\""}, {"mode", "false"},
+        {"size", "[1, 2]"}, {"size", "[1, 2, 3]"}, {"at", "[1, -2.5, 3e2]"}, {"at", "[1, \"2\", 3]"},
+        {"color", "[0, 0.5, 1, 1]"}, {"color", "{}"},
+        {"target", "\"A\""}, {"target", "null"}, {"target", "\"Missing\""}, {"target", "\"Twice\""}, {"target", "4"},
+        {"place", "\"A\""}, {"place", "null"}, {"place", "\"Missing\""},
+        {"peer", "\"A\""}, {"peer", "null"}, {"peer", "\"Twice\""},
+        {"list", "[\"A\", null, \"B\"]"}, {"list", "[]"}, {"list", "[\"A\", 7]"}, {"list", "[\"A\", \"Twice\"]"}, {"list", "\"A\""},
+        {"counts", "[1, 2, 3]"}, {"counts", "[1, 2.5]"},
+        {"align", "\"MiddleCenter\""}, {"align", "\"Middle\""}, {"align", "5"},
+        {"material", "\"RiderRed\""}, {"material", "null"}, {"clip", "\"cheer\""}, {"clip", "null"}, {"clip", "[]"},
+    };
+    for (const auto& [field, text] : cases) {
+        SCOPED_TRACE(std::string(field) + " = " + text);
+        const FieldInfo* f = viaJson->type().FindField(field);
+        ASSERT_NE(f, nullptr);
+        const Json tree = Json::parse(text);
+        const JsonDoc doc(tree);
+        std::string jsonError = "(none)", viewError = "(none)";
+        try {
+            f->set(*viaJson, tree, r);
+        } catch (const FieldError& e) {
+            jsonError = e.what();
+        }
+        try {
+            f->setView(*viaView, doc.root(), r);
+        } catch (const FieldError& e) {
+            viewError = e.what();
+        }
+        EXPECT_EQ(viewError, jsonError);
+        if (jsonError == "(none)") {
+            const Json got = f->get(*viaView), want = f->get(*viaJson);
+            EXPECT_EQ(got.dump(), want.dump());
+        }
+    }
+}

@@ -41,6 +41,8 @@ const BadText kBadTexts[] = {
     {"TextAfter", "{} {}", "line 1, column 4: unexpected text after the end of the document"},
     {"BadWord", "[nul]", "line 1, column 2: expected a value, found 'n'"},
     {"LeadingZeroThenDigits", "[01]", "line 1, column 3: expected ',' or ']', found '1'"},
+    // The flat reader meets a key given twice only as its object closes, after this fault.
+    {"DuplicateKeyBeforeAFault", "{\"a\": 1, \"a\": 2, \"b\": [}", "line 1, column 10: duplicate key \"a\": it is also at line 1, column 2"},
 };
 
 class BadJson : public ::testing::TestWithParam<BadText> {};
@@ -51,6 +53,12 @@ TEST_P(BadJson, IsAnErrorAtItsLineAndColumn) {
         FAIL() << "accepted";
     } catch (const eng::JsonTextError& e) {
         EXPECT_EQ(std::string(e.what()), GetParam().error);
+    }
+    try {
+        eng::ParseJsonDoc(GetParam().text);
+        FAIL() << "accepted as a flat document";
+    } catch (const eng::JsonTextError& e) {
+        EXPECT_EQ(std::string(e.what()), GetParam().error) << "as a flat document";
     }
 }
 
@@ -74,6 +82,42 @@ TEST(JsonText, ReadsWhatTheGameWritesAsJsonDoes) {
         std::ifstream in(assets / file);
         const std::string whole{std::istreambuf_iterator<char>(in), {}};
         EXPECT_EQ(eng::ParseJsonText(whole), Json::parse(whole));
+    }
+}
+
+// The flat form holds what the tree holds: every value of the same kind, an object's members in the order of their keys.
+TEST(JsonText, AFlatDocumentHoldsWhatTheTreeHolds) {
+    const auto same = [](const std::string& text) {
+        const eng::JsonDoc doc = eng::ParseJsonDoc(text);
+        const Json tree = eng::ParseJsonText(text);
+        EXPECT_EQ(doc.root().ToJson(), tree);
+        EXPECT_EQ(eng::JsonDoc(tree).root().ToJson(), tree);
+        return doc;
+    };
+    const eng::JsonDoc doc = same(R"({"z": [1, -2, 18446744073709551615, 0.5], "a": {"m": "x", "b": null, "\u00e9": true},
+        "": [], "k": {}, "s": "two\nlines"})");
+    const eng::JsonView root = doc.root();
+    ASSERT_EQ(root.size(), 5u);
+    EXPECT_EQ(root.key(0), "");
+    EXPECT_EQ(root.key(1), "a");
+    EXPECT_EQ(root.key(4), "z");
+    EXPECT_EQ(root.find("a")->key(2), "\u00e9");
+    EXPECT_FALSE(root.find("y"));
+    EXPECT_FALSE(root.find("z")->find("a"));  // a list has no members
+    const eng::JsonView list = *root.find("z");
+    EXPECT_EQ(list[1].kind(), eng::JsonView::Kind::Integer);
+    EXPECT_EQ(list[2].kind(), eng::JsonView::Kind::Unsigned);
+    EXPECT_EQ(list[3].kind(), eng::JsonView::Kind::Real);
+    EXPECT_EQ(root.find("s")->string(), "two\nlines");
+    for (const char* text : {"null", "3", "\"\"", "[[[]]]", "{\"a\": {\"a\": {\"a\": 1}}}"}) {
+        SCOPED_TRACE(text);
+        same(text);
+    }
+    const std::filesystem::path assets = CADENCE_ASSETS_DIR;
+    for (const char* file : {"scenes/Menu.json", "scenes/GamePlay.json", "scenes/GamePlay1.json"}) {
+        SCOPED_TRACE(file);
+        std::ifstream in(assets / file);
+        same({std::istreambuf_iterator<char>(in), {}});
     }
 }
 

@@ -36,6 +36,16 @@ TEST_F(ObjectPathTest, NamesAreAncestorsNotOnlyParents) {
     EXPECT_EQ(Match("Shop/Panel/Play", false), V{});
     EXPECT_EQ(Match("Menu//Play", false), V{});
     EXPECT_EQ(Match("", false), V{});
+    EXPECT_EQ(Match("/Play", false), V{});
+    EXPECT_EQ(Match("Menu/", false), V{});
+    EXPECT_EQ(Match("Menu/Menu/Play", false), V{});  // one ancestor does not stand for two names
+}
+
+TEST(ObjectPath, IsAPathExactlyWhenItSplitsIntoNames) {
+    for (const char* path : {"", "/", "a", "a/b", "/a", "a/", "a//b", "a/b/c", "//", " ", "a b/c"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(eng::IsObjectPath(path), !eng::SplitObjectPath(path).empty());
+    }
 }
 
 }  // namespace
