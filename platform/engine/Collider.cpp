@@ -159,7 +159,16 @@ Collider::Inputs Collider::ChildInputs(const Transform& t) const {
         kept_ = Kept::Child;
     }
     keptTrigger_ = isTrigger;
-    MakeShape(shape_, inputs_, kept_ == Kept::Child);
+    shapeMade_ = false;
+    // The ball about the shape, whose centre lies |scale * centre| from a root object's position in any
+    // rotation: that needs no rotation worked out. A millimetre more covers the rounding of the shape's own box.
+    const Vec3 s = glm::abs(inputs_.scale);
+    float reach = kind_ == Kind::Box ? glm::length(glm::abs(inputs_.dimensions) * s * 0.5f)
+                                     : std::fabs(inputs_.dimensions.x) * std::max({s.x, s.y, s.z});
+    if (kept_ == Kept::Root) reach += glm::length(inputs_.scale * center);
+    reach = reach * 1.0001f + 1e-3f;
+    boundsMin_ = inputs_.position - Vec3(reach);
+    boundsMax_ = inputs_.position + Vec3(reach);
     return true;
 }
 
@@ -237,13 +246,6 @@ void TriggerWorld::Clear() {
     step_ += 2;  // no collider counts as seen at the step before the next
 }
 
-TriggerWorld::Span TriggerWorld::SpanOf(Collider* c) { return {c->shape_.aabbMin, c->shape_.aabbMax, c}; }
-
-void TriggerWorld::Row::Add(Collider* c) {
-    spans.push_back(SpanOf(c));
-    reach = std::max(reach, c->shape_.aabbMax.x - c->shape_.aabbMin.x);
-}
-
 void TriggerWorld::Row::Sort() {
     // A box at a position that is not a number goes last, where no search reaches it, and cannot upset the sort.
     const auto key = [](const Span& b) { return std::isnan(b.min.x) ? INFINITY : b.min.x; };
@@ -264,14 +266,14 @@ void TriggerWorld::SortStills(const std::vector<Collider*>& colliders) {
     stillTriggers_.Clear();
     stillBodies_.Clear();
     for (Collider* c : colliders)
-        if (StillNow(c)) (c->keptTrigger_ ? stillTriggers_ : stillBodies_).Add(c);
+        if (StillNow(c)) (c->keptTrigger_ ? stillTriggers_ : stillBodies_).Add(ShapeBoxOf(c));
     stillTriggers_.Sort();
     stillBodies_.Sort();
 }
 
 void TriggerWorld::Meet(Collider* trigger, Collider* body, std::vector<Pair>& entered) {
     if (&trigger->object() == &body->object()) return;
-    if (!Overlaps(trigger->shape_, body->shape_)) return;
+    if (!Overlaps(trigger->MadeShape(), body->MadeShape())) return;
     Collider* lo = trigger->id() < body->id() ? trigger : body;
     Collider* hi = lo == trigger ? body : trigger;
     const uint64_t key = (static_cast<uint64_t>(lo->id()) << 32) | hi->id();
@@ -300,7 +302,7 @@ void TriggerWorld::Step(const std::vector<Collider*>& colliders, std::vector<Pai
         c->liveStep_ = step_;
         if (moved) {
             if (c->keptTrigger_) movingTriggers_.push_back(c);
-            else movingBodies_.Add(c);
+            else movingBodies_.Add(BoundsOf(c));
         } else {
             ++stills;
             stillsChanged |= !wasStill;
@@ -319,7 +321,7 @@ void TriggerWorld::Step(const std::vector<Collider*>& colliders, std::vector<Pai
     if (!movingTriggers_.empty()) {
         movingBodies_.Sort();
         for (Collider* t : movingTriggers_) {
-            const Span q = SpanOf(t);
+            const Span q = BoundsOf(t);
             stillBodies_.Near(q, [&](Collider* s) { Meet(t, s, entered); });
             movingBodies_.Near(q, [&](Collider* b) { Meet(t, b, entered); });
         }

@@ -2,6 +2,7 @@
 // Box and sphere colliders. Only triggers matter to this game: after each fixed step the overlapping pairs of
 // one trigger and one solid collider are found, and a pair that overlaps now but not at the previous step calls
 // TriggerEntered on the enabled components of both objects.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -48,9 +49,17 @@ private:
     // Whether the kept shape is still the collider's, by the cheap comparison that fits a collider on a root
     // object (any other answers no and is left to Remake).
     bool Unchanged() const;
-    // Makes the shape anew from what it is made of now, unless (under a parent) that is what it was made of;
-    // true when it changed.
+    // Keeps what the shape is made of now, unless (under a parent) that is what it was made of; true when it
+    // changed. The shape itself waits until something comes near (MadeShape): a rider far from every trigger
+    // needs only a box around it, which is far cheaper.
     bool Remake();
+    const WorldShape& MadeShape() {
+        if (!shapeMade_) {
+            MakeShape(shape_, inputs_, kept_ == Kept::Child);
+            shapeMade_ = true;
+        }
+        return shape_;
+    }
     Inputs ChildInputs(const Transform& t) const;
     Vec3 Dimensions() const;
     bool Turns() const;  // whether the object's rotation turns the shape
@@ -63,9 +72,11 @@ private:
     bool keptTurns_ = false;    // Turns() when the inputs were kept
     bool keptTrigger_ = false;  // isTrigger when the inputs were kept: it decides what the collider may meet
     bool moved_ = false;        // in the last trigger step: new to it or changed since the one before
+    bool shapeMade_ = false;    // shape_ is made of inputs_
     uint32_t id_;
     uint64_t liveStep_ = 0;  // the last trigger step that saw it
     Inputs inputs_{};
+    Vec3 boundsMin_{0.f}, boundsMax_{0.f};  // a box around the shape made of inputs_: the ball round it, as a box
     WorldShape shape_{};
 };
 
@@ -107,7 +118,12 @@ private:
     };
     // Colliders of one kind (triggers or solid bodies) by the low x of their boxes, searched for those whose
     // boxes meet a given one.
-    static Span SpanOf(Collider* c);
+    // The moving one's box around it, or the still one's shape's own box.
+    static Span BoundsOf(Collider* c) { return {c->boundsMin_, c->boundsMax_, c}; }
+    static Span ShapeBoxOf(Collider* c) {
+        const Collider::WorldShape& s = c->MadeShape();
+        return {s.aabbMin, s.aabbMax, c};
+    }
     struct Row {
         std::vector<Span> spans;
         float reach = 0.f;  // the widest of them along x
@@ -115,7 +131,10 @@ private:
             spans.clear();
             reach = 0.f;
         }
-        void Add(Collider* c);
+        void Add(const Span& s) {
+            spans.push_back(s);
+            reach = std::max(reach, s.max.x - s.min.x);
+        }
         void Sort();
         template <class Fn>
         void Near(const Span& q, Fn&& fn) const;
