@@ -109,19 +109,29 @@ bool Collider::Turns() const {
 }
 
 // Inline in the step's loop: most colliders are still, and this is all a step pays for one.
-[[gnu::always_inline]] inline bool Collider::Unchanged() const {
+[[gnu::always_inline]] inline Collider::Change Collider::Compare() const {
     const Transform& t = transform();
-    if (kept_ != Kept::Root || t.parent()) return false;
+    if (kept_ != Kept::Root || t.parent()) return Change::Form;
     // Each part is read where it lies: a Vec3 made here and read back as words would wait for its stores. The
     // rotation is left out only while the centre (compared too) keeps the shape from turning.
     const uint64_t dimensionsDiff =
         kind_ == Kind::Box ? Diff(static_cast<const BoxCollider*>(this)->size, inputs_.dimensions)
                            : DiffRadius(static_cast<const SphereCollider*>(this)->radius, inputs_.dimensions);
     const uint64_t turnDiff = keptTurns_ ? Diff(t.localRotation, inputs_.rotation) : 0;
-    const uint64_t diff = Diff(t.localPosition, inputs_.position) | Diff(t.localScale, inputs_.scale) |
-                          Diff(center, inputs_.center) | dimensionsDiff | turnDiff |
-                          static_cast<uint64_t>(isTrigger != keptTrigger_);
-    return diff == 0;
+    const uint64_t formDiff = Diff(t.localScale, inputs_.scale) | Diff(center, inputs_.center) | dimensionsDiff |
+                              static_cast<uint64_t>(isTrigger != keptTrigger_);
+    const uint64_t placeDiff = Diff(t.localPosition, inputs_.position) | turnDiff;
+    return formDiff ? Change::Form : placeDiff ? Change::Place : Change::None;
+}
+
+// A rider on its path changes place every step and form never: the ball around it keeps its size.
+[[gnu::always_inline]] inline void Collider::Move() {
+    const Transform& t = transform();
+    inputs_.position = t.localPosition;
+    if (keptTurns_) inputs_.rotation = t.localRotation;
+    shapeMade_ = false;
+    boundsMin_ = inputs_.position - Vec3(reach_);
+    boundsMax_ = inputs_.position + Vec3(reach_);
 }
 
 Collider::Inputs Collider::ChildInputs(const Transform& t) const {
@@ -166,9 +176,9 @@ Collider::Inputs Collider::ChildInputs(const Transform& t) const {
     float reach = kind_ == Kind::Box ? glm::length(glm::abs(inputs_.dimensions) * s * 0.5f)
                                      : std::fabs(inputs_.dimensions.x) * std::max({s.x, s.y, s.z});
     if (kept_ == Kept::Root) reach += glm::length(inputs_.scale * center);
-    reach = reach * 1.0001f + 1e-3f;
-    boundsMin_ = inputs_.position - Vec3(reach);
-    boundsMax_ = inputs_.position + Vec3(reach);
+    reach_ = reach * 1.0001f + 1e-3f;
+    boundsMin_ = inputs_.position - Vec3(reach_);
+    boundsMax_ = inputs_.position + Vec3(reach_);
     return true;
 }
 
@@ -297,7 +307,14 @@ void TriggerWorld::Step(const std::vector<Collider*>& colliders, std::vector<Pai
         if (!c->enabledAndShown()) continue;
         const bool seenLastStep = c->liveStep_ == last;
         const bool wasStill = seenLastStep && !c->moved_;
-        const bool moved = (!c->Unchanged() && c->Remake()) || !seenLastStep;
+        const Collider::Change change = c->Compare();
+        bool moved = !seenLastStep;
+        if (change == Collider::Change::Place) {
+            c->Move();
+            moved = true;
+        } else if (change == Collider::Change::Form) {
+            moved = c->Remake() || moved;
+        }
         c->moved_ = moved;
         c->liveStep_ = step_;
         if (moved) {

@@ -46,9 +46,12 @@ private:
         Vec3 dimensions;  // box: size; sphere: (radius, 0, 0)
     };
     enum class Kept : uint8_t { Nothing, Root, Child };
-    // Whether the kept shape is still the collider's, by the cheap comparison that fits a collider on a root
-    // object (any other answers no and is left to Remake).
-    bool Unchanged() const;
+    // How what the shape is made of differs from what was kept, by the cheap comparison that fits a collider on
+    // a root object (any other answers Form and is left to Remake).
+    enum class Change : uint8_t { None, Place, Form };
+    Change Compare() const;
+    // Keeps the new place of a collider whose form (scale, centre, dimensions, kind) did not change.
+    void Move();
     // Keeps what the shape is made of now, unless (under a parent) that is what it was made of; true when it
     // changed. The shape itself waits until something comes near (MadeShape): a rider far from every trigger
     // needs only a box around it, which is far cheaper.
@@ -76,7 +79,8 @@ private:
     uint32_t id_;
     uint64_t liveStep_ = 0;  // the last trigger step that saw it
     Inputs inputs_{};
-    Vec3 boundsMin_{0.f}, boundsMax_{0.f};  // a box around the shape made of inputs_: the ball round it, as a box
+    float reach_ = 0.f;  // of the ball around the shape, from the object's position
+    Vec3 boundsMin_{0.f}, boundsMax_{0.f};  // that ball, as a box
     WorldShape shape_{};
 };
 
