@@ -90,16 +90,17 @@ void RaceStanding::Tick() {
     }
     field_ = static_cast<int>(opponents_.size()) + 1;
 
+    const int laps = LapsOf(lapCounter);
     if (strip) {
-        const float laps = static_cast<float>(LapsOf(lapCounter));
+        const float course = static_cast<float>(laps);
         strip->marks.resize(progress_.size() + 1);
-        for (std::size_t i = 0; i < progress_.size(); ++i) strip->marks[i] = progress_[i] / laps;
-        strip->marks.back() = p / laps;
+        for (std::size_t i = 0; i < progress_.size(); ++i) strip->marks[i] = progress_[i] / course;
+        strip->marks.back() = p / course;
         strip->highlighted = static_cast<int>(progress_.size());
     }
     ShowPlace(dt);
     ShowGaps(p);
-    ShowLapAndClock();
+    ShowLapAndClock(laps);
 }
 
 void RaceStanding::ShowPlace(float dt) {
@@ -150,9 +151,8 @@ void RaceStanding::ShowGaps(float p) {
     }
 }
 
-void RaceStanding::ShowLapAndClock() {
+void RaceStanding::ShowLapAndClock(int laps) {
     if (lapText) {
-        const int laps = LapsOf(lapCounter);
         const int lap = std::min(LapSystemState::Lnum + 1, laps);
         if (lapShown_.Changed(static_cast<int64_t>(lap) << 32 | static_cast<uint32_t>(laps)))
             std::snprintf(lapShown_.text, sizeof lapShown_.text, "LAP %d/%d", lap, laps);

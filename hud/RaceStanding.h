@@ -39,7 +39,7 @@ private:
     float Progress(const eng::SceneObject& rider) const;
     void ShowPlace(float dt);
     void ShowGaps(float playerProgress);
-    void ShowLapAndClock();
+    void ShowLapAndClock(int laps);
 
     // A text made from one number, made again only when the number changes.
     struct Shown {

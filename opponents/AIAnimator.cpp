@@ -11,5 +11,5 @@ void AIAnimator::FixedTick() {
     if (!HasPath(*this, spline, missingPathReported_, "AIAnimator")) return;
     const float p = eng::WrapValue(passedTime + offSet, wrapMode);
     const float q = eng::WrapValue(passedTime + rotationOffset, wrapMode);
-    PlaceOnPath(transform(), *spline, p, q);
+    PlaceOnPath(transform(), *spline, p, q, cursor_);
 }

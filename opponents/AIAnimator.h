@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ComponentKit.h"
+#include "platform/path/PathCursor.h"
 #include "platform/path/WrapMode.h"
 
 // An opponent: moves along its path at a constant pace, reacting to nothing.
@@ -16,4 +17,5 @@ public:
 
 private:
     bool missingPathReported_ = false;
+    eng::PathCursor cursor_;
 };

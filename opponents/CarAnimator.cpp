@@ -10,7 +10,7 @@ void CarAnimator::Tick() {
     if (!HasPath(*this, spline, missingPathReported_, "CarAnimator")) return;
     const float p = eng::WrapValue(passedTime, wrapMode);
     const float q = eng::WrapValue(passedTime + rotationOffset, wrapMode);
-    PlaceOnPath(transform(), *spline, p, q);
+    PlaceOnPath(transform(), *spline, p, q, cursor_);
 }
 
 void CarAnimator::TriggerEntered(eng::Collider&) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ComponentKit.h"
+#include "platform/path/PathCursor.h"
 #include "platform/path/WrapMode.h"
 
 // A per-frame path follower that stops for good once anything enters its trigger.
@@ -17,4 +18,5 @@ public:
 
 private:
     bool missingPathReported_ = false;
+    eng::PathCursor cursor_;
 };

@@ -11,7 +11,7 @@ void PlayerAnimator1::FixedTick() {
     StepPace();
     if (!HasPath(*this, spline, missingPathReported_, "PlayerAnimator1")) return;
     const float q = eng::WrapValue(passedTime + rotationOffset, wrapMode);
-    PlaceOnPath(transform(), *spline, p, q);
+    PlaceOnPath(transform(), *spline, p, q, cursor_);
 }
 
 void PlayerAnimator1::ShowIndicator(float level) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ComponentKit.h"
+#include "platform/path/PathCursor.h"
 #include "rider/PedalRider.h"
 
 // The player's rider: the tap meter with a five-segment indicator, and the rider moved along its path.
@@ -19,4 +20,5 @@ protected:
 private:
     void SetCheering(bool on) const;
     bool missingPathReported_ = false;
+    eng::PathCursor cursor_;
 };

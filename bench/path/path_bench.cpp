@@ -22,47 +22,63 @@ Path MakeLap(int nodeCount) {
     return Path(std::move(nodes), true);
 }
 
-// What a path follower asks every step: position, orientation and sideways offset at one parameter.
-void BM_PlaceOnPath(benchmark::State& state) {
+// Steps along a lap of range(0) nodes by 0.000731 of it, asking `ask(path, t)` at every step: a fifth of a
+// table interval on the 8-node lap, one and a half on the 64-node one, a dozen on the 512-node one.
+template <class Ask>
+void Follow(benchmark::State& state, Ask ask) {
     const Path path = MakeLap(static_cast<int>(state.range(0)));
     float t = 0.f;
     for (auto _ : state) {
         t += 0.000731f;
         if (t > 1.f) t -= 1.f;
+        ask(path, t);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// What a path follower asks every step: position, orientation and sideways offset at one parameter.
+void BM_PlaceOnPath(benchmark::State& state) {
+    Follow(state, [](const Path& path, float t) {
         benchmark::DoNotOptimize(path.PositionAt(t));
         benchmark::DoNotOptimize(path.OrientationAt(t));
         benchmark::DoNotOptimize(path.CustomAt(t));
-    }
-    state.SetItemsProcessed(state.iterations());
+    });
 }
 BENCHMARK(BM_PlaceOnPath)->Arg(8)->Arg(64)->Arg(512);
 
 // The same from one lookup, as an opponent asks when it faces where it stands.
 void BM_PoseAt(benchmark::State& state) {
-    const Path path = MakeLap(static_cast<int>(state.range(0)));
-    float t = 0.f;
-    for (auto _ : state) {
-        t += 0.000731f;
-        if (t > 1.f) t -= 1.f;
-        benchmark::DoNotOptimize(path.PoseAt(t));
-    }
-    state.SetItemsProcessed(state.iterations());
+    Follow(state, [](const Path& path, float t) { benchmark::DoNotOptimize(path.PoseAt(t)); });
 }
 BENCHMARK(BM_PoseAt)->Arg(8)->Arg(64);
 
+// The same from a follower that keeps its cursor, as every rider of the game does: no search while its steps
+// stay within a table interval or two (not on the 512-node lap, where a step crosses a dozen).
+void BM_PoseAtFollowing(benchmark::State& state) {
+    Path::Cursor cursor;
+    Follow(state, [&](const Path& path, float t) { benchmark::DoNotOptimize(path.PoseAt(t, cursor)); });
+}
+BENCHMARK(BM_PoseAtFollowing)->Arg(8)->Arg(64)->Arg(512);
+
 // Facing one parameter, standing at another, as the player's rider asks: two lookups.
 void BM_FacingAheadOfThePlace(benchmark::State& state) {
-    const Path path = MakeLap(static_cast<int>(state.range(0)));
-    float t = 0.f;
-    for (auto _ : state) {
-        t += 0.000731f;
-        if (t > 1.f) t -= 1.f;
+    Follow(state, [](const Path& path, float t) {
         benchmark::DoNotOptimize(path.OrientationAt(std::min(t + 0.002f, 1.f)));
         benchmark::DoNotOptimize(path.PointAt(t));
-    }
-    state.SetItemsProcessed(state.iterations());
+    });
 }
 BENCHMARK(BM_FacingAheadOfThePlace)->Arg(8)->Arg(64);
+
+// The same with one cursor for both; on the 64-node lap the two lie four table intervals apart, so each
+// lookup searches again, where the game's player looks one step ahead.
+void BM_FacingAheadOfThePlaceFollowing(benchmark::State& state) {
+    Path::Cursor cursor;
+    Follow(state, [&](const Path& path, float t) {
+        benchmark::DoNotOptimize(path.OrientationAt(std::min(t + 0.002f, 1.f), cursor));
+        benchmark::DoNotOptimize(path.PointAt(t, cursor));
+    });
+}
+BENCHMARK(BM_FacingAheadOfThePlaceFollowing)->Arg(8)->Arg(64);
 
 // Building the arc-length table, done once when a scene loads.
 void BM_BuildPath(benchmark::State& state) {

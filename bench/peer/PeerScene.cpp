@@ -29,11 +29,12 @@ public:
     }
 
 private:
+    Path::Cursor cursor_;
     void Place() {
         Transform& t = transform();
-        const Path::Pose pose = path->PoseAt(progress);
+        const Path::Pose pose = path->PoseAt(progress, cursor_);
         t.setRotation(pose.orientation);
-        t.setPosition(pose.position + t.right() * lane);
+        t.setPosition(pose.position + pose.right * lane);
     }
 };
 

@@ -140,35 +140,55 @@ void Path::BuildEasing() {
     // The curve's speed changes within a table interval, so a straight line from distance to parameter would
     // make the rider surge and slow at every sample. A cubic that also matches the speed at both ends keeps the
     // pace even; slopes capped at 3 keep it monotonic even next to a still point.
+    // Neighbouring intervals of a segment meet at one parameter, so each speed there is worked out once.
     constexpr float step = 1.f / kSamplesPerSegment;
     easing_.reserve(cumulative_.size() - 1);
+    float startSpeed = 0.f;
     for (std::size_t sample = 0; sample + 1 < cumulative_.size(); ++sample) {
         const Segment& segment = segments_[sample / kSamplesPerSegment];
         const float from = static_cast<float>(sample % kSamplesPerSegment) * step;
+        if (sample % kSamplesPerSegment == 0) startSpeed = glm::length(segment.Derivative(from));
+        const float endSpeed = glm::length(segment.Derivative(from + step));
         const float span = cumulative_[sample + 1] - cumulative_[sample];
-        const auto slope = [&](float u) {
-            const float perStep = glm::length(segment.Derivative(u)) * step;
+        const auto slope = [&](float speed) {
+            const float perStep = speed * step;
             return perStep > span / 3.f ? span / perStep : 3.f;
         };
-        easing_.push_back({slope(from), slope(from + step)});
+        easing_.push_back({slope(startSpeed), slope(endSpeed)});
+        startSpeed = endSpeed;
     }
 }
 
-Path::Place Path::Locate(float t) const {
+// Locate, TangentAt and Facing are the steps of every query: worked into each one, so a follower's step pays
+// for no calls between them.
+[[gnu::always_inline]] inline Path::Place Path::Locate(float t, Cursor& cursor) const {
     const float total = cumulative_.back();
     const float distance = ClampFraction(t) * total;
+    const std::size_t last = cumulative_.size() - 1;
     // The interval found always has a positive length: the last of equal entries below, the first one
-    // above, so repeated nodes (zero-length stretches) are stepped over.
-    auto above = UpperBound(distance);
-    float fraction;
-    if (above == cumulative_.end()) {
-        above = std::lower_bound(cumulative_.begin(), cumulative_.end(), total);
-        fraction = 1.f;
+    // above, so repeated nodes (zero-length stretches) are stepped over. The cursor's interval and its
+    // neighbours are tested the same way, so they give the very interval the search gives.
+    const std::size_t hint = cursor.sample;
+    std::size_t above;
+    if (hint < last && cumulative_[hint] <= distance && distance < cumulative_[hint + 1]) {
+        above = hint + 1;
+    } else if (hint < last - 1 && cumulative_[hint + 1] <= distance && distance < cumulative_[hint + 2]) {
+        above = hint + 2;
+    } else if (hint - 1 < last && cumulative_[hint - 1] <= distance && distance < cumulative_[hint]) {
+        above = hint;  // a step back: a follower facing ahead of where it stands asks for both
     } else {
-        const float below = *(above - 1);
-        fraction = (distance - below) / (*above - below);
+        above = static_cast<std::size_t>(UpperBound(distance) - cumulative_.begin());
     }
-    const auto sample = static_cast<std::size_t>(above - cumulative_.begin()) - 1;
+    float fraction = 1.f;
+    if (above > last) {
+        above = static_cast<std::size_t>(std::lower_bound(cumulative_.begin(), cumulative_.end(), total) -
+                                          cumulative_.begin());
+    } else {
+        const float below = cumulative_[above - 1];
+        fraction = (distance - below) / (cumulative_[above] - below);
+    }
+    const std::size_t sample = above - 1;
+    cursor.sample = sample;
     const std::size_t segment = sample / kSamplesPerSegment;
     constexpr float step = 1.f / kSamplesPerSegment;
     const float from = static_cast<float>(sample % kSamplesPerSegment) * step;
@@ -186,30 +206,32 @@ glm::vec3 Path::SampleAt(std::size_t sample) const {
 
 glm::vec3 Path::PositionAt(float t) const {
     if (segments_.empty()) return glm::vec3(0.f);
-    const Place place = Locate(t);
+    Cursor cursor;
+    const Place place = Locate(t, cursor);
     return segments_[place.segment].At(place.u);
 }
 
 Path::Point Path::PointAt(float t) const {
+    Cursor cursor;
+    return PointAt(t, cursor);
+}
+
+Path::Point Path::PointAt(float t, Cursor& cursor) const {
     if (segments_.empty()) return {glm::vec3(0.f), 0.f};
-    const Place place = Locate(t);
+    const Place place = Locate(t, cursor);
     const Segment& segment = segments_[place.segment];
     return {segment.At(place.u), segment.customFrom + (segment.customTo - segment.customFrom) * place.u};
 }
 
-float Path::CustomAt(float t) const {
-    if (segments_.empty()) return 0.f;
-    const Place place = Locate(t);
-    const Segment& segment = segments_[place.segment];
-    return segment.customFrom + (segment.customTo - segment.customFrom) * place.u;
-}
+float Path::CustomAt(float t) const { return PointAt(t).custom; }
 
 glm::vec3 Path::TangentAt(float t) const {
     if (segments_.empty()) return {0.f, 0.f, 1.f};
-    return TangentAt(Locate(t));
+    Cursor cursor;
+    return TangentAt(Locate(t, cursor));
 }
 
-glm::vec3 Path::TangentAt(const Place& place) const {
+[[gnu::always_inline]] inline glm::vec3 Path::TangentAt(const Place& place) const {
     constexpr glm::vec3 kForward{0.f, 0.f, 1.f};
     const glm::vec3 derivative = segments_[place.segment].Derivative(place.u);
     if (glm::dot(derivative, derivative) > 1e-20f) return glm::normalize(derivative);
@@ -218,23 +240,47 @@ glm::vec3 Path::TangentAt(const Place& place) const {
     return glm::dot(chord, chord) > 0.f ? glm::normalize(chord) : kForward;
 }
 
-glm::quat Path::Facing(const glm::vec3& forward) {
+[[gnu::always_inline]] inline glm::quat Path::Facing(const glm::vec3& forward, glm::vec3* rightSide) {
     glm::vec3 right = glm::cross(glm::vec3(0.f, 1.f, 0.f), forward);
     // Heading straight up or down leaves no horizontal right side: keep the world's +X, made square to forward.
     if (glm::dot(right, right) < 1e-12f) right = glm::vec3(1.f, 0.f, 0.f) - forward * forward.x;
     right = glm::normalize(right);
+    if (rightSide) *rightSide = right;
     const glm::vec3 up = glm::cross(forward, right);
-    return glm::normalize(glm::quat_cast(glm::mat3(right, up, forward)));
+    // The three axes are square and of unit length to float precision, so the rotation is too: it is not made
+    // unit once more (a transform given it does that anyway).
+    return glm::quat_cast(glm::mat3(right, up, forward));
 }
 
-glm::quat Path::OrientationAt(float t) const { return Facing(TangentAt(t)); }
+glm::quat Path::OrientationAt(float t) const {
+    Cursor cursor;
+    return OrientationAt(t, cursor);
+}
+
+glm::quat Path::OrientationAt(float t, Cursor& cursor) const {
+    if (segments_.empty()) return Facing({0.f, 0.f, 1.f});
+    return Facing(TangentAt(Locate(t, cursor)));
+}
 
 Path::Pose Path::PoseAt(float t) const {
-    if (segments_.empty()) return {glm::vec3(0.f), Facing({0.f, 0.f, 1.f}), 0.f};
-    const Place place = Locate(t);
+    Cursor cursor;
+    return PoseAt(t, cursor);
+}
+
+Path::Pose Path::PoseAt(float t, Cursor& cursor) const {
+    Pose pose;
+    if (segments_.empty()) {
+        pose.position = glm::vec3(0.f);
+        pose.orientation = Facing({0.f, 0.f, 1.f}, &pose.right);
+        pose.custom = 0.f;
+        return pose;
+    }
+    const Place place = Locate(t, cursor);
     const Segment& segment = segments_[place.segment];
-    return {segment.At(place.u), Facing(TangentAt(place)),
-            segment.customFrom + (segment.customTo - segment.customFrom) * place.u};
+    pose.position = segment.At(place.u);
+    pose.orientation = Facing(TangentAt(place), &pose.right);
+    pose.custom = segment.customFrom + (segment.customTo - segment.customFrom) * place.u;
+    return pose;
 }
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/path/PathCursor.h"
 #include "platform/path/WrapMode.h"
 
 namespace eng {
@@ -22,6 +23,8 @@ struct PathNode {
 // fraction of the length: equal steps of t are equal distances. Queries never allocate.
 class Path {
 public:
+    using Cursor = PathCursor;
+
     Path() = default;
     // Throws std::invalid_argument for fewer than 2 nodes (3 when closed), a non-finite node value, or
     // nodes that all lie at one point.
@@ -30,23 +33,28 @@ public:
     glm::vec3 PositionAt(float t) const;
     // Faces along the path (rotation * +Z is the tangent) with the right side (+X) kept horizontal.
     glm::quat OrientationAt(float t) const;
+    glm::quat OrientationAt(float t, Cursor& cursor) const;
     // The nodes' custom values, linear between neighbouring nodes.
     float CustomAt(float t) const;
     // Unit direction of travel.
     glm::vec3 TangentAt(float t) const;
-    // PositionAt, OrientationAt and CustomAt of one t, from one lookup.
+    // PositionAt, OrientationAt and CustomAt of one t, from one lookup, and the orientation's right side (+X)
+    // as the facing works it out, before it is turned into a rotation.
     struct Pose {
         glm::vec3 position;
         glm::quat orientation;
         float custom;
+        glm::vec3 right;
     };
     Pose PoseAt(float t) const;
+    Pose PoseAt(float t, Cursor& cursor) const;
     // PositionAt and CustomAt of one t, from one lookup.
     struct Point {
         glm::vec3 position;
         float custom;
     };
     Point PointAt(float t) const;
+    Point PointAt(float t, Cursor& cursor) const;
     float Length() const { return cumulative_.empty() ? 0.f : cumulative_.back(); }
 
     bool closed() const { return closed_; }
@@ -77,12 +85,14 @@ private:
     std::optional<glm::vec3> NextApart(std::size_t i, int direction) const;
     // The neighbour that shapes the curve at node i: NextApart, or past an open end the mirror image.
     glm::vec3 Neighbour(std::size_t i, int direction) const;
-    Place Locate(float t) const;
+    // The cursor's interval when it holds t, else the one after it, else a search; the cursor is left on the answer.
+    Place Locate(float t, Cursor& cursor) const;
     // The first entry of the length table above `distance`, as std::upper_bound finds it.
     std::vector<float>::const_iterator UpperBound(float distance) const;
     glm::vec3 SampleAt(std::size_t sample) const;
     glm::vec3 TangentAt(const Place& place) const;
-    static glm::quat Facing(const glm::vec3& forward);
+    // The facing along `forward`; `right`, when given, gets its right side.
+    static glm::quat Facing(const glm::vec3& forward, glm::vec3* right = nullptr);
 
     std::vector<PathNode> nodes_;
     bool closed_ = false;

@@ -20,17 +20,27 @@ public:
     glm::vec3 PositionAt(float t) { return ToWorld(path().PositionAt(t)); }
     glm::quat OrientationAt(float t) { return ToWorldRotation(path().OrientationAt(t)); }
     float CustomAt(float t) { return path().CustomAt(t); }
-    // PositionAt and CustomAt at one t, from one lookup.
+    // PositionAt and CustomAt at one t, from one lookup. A follower that keeps a cursor of its own is found
+    // without a search on most steps (see Path::Cursor).
     Path::Point PointAt(float t) {
-        Path::Point point = path().PointAt(t);
+        Path::Cursor cursor;
+        return PointAt(t, cursor);
+    }
+    Path::Point PointAt(float t, Path::Cursor& cursor) {
+        Path::Point point = path().PointAt(t, cursor);
         point.position = ToWorld(point.position);
         return point;
     }
-    // The three above at one t, in the world, from one lookup.
+    // The three above at one t, in the world, from one lookup, with the orientation's right side.
     Path::Pose PoseAt(float t) {
-        Path::Pose pose = path().PoseAt(t);
+        Path::Cursor cursor;
+        return PoseAt(t, cursor);
+    }
+    Path::Pose PoseAt(float t, Path::Cursor& cursor) {
+        Path::Pose pose = path().PoseAt(t, cursor);
         pose.position = ToWorld(pose.position);
         pose.orientation = ToWorldRotation(pose.orientation);
+        if (local) pose.right = transform().rotation() * pose.right;
         return pose;
     }
 

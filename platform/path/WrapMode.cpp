@@ -20,7 +20,7 @@ float PingPongUnit(float v) { return 1.f - std::fabs(Repeat(v, 2.f) - 1.f); }
 
 }  // namespace
 
-float WrapValue(float v, int mode) {
+float WrapValueRest(float v, int mode) {
     switch (mode) {
         case kWrapDefault:
         case kWrapLoop: return RepeatUnit(v);

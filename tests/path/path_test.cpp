@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -249,8 +252,99 @@ TEST(Path, PoseAtAndPointAtAnswerAsTheSeparateQueries) {
             const Path::Point point = path.PointAt(t);
             EXPECT_EQ(point.position, pose.position) << t;
             EXPECT_EQ(point.custom, pose.custom) << t;
+            ExpectNear(pose.right, pose.orientation * kRight, 1e-6f, "right side at t " + std::to_string(t));
+        }
+    }
+    // Straight up, where the right side is the world's +X made square to the path, not one across it.
+    const Path::Pose up = Path({{{0, 0, 0}}, {{0, 10, 0}}}, false).PoseAt(0.5f);
+    ExpectNear(up.right, up.orientation * kRight, 1e-6f, "right side heading up");
+}
+
+}  // namespace
+
+namespace {
+
+bool SameBits(const Path::Pose& a, const Path::Pose& b) {
+    return std::memcmp(&a.position, &b.position, sizeof a.position) == 0 &&
+           std::memcmp(&a.orientation, &b.orientation, sizeof a.orientation) == 0 &&
+           std::memcmp(&a.custom, &b.custom, sizeof a.custom) == 0;
+}
+
+// The first t of `ts` at which the lookups through `cursor` answer other than those without one, bit for bit;
+// an empty string when none does.
+std::string FirstDifference(const Path& path, Path::Cursor& cursor, const std::vector<float>& ts) {
+    for (const float t : ts) {
+        const Path::Pose pose = path.PoseAt(t, cursor);
+        const glm::quat facing = path.OrientationAt(t, cursor);
+        const Path::Point point = path.PointAt(t, cursor);
+        const Path::Point alone = path.PointAt(t);
+        const glm::quat facingAlone = path.OrientationAt(t);
+        if (!SameBits(pose, path.PoseAt(t)) || std::memcmp(&facing, &facingAlone, sizeof facing) != 0 ||
+            std::memcmp(&point.position, &alone.position, sizeof point.position) != 0 ||
+            std::memcmp(&point.custom, &alone.custom, sizeof point.custom) != 0)
+            return "t " + std::to_string(t);
+    }
+    return "";
+}
+
+std::vector<float> Steps(float from, float to, float step) {
+    std::vector<float> ts;
+    for (float t = from; step > 0.f ? t <= to : t >= to; t += step) ts.push_back(t - std::floor(t));
+    return ts;
+}
+
+}  // namespace
+
+// A follower's cursor only saves the search: wherever the follower goes next, it is answered as without one.
+TEST(Path, ACursorAnswersAsTheLookupsWithoutOneWhereverTheFollowerGoes) {
+    std::minstd_rand random(5);
+    std::uniform_real_distribution<float> anywhere(-0.2f, 1.2f);
+    std::vector<float> jumps(2000);
+    for (float& t : jumps) t = anywhere(random);
+    std::vector<float> turns;  // two riders half a lap apart taking turns with one cursor
+    for (const float t : Steps(0.f, 1.f, 0.003f)) turns.insert(turns.end(), {t, t + 0.5f - std::floor(t + 0.5f)});
+    const struct {
+        const char* name;
+        std::vector<float> ts;
+    } walks[] = {
+        {"small steps forward", Steps(0.f, 1.f, 1.f / 3000.f)},
+        {"across the end of the lap", Steps(0.97f, 1.03f, 0.0007f)},
+        {"steps of several table intervals", Steps(0.f, 1.f, 0.037f)},
+        {"backwards", Steps(1.f, 0.f, -1.f / 3000.f)},
+        {"jumps", jumps},
+        {"two riders with one cursor", turns},
+        {"the ends and outside them", {0.f, 1.f, -0.5f, 1.5f, std::nanf(""), 1.f, -0.f, std::nextafter(1.f, 0.f), 0.f}},
+    };
+    // Repeated nodes leave table intervals of no length, which no lookup may land in.
+    const Path repeated({{{0, 0, 0}}, {{0, 0, 5}}, {{0, 0, 5}}, {{0, 0, 5}}, {{5, 0, 10}}}, false);
+    const Path open = TwistyOpenPath(), closed = ClosedTrack();
+    const struct {
+        const char* name;
+        const Path& path;
+    } paths[] = {{"open", open}, {"closed", closed}, {"repeated nodes", repeated}};
+    for (const auto& p : paths) {
+        for (const auto& walk : walks) {
+            Path::Cursor cursor;
+            EXPECT_EQ(FirstDifference(p.path, cursor, walk.ts), "") << walk.name << " on the " << p.name << " path";
         }
     }
 }
 
-}  // namespace
+// Whatever the cursor holds, from a longer path, from this path before it was built again with other nodes, or
+// nothing sensible at all, it is only a hint.
+TEST(Path, ACursorFromAnotherPathIsOnlyAHint) {
+    const Path longer({{{0, 0, 0}}, {{50, 0, 0}}, {{60, 0, 40}}, {{20, 0, 70}}, {{-30, 0, 60}}, {{-40, 0, 20}}, {{-20, 0, -10}}},
+                      true);
+    Path::Cursor fromLonger;
+    longer.PoseAt(0.99f, fromLonger);
+    Path path = ClosedTrack();
+    Path::Cursor beforeRebuild;
+    path.PoseAt(0.4f, beforeRebuild);
+    path = TwistyOpenPath();  // built again, with fewer table intervals
+    const Path::Cursor held[] = {fromLonger, beforeRebuild, {SIZE_MAX}, {SIZE_MAX - 1}, {1u << 30}};
+    const std::vector<float> ts = Steps(0.3f, 0.7f, 0.001f);
+    for (const Path::Cursor& start : held) {
+        Path::Cursor cursor = start;
+        EXPECT_EQ(FirstDifference(path, cursor, ts), "") << "cursor at " << start.sample;
+    }
+}

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 #include "platform/path/WrapMode.h"
 
 using namespace eng;
@@ -60,5 +64,18 @@ TEST(WrapValue, RepeatOfATinyNegativeStaysBelowOne) {
         const float wrapped = WrapValue(-1e-9f, mode);
         EXPECT_LT(wrapped, 1.f) << "mode " << mode;
         EXPECT_GT(wrapped, 0.999f) << "mode " << mode;
+    }
+}
+
+// The answers given in line for the usual values are those of the whole rule, to the bit.
+TEST(WrapValue, AnswersInLineAsTheWholeRule) {
+    std::vector<float> values{0.f, -0.f, 1.f, 2.f, -1.f, 1e-30f, -1e-30f, std::nextafter(1.f, 0.f), std::nextafter(1.f, 2.f),
+                              std::nextafter(2.f, 0.f), 1e30f, -1e30f, INFINITY, -INFINITY, std::nanf("")};
+    for (int i = -30000; i <= 30000; ++i) values.push_back(static_cast<float>(i) / 10007.f);
+    for (const int mode : {int(kWrapDefault), int(kWrapOnce), int(kWrapLoop), int(kWrapPingPong), int(kWrapClampForever), 3}) {
+        for (const float v : values) {
+            const float inLine = WrapValue(v, mode), whole = WrapValueRest(v, mode);
+            ASSERT_EQ(std::memcmp(&inLine, &whole, sizeof inLine), 0) << "mode " << mode << ", v " << v;
+        }
     }
 }

@@ -123,6 +123,19 @@ TEST_F(AIAnimatorTest, SidewaysOffsetUsesTheRightAxisOfTheNewOrientation) {
     ExpectNear(Position(), path->PositionAt(0.2f) - rightAtQ * 1.f);
 }
 
+TEST_F(AIAnimatorTest, OnATurnedPathOfItsOwnSpaceThePushIsAlongTheRidersRightSide) {
+    BuildOn(true, 2.f);
+    path->local = true;
+    path->transform().setRotation(glm::angleAxis(glm::radians(70.f), eng::Vec3(0.f, 1.f, 0.f)));
+    path->transform().setPosition({100.f, 3.f, -20.f});
+    rider->wrapMode = eng::kWrapLoop;
+    rider->speed = 0.f;
+    rider->passedTime = 0.3f;
+    Frames(1);
+    ExpectNear(rider->transform().forward(), path->OrientationAt(0.3f) * eng::Vec3(0, 0, 1), 1e-5f);
+    ExpectNear(Position(), path->PositionAt(0.3f) - rider->transform().right() * 1.f, 1e-4f);
+}
+
 TEST_F(AIAnimatorTest, PositiveCustomValueStandsToTheLeftOfTheLine) {
     BuildOn(false, 2.f);
     rider->speed = 0.f;
@@ -143,6 +156,46 @@ TEST_F(AIAnimatorTest, DisabledRiderStaysWhereTheSceneLeftItAndJumpsOnWhenEnable
     rider->setEnabled(true);
     Frames(1);
     ExpectNear(Position(), path->PositionAt(rider->passedTime), 1e-3f);
+}
+
+TEST_F(AIAnimatorTest, FollowsItsPathAtOnceWhenThePathIsBuiltAgain) {
+    BuildOn(true);
+    rider->wrapMode = eng::kWrapLoop;
+    rider->speed = 0.06f;
+    Frames(20);
+    // A wider circle with more nodes: the rider's cursor on the old one's table must not lead it astray.
+    path->nodes.clear();
+    for (int i = 0; i < 40; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 40.f;
+        path->nodes.push_back({{25.f * std::cos(a), 0.f, 25.f * std::sin(a)}, 0.f});
+    }
+    path->Rebuild();
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        ASSERT_EQ(Position(), path->PositionAt(eng::WrapValue(rider->passedTime, eng::kWrapLoop))) << "frame " << i;
+    }
+}
+
+TEST_F(AIAnimatorTest, RidersSharingAPathAreEachPlacedAtTheirOwnProgress) {
+    AIAnimator* second = nullptr;
+    Build([&](eng::Scene& s) {
+        path = &Circle(s);
+        rider = &s.CreateObject("Cycle 2").Attach<AIAnimator>();
+        second = &s.CreateObject("Cycle 3").Attach<AIAnimator>();
+        for (AIAnimator* a : {rider, second}) {
+            a->spline = path;
+            a->wrapMode = eng::kWrapLoop;
+        }
+        rider->speed = 0.006f;
+        second->speed = 0.05f;
+        second->passedTime = 0.5f;
+    });
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        for (AIAnimator* a : {rider, second})
+            ASSERT_EQ(a->transform().position(), path->PositionAt(eng::WrapValue(a->passedTime, eng::kWrapLoop)))
+                << a->object().name() << ", frame " << i;
+    }
 }
 
 TEST_F(AIAnimatorTest, MissingPathIsReportedOnceNamingTheObject) {
