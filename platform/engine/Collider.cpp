@@ -10,30 +10,38 @@ namespace eng {
 namespace {
 uint32_t g_nextColliderId = 1;
 
-void BoxAabb(Collider::WorldShape& s) {
-    Vec3 ext(0.f);
-    for (int i = 0; i < 3; ++i) ext += glm::abs(s.axes[i]) * s.half[i];
-    s.aabbMin = s.center - ext;
-    s.aabbMax = s.center + ext;
-}
-
-float Project(const Collider::WorldShape& box, const Vec3& axis) {
-    return std::fabs(glm::dot(box.axes[0], axis)) * box.half.x + std::fabs(glm::dot(box.axes[1], axis)) * box.half.y +
-           std::fabs(glm::dot(box.axes[2], axis)) * box.half.z;
-}
-
+// The separating axis test, worked in `a`'s axes: b's axes there are the rows of r, and every one of the fifteen
+// axes (three faces of each, nine pairs of edges) is a few products of them. A small margin on |r| keeps edges
+// that are nearly parallel, whose cross product is no axis, from parting boxes that touch.
 bool BoxBox(const Collider::WorldShape& a, const Collider::WorldShape& b) {
+    constexpr float kMargin = 1e-6f;
     const Vec3 d = b.center - a.center;
-    auto separated = [&](const Vec3& axis) {
-        const float len2 = glm::dot(axis, axis);
-        if (len2 < 1e-10f) return false;  // parallel edges give no axis
-        return std::fabs(glm::dot(d, axis)) > Project(a, axis) + Project(b, axis) + 1e-6f * std::sqrt(len2);
-    };
-    for (int i = 0; i < 3; ++i)
-        if (separated(a.axes[i]) || separated(b.axes[i])) return false;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            if (separated(glm::cross(a.axes[i], b.axes[j]))) return false;
+    const float ha[3] = {a.half.x, a.half.y, a.half.z};
+    const float hb[3] = {b.half.x, b.half.y, b.half.z};
+    const float t[3] = {glm::dot(d, a.axes[0]), glm::dot(d, a.axes[1]), glm::dot(d, a.axes[2])};
+    // A rider inside a zone stays there for many steps: b's centre in a is a point of both.
+    if (std::fabs(t[0]) <= ha[0] && std::fabs(t[1]) <= ha[1] && std::fabs(t[2]) <= ha[2]) return true;
+    float r[3][3], ar[3][3];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = glm::dot(a.axes[i], b.axes[j]);
+            ar[i][j] = std::fabs(r[i][j]) + kMargin;
+        }
+        if (std::fabs(t[i]) > ha[i] + hb[0] * ar[i][0] + hb[1] * ar[i][1] + hb[2] * ar[i][2]) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const float tb = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+        if (std::fabs(tb) > ha[0] * ar[0][j] + ha[1] * ar[1][j] + ha[2] * ar[2][j] + hb[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const float ra = ha[i1] * ar[i2][j] + ha[i2] * ar[i1][j];
+            const float rb = hb[j1] * ar[i][j2] + hb[j2] * ar[i][j1];
+            if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb) return false;
+        }
+    }
     return true;
 }
 
@@ -89,83 +97,140 @@ uint64_t DiffRadius(float radius, const Vec3& kept) {
 const Quat kNoTurn(1.f, 0.f, 0.f, 0.f);
 }  // namespace
 
-bool Collider::Unchanged() const {
-    const Transform& t = transform();
-    if (!cached_ || t.parent()) return false;
-    // Each part is read where it lies: a Vec3 made here and read back as words would wait for its stores.
-    const bool box = kind_ == Kind::Box;
-    const uint64_t dimensionsDiff =
-        box ? Diff(static_cast<const BoxCollider*>(this)->size, inputs_.dimensions)
-            : DiffRadius(static_cast<const SphereCollider*>(this)->radius, inputs_.dimensions);
-    const uint64_t diff = Diff(t.localPosition, inputs_.position) | Diff(t.localScale, inputs_.scale) |
-                          Diff(center, inputs_.center) | dimensionsDiff | Diff(TurningRotation(), inputs_.rotation) |
-                          static_cast<uint64_t>(isTrigger != keptTrigger_);
-    return diff == 0;
+Vec3 Collider::Dimensions() const {
+    return kind_ == Kind::Box ? static_cast<const BoxCollider*>(this)->size
+                              : Vec3(static_cast<const SphereCollider*>(this)->radius, 0.f, 0.f);
 }
 
-const Quat& Collider::TurningRotation() const {
+bool Collider::Turns() const {
     // A sphere at its object's origin turns in place: its object's rotation does not move it (a centre of -0
     // counts as off the origin, which costs only a needless new shape).
-    return kind_ == Kind::Box || !AllZeroBits(center) ? transform().localRotation : kNoTurn;
+    return kind_ == Kind::Box || !AllZeroBits(center);
 }
 
-void Collider::Reshape() {
-    shape_ = Shape();
+// Inline in the step's loop: most colliders are still, and this is all a step pays for one.
+[[gnu::always_inline]] inline Collider::Change Collider::Compare() const {
     const Transform& t = transform();
-    if (t.parent()) {
-        // A parent's transform would have to be compared too; children with colliders are rare.
-        cached_ = false;
+    if (kept_ != Kept::Root || t.parent()) return Change::Form;
+    // Each part is read where it lies: a Vec3 made here and read back as words would wait for its stores. The
+    // rotation is left out only while the centre (compared too) keeps the shape from turning.
+    const uint64_t dimensionsDiff =
+        kind_ == Kind::Box ? Diff(static_cast<const BoxCollider*>(this)->size, inputs_.dimensions)
+                           : DiffRadius(static_cast<const SphereCollider*>(this)->radius, inputs_.dimensions);
+    const uint64_t turnDiff = keptTurns_ ? Diff(t.localRotation, inputs_.rotation) : 0;
+    const uint64_t formDiff = Diff(t.localScale, inputs_.scale) | Diff(center, inputs_.center) | dimensionsDiff |
+                              static_cast<uint64_t>(isTrigger != keptTrigger_);
+    const uint64_t placeDiff = Diff(t.localPosition, inputs_.position) | turnDiff;
+    return formDiff ? Change::Form : placeDiff ? Change::Place : Change::None;
+}
+
+// A rider on its path changes place every step and form never: the ball around it keeps its size.
+[[gnu::always_inline]] inline void Collider::Move() {
+    const Transform& t = transform();
+    inputs_.position = t.localPosition;
+    if (keptTurns_) inputs_.rotation = t.localRotation;
+    shapeMade_ = false;
+    boundsMin_ = inputs_.position - Vec3(reach_);
+    boundsMax_ = inputs_.position + Vec3(reach_);
+}
+
+Collider::Inputs Collider::ChildInputs(const Transform& t) const {
+    // One walk up the chain for the world point of the centre, the rotation and the scale.
+    Vec3 point = t.localPosition + t.localRotation * (t.localScale * center);
+    Quat rotation = t.localRotation;
+    Vec3 scale = t.localScale;
+    for (const Transform* p = t.parent(); p; p = p->parent()) {
+        point = p->localPosition + p->localRotation * (p->localScale * point);
+        rotation = p->localRotation * rotation;
+        scale = p->localScale * scale;
+    }
+    return {point, kind_ == Kind::Box ? rotation : kNoTurn, scale, center, Dimensions()};
+}
+
+[[gnu::noinline]] bool Collider::Remake() {
+    const Transform& t = transform();
+    if (!t.parent()) {
+        keptTurns_ = Turns();
+        inputs_.position = t.localPosition;
+        inputs_.rotation = keptTurns_ ? t.localRotation : kNoTurn;
+        inputs_.scale = t.localScale;
+        inputs_.center = center;
+        inputs_.dimensions = Dimensions();
+        kept_ = Kept::Root;
+    } else {
+        // Children with colliders are rare: composing the chain each step is cheaper than keeping every
+        // parent's values.
+        const Inputs now = ChildInputs(t);
+        const uint64_t diff = Diff(now.position, inputs_.position) | Diff(now.rotation, inputs_.rotation) |
+                              Diff(now.scale, inputs_.scale) | Diff(now.center, inputs_.center) |
+                              Diff(now.dimensions, inputs_.dimensions);
+        if (kept_ == Kept::Child && diff == 0 && isTrigger == keptTrigger_) return false;
+        inputs_ = now;
+        kept_ = Kept::Child;
+    }
+    keptTrigger_ = isTrigger;
+    shapeMade_ = false;
+    // The ball about the shape, whose centre lies |scale * centre| from a root object's position in any
+    // rotation: that needs no rotation worked out. A millimetre more covers the rounding of the shape's own box.
+    const Vec3 s = glm::abs(inputs_.scale);
+    float reach = kind_ == Kind::Box ? glm::length(glm::abs(inputs_.dimensions) * s * 0.5f)
+                                     : std::fabs(inputs_.dimensions.x) * std::max({s.x, s.y, s.z});
+    if (kept_ == Kept::Root) reach += glm::length(inputs_.scale * center);
+    reach_ = reach * 1.0001f + 1e-3f;
+    boundsMin_ = inputs_.position - Vec3(reach_);
+    boundsMax_ = inputs_.position + Vec3(reach_);
+    return true;
+}
+
+void Collider::MakeShape(WorldShape& s, const Inputs& in, bool child) const {
+    // Written out in scalars: the vector library's abs branches on each part, and its products shuffle.
+    const float sx = std::fabs(in.scale.x), sy = std::fabs(in.scale.y), sz = std::fabs(in.scale.z);
+    if (kind_ == Kind::Box) {
+        const Quat& q = in.rotation;
+        const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z, xz = q.x * q.z, xy = q.x * q.y, yz = q.y * q.z,
+                    wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+        const Vec3 a0(1.f - 2.f * (yy + zz), 2.f * (xy + wz), 2.f * (xz - wy));
+        const Vec3 a1(2.f * (xy - wz), 1.f - 2.f * (xx + zz), 2.f * (yz + wx));
+        const Vec3 a2(2.f * (xz + wy), 2.f * (yz - wx), 1.f - 2.f * (xx + yy));
+        s.kind = Kind::Box;
+        if (child) {
+            s.center = in.position;
+        } else {
+            const float cx = in.scale.x * center.x, cy = in.scale.y * center.y, cz = in.scale.z * center.z;
+            s.center = Vec3(in.position.x + (a0.x * cx + a1.x * cy + a2.x * cz),
+                            in.position.y + (a0.y * cx + a1.y * cy + a2.y * cz),
+                            in.position.z + (a0.z * cx + a1.z * cy + a2.z * cz));
+        }
+        s.axes[0] = a0;
+        s.axes[1] = a1;
+        s.axes[2] = a2;
+        const float hx = std::fabs(in.dimensions.x) * sx * 0.5f, hy = std::fabs(in.dimensions.y) * sy * 0.5f,
+                    hz = std::fabs(in.dimensions.z) * sz * 0.5f;
+        s.half = Vec3(hx, hy, hz);
+        const Vec3 ext(std::fabs(a0.x) * hx + std::fabs(a1.x) * hy + std::fabs(a2.x) * hz,
+                       std::fabs(a0.y) * hx + std::fabs(a1.y) * hy + std::fabs(a2.y) * hz,
+                       std::fabs(a0.z) * hx + std::fabs(a1.z) * hy + std::fabs(a2.z) * hz);
+        s.aabbMin = s.center - ext;
+        s.aabbMax = s.center + ext;
         return;
     }
-    const Vec3 dimensions = kind_ == Kind::Box ? static_cast<const BoxCollider*>(this)->size
-                                               : Vec3(static_cast<const SphereCollider*>(this)->radius, 0.f, 0.f);
-    inputs_ = {t.localPosition, t.localScale, center, dimensions, TurningRotation()};
-    keptTrigger_ = isTrigger;
-    cached_ = true;
-}
-
-namespace {
-// What Shape() needs of the transform, worked out in place for an object at the root (the usual case) and by the
-// transform's own functions under a parent.
-struct WorldPlace {
-    Quat rotation;
-    Vec3 scale;
-    Vec3 center;
-};
-WorldPlace PlaceOf(const Transform& t, const Vec3& center) {
-    if (t.parent()) return {t.rotation(), t.worldScale(), t.TransformPoint(center)};
-    return {t.localRotation, t.localScale, t.localPosition + t.localRotation * (t.localScale * center)};
-}
-}  // namespace
-
-Collider::WorldShape BoxCollider::Shape() const {
-    const WorldPlace place = PlaceOf(transform(), center);
-    const glm::mat3 r = glm::mat3_cast(place.rotation);
-    const Vec3 scale = glm::abs(place.scale);
-    WorldShape s;
-    s.kind = WorldShape::Kind::Box;
-    s.center = place.center;
-    s.axes[0] = r[0];
-    s.axes[1] = r[1];
-    s.axes[2] = r[2];
-    s.half = glm::abs(size) * scale * 0.5f;
-    BoxAabb(s);
-    return s;
-}
-
-Collider::WorldShape SphereCollider::Shape() const {
-    const WorldPlace place = PlaceOf(transform(), center);
-    const Vec3 scale = glm::abs(place.scale);
-    WorldShape s;
-    s.kind = WorldShape::Kind::Sphere;
-    s.center = place.center;
-    const float r = std::fabs(radius) * std::max({scale.x, scale.y, scale.z});
-    s.half = Vec3(r);
+    s.kind = Kind::Sphere;
+    if (child || AllZeroBits(center)) s.center = in.position;
+    else s.center = in.position + in.rotation * (in.scale * center);
+    const float radius = std::fabs(in.dimensions.x) * std::max({sx, sy, sz});
+    s.half = Vec3(radius);
     s.axes[0] = {1, 0, 0};
     s.axes[1] = {0, 1, 0};
     s.axes[2] = {0, 0, 1};
-    s.aabbMin = s.center - Vec3(r);
-    s.aabbMax = s.center + Vec3(r);
+    s.aabbMin = s.center - Vec3(radius);
+    s.aabbMax = s.center + Vec3(radius);
+}
+
+Collider::WorldShape Collider::Shape() const {
+    const Transform& t = transform();
+    WorldShape s;
+    if (t.parent()) MakeShape(s, ChildInputs(t), true);
+    else MakeShape(s, {t.localPosition, Turns() ? t.localRotation : kNoTurn, t.localScale, center, Dimensions()}, false);
     return s;
 }
 
@@ -184,36 +249,43 @@ bool Overlaps(const Collider::WorldShape& a, const Collider::WorldShape& b) {
 void TriggerWorld::Clear() {
     previous_.clear();
     current_.clear();
-    stillSpans_.clear();
-    movers_.clear();
+    stillTriggers_.Clear();
+    stillBodies_.Clear();
+    movingBodies_.Clear();
+    movingTriggers_.clear();
     step_ += 2;  // no collider counts as seen at the step before the next
 }
 
-void TriggerWorld::SortStills(const std::vector<Collider*>& colliders) {
-    stillSpans_.clear();
-    stillReach_ = 0.f;
-    for (Collider* c : colliders) {
-        if (!StillNow(c)) continue;
-        stillSpans_.push_back({c->shape_.aabbMin.x, c->shape_.aabbMax.x, c});
-        stillReach_ = std::max(stillReach_, c->shape_.aabbMax.x - c->shape_.aabbMin.x);
-    }
+void TriggerWorld::Row::Sort() {
     // A box at a position that is not a number goes last, where no search reaches it, and cannot upset the sort.
-    const auto key = [](const Span& b) { return std::isnan(b.min) ? INFINITY : b.min; };
-    std::sort(stillSpans_.begin(), stillSpans_.end(), [&](const Span& x, const Span& y) { return key(x) < key(y); });
+    const auto key = [](const Span& b) { return std::isnan(b.min.x) ? INFINITY : b.min.x; };
+    std::sort(spans.begin(), spans.end(), [&](const Span& x, const Span& y) { return key(x) < key(y); });
 }
 
-void TriggerWorld::Meet(Collider* x, Collider* y, std::vector<Pair>& entered) {
-    // A trigger reacts to solid bodies only: two triggers never meet (a coin left overlapping the finish line is
-    // not a rider), and two solid bodies have no physics here to meet with.
-    if (x->isTrigger == y->isTrigger) return;
-    const Collider::WorldShape& a = x->shape_;
-    const Collider::WorldShape& b = y->shape_;
-    if (a.aabbMin.y > b.aabbMax.y || b.aabbMin.y > a.aabbMax.y || a.aabbMin.z > b.aabbMax.z || b.aabbMin.z > a.aabbMax.z)
-        return;
-    if (&x->object() == &y->object()) return;
-    if (!Overlaps(a, b)) return;
-    Collider* lo = x->id() < y->id() ? x : y;
-    Collider* hi = lo == x ? y : x;
+template <class Fn>
+void TriggerWorld::Row::Near(const Span& q, Fn&& fn) const {
+    auto it = std::lower_bound(spans.begin(), spans.end(), q.min.x - reach,
+                               [](const Span& b, float x) { return b.min.x < x; });
+    for (; it != spans.end() && it->min.x <= q.max.x; ++it)
+        if (it->max.x >= q.min.x && it->min.z <= q.max.z && it->max.z >= q.min.z && it->min.y <= q.max.y &&
+            it->max.y >= q.min.y)
+            fn(it->c);
+}
+
+void TriggerWorld::SortStills(const std::vector<Collider*>& colliders) {
+    stillTriggers_.Clear();
+    stillBodies_.Clear();
+    for (Collider* c : colliders)
+        if (StillNow(c)) (c->keptTrigger_ ? stillTriggers_ : stillBodies_).Add(ShapeBoxOf(c));
+    stillTriggers_.Sort();
+    stillBodies_.Sort();
+}
+
+void TriggerWorld::Meet(Collider* trigger, Collider* body, std::vector<Pair>& entered) {
+    if (&trigger->object() == &body->object()) return;
+    if (!Overlaps(trigger->MadeShape(), body->MadeShape())) return;
+    Collider* lo = trigger->id() < body->id() ? trigger : body;
+    Collider* hi = lo == trigger ? body : trigger;
     const uint64_t key = (static_cast<uint64_t>(lo->id()) << 32) | hi->id();
     current_.push_back({key, lo, hi});
     const auto before = std::lower_bound(previous_.begin(), previous_.end(), key,
@@ -223,58 +295,54 @@ void TriggerWorld::Meet(Collider* x, Collider* y, std::vector<Pair>& entered) {
 
 void TriggerWorld::Step(const std::vector<Collider*>& colliders, std::vector<Pair>& entered) {
     entered.clear();
-    ++step_;
-    movers_.clear();
+    const uint64_t last = step_++;
+    movingTriggers_.clear();
+    movingBodies_.Clear();
     // The still set is the same from step to step while nothing starts or stops moving, and is then sorted
     // once for all: it changed when a collider is still now but was not at the last step, or when one that was
     // is no longer (the counts then differ).
     bool stillsChanged = false;
     std::size_t stills = 0;
     for (Collider* c : colliders) {
-        if (!c->enabledAndShown()) {
-            c->wasStill_ = false;
-            continue;
+        if (!c->enabledAndShown()) continue;
+        const bool seenLastStep = c->liveStep_ == last;
+        const bool wasStill = seenLastStep && !c->moved_;
+        const Collider::Change change = c->Compare();
+        bool moved = !seenLastStep;
+        if (change == Collider::Change::Place) {
+            c->Move();
+            moved = true;
+        } else if (change == Collider::Change::Form) {
+            moved = c->Remake() || moved;
         }
-        const bool seenLastStep = c->liveStep_ + 1 == step_;
-        const bool changed = !c->Unchanged();
-        if (changed) c->Reshape();
-        c->moved_ = changed || !seenLastStep;
+        c->moved_ = moved;
         c->liveStep_ = step_;
-        if (c->moved_) {
-            movers_.push_back(c);
+        if (moved) {
+            if (c->keptTrigger_) movingTriggers_.push_back(c);
+            else movingBodies_.Add(BoundsOf(c));
         } else {
             ++stills;
-            stillsChanged |= !c->wasStill_;
+            stillsChanged |= !wasStill;
         }
-        c->wasStill_ = !c->moved_;
     }
-    if (stillsChanged || stills != stillSpans_.size()) SortStills(colliders);
+    if (stillsChanged || stills != stillTriggers_.spans.size() + stillBodies_.spans.size()) SortStills(colliders);
 
     // Two colliders that both stayed as they were still touch exactly when they touched before.
     current_.clear();
     for (const Touch& t : previous_)
         if (StillNow(t.a) && StillNow(t.b)) current_.push_back(t);
 
-    // Each moving collider against the still ones whose x-extents may meet its own.
-    for (Collider* m : movers_) {
-        const float low = m->shape_.aabbMin.x, high = m->shape_.aabbMax.x;
-        auto it = std::lower_bound(stillSpans_.begin(), stillSpans_.end(), low - stillReach_,
-                                   [](const Span& b, float x) { return b.min < x; });
-        for (; it != stillSpans_.end() && it->min <= high; ++it)
-            if (it->max >= low) Meet(m, it->c, entered);
+    // Each moving collider against the still ones of the other kind whose x-extents may meet its own, and the
+    // moving triggers against the moving bodies.
+    for (const Span& m : movingBodies_.spans) stillTriggers_.Near(m, [&](Collider* s) { Meet(s, m.c, entered); });
+    if (!movingTriggers_.empty()) {
+        movingBodies_.Sort();
+        for (Collider* t : movingTriggers_) {
+            const Span q = BoundsOf(t);
+            stillBodies_.Near(q, [&](Collider* s) { Meet(t, s, entered); });
+            movingBodies_.Near(q, [&](Collider* b) { Meet(t, b, entered); });
+        }
     }
-    // And the moving ones against each other, swept along x.
-    const auto lowX = [](const Collider* c) { return c->shape_.aabbMin.x; };
-    for (std::size_t i = 1; i < movers_.size(); ++i) {
-        Collider* const held = movers_[i];
-        const float key = lowX(held);
-        std::size_t j = i;
-        for (; j > 0 && lowX(movers_[j - 1]) > key; --j) movers_[j] = movers_[j - 1];
-        movers_[j] = held;
-    }
-    for (std::size_t i = 0; i < movers_.size(); ++i)
-        for (std::size_t j = i + 1; j < movers_.size() && lowX(movers_[j]) <= movers_[i]->shape_.aabbMax.x; ++j)
-            Meet(movers_[i], movers_[j], entered);
 
     std::sort(current_.begin(), current_.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
     previous_.swap(current_);

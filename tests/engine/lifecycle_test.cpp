@@ -29,6 +29,18 @@ struct Recorder : Component {
     void Ping() { Note("ping"); }
 };
 
+struct EntryCount : Component {
+    int entered = 0;
+    void TriggerEntered(Collider&) override { ++entered; }
+};
+
+// A change made for one frame and undone, and the entries it must cause.
+struct AwayAndBack {
+    const char* what;
+    std::function<void()> away, back;  // each for one frame; an empty `away` changes nothing
+    int newEntries;
+};
+
 struct Fixture : ::testing::Test {
     std::vector<std::string> journal;
     Engine engine;
@@ -48,6 +60,29 @@ struct Fixture : ::testing::Test {
         engine.LoadScene("T");
     }
     long Count(const std::string& entry) const { return std::count(journal.begin(), journal.end(), entry); }
+    // A trigger box at the origin that counts what enters it.
+    static EntryCount& Gate(Scene& s, Vec3 size, BoxCollider** box = nullptr) {
+        auto& g = s.CreateObject("gate");
+        auto& b = g.Attach<BoxCollider>();
+        b.isTrigger = true;
+        b.size = size;
+        if (box) *box = &b;
+        return g.Attach<EntryCount>();
+    }
+    // From a pair that touches: each case's change, then the entries counted by `hits` once it is undone.
+    void PlayAwayAndBack(const std::vector<AwayAndBack>& cases, const EntryCount& hits) {
+        engine.Frame();
+        ASSERT_EQ(hits.entered, 1);
+        for (const AwayAndBack& c : cases) {
+            SCOPED_TRACE(c.what);
+            const int before = hits.entered;
+            if (c.away) c.away();
+            engine.Frame();
+            if (c.back) c.back();
+            for (int i = 0; i < 3; ++i) engine.Frame();
+            EXPECT_EQ(hits.entered, before + c.newEntries);
+        }
+    }
 };
 
 }  // namespace
@@ -211,12 +246,6 @@ TEST_F(Fixture, TriggerEnteredOncePerNewOverlapOnBothSides) {
     EXPECT_EQ(moverHits->seen, (std::vector<std::string>{"gate", "gate"}));
 }
 
-namespace {
-struct EntryCount : Component {
-    int entered = 0;
-    void TriggerEntered(Collider&) override { ++entered; }
-};
-}  // namespace
 
 // Colliders keep their world shape between steps; every change to what shapes it must still be seen.
 TEST_F(Fixture, AStillTriggerFollowsEveryChangeToItsShape) {
@@ -287,21 +316,12 @@ TEST_F(Fixture, StillCollidersKeepTheirOverlapUntilOneOfThemChanges) {
     SphereCollider* rider = nullptr;
     EntryCount* hits = nullptr;
     Load([&](Scene& s) {
-        auto& g = s.CreateObject("gate");
-        gate = &g.Attach<BoxCollider>();
-        gate->isTrigger = true;
-        gate->size = {4, 4, 4};
-        hits = &g.Attach<EntryCount>();
+        hits = &Gate(s, {4, 4, 4}, &gate);
         auto& r = s.CreateObject("rider");
         r.transform.localPosition = {1, 0, 0};
         rider = &r.Attach<SphereCollider>();
     });
-    struct Case {
-        const char* what;
-        std::function<void()> away, back;  // each for one frame; an empty `away` changes nothing
-        int newEntries;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<AwayAndBack> cases = {
         {"nothing changes", {}, {}, 0},
         {"the rider moves but stays inside", [&] { rider->transform().localPosition = {1.5f, 0, 0}; },
          [&] { rider->transform().localPosition = {1, 0, 0}; }, 0},
@@ -315,17 +335,7 @@ TEST_F(Fixture, StillCollidersKeepTheirOverlapUntilOneOfThemChanges) {
          [&] { gate->transform().localPosition = {0, 0, 0}; }, 1},
         {"the gate shrinks away and grows back", [&] { gate->size = {0.2f, 0.2f, 0.2f}; }, [&] { gate->size = {4, 4, 4}; }, 1},
     };
-    engine.Frame();
-    ASSERT_EQ(hits->entered, 1);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const int before = hits->entered;
-        if (c.away) c.away();
-        engine.Frame();
-        if (c.back) c.back();
-        for (int i = 0; i < 3; ++i) engine.Frame();
-        EXPECT_EQ(hits->entered, before + c.newEntries);
-    }
+    PlayAwayAndBack(cases, *hits);
 }
 
 // Entries found in one step are called in the order of the pairs' collider ids (the lower id's side first),
@@ -381,6 +391,109 @@ TEST_F(Fixture, EntriesOfOneStepComeInTheOrderOfTheirColliders) {
     engine.Frame();
     EXPECT_EQ(seen, (std::vector<std::string>{"wide<r2", "r2<wide"}));
     log = nullptr;
+}
+
+// A collider under parents is kept like one on a root object, through its place composed along the chain: it
+// is still while nothing up the chain changes, and every change up the chain, or of its parent, must be seen.
+TEST_F(Fixture, AChildColliderIsStillUntilItOrAnythingAboveItChanges) {
+    SceneObject* team = nullptr;  // root
+    SceneObject* bike = nullptr;  // under team, at (3.3, 0, 0)
+    SceneObject* far = nullptr;   // another root, far off
+    SphereCollider* rider = nullptr;  // under bike at (-1, 0, 0): (2.3, 0, 0), reaching into the gate to 1.8
+    EntryCount* hits = nullptr;
+    Load([&](Scene& s) {
+        hits = &Gate(s, {4, 4, 4});
+        team = &s.CreateObject("team");
+        bike = &s.CreateObject("bike", team);
+        bike->transform.localPosition = {3.3f, 0, 0};
+        far = &s.CreateObject("far");
+        far->transform.localPosition = {50, 0, 0};
+        auto& r = s.CreateObject("rider", bike);
+        r.transform.localPosition = {-1, 0, 0};
+        rider = &r.Attach<SphereCollider>();
+    });
+    const std::vector<AwayAndBack> cases = {
+        {"nothing changes", {}, {}, 0},
+        {"the parent moves but the rider stays in", [&] { bike->transform.localPosition = {3, 0, 0}; },
+         [&] { bike->transform.localPosition = {3.3f, 0, 0}; }, 0},
+        {"the root above the parent moves off and back", [&] { team->transform.localPosition = {20, 0, 0}; },
+         [&] { team->transform.localPosition = {0, 0, 0}; }, 1},
+        {"the parent turns the rider out and back", [&] { bike->transform.localRotation = AngleAxis(180, {0, 1, 0}); },
+         [&] { bike->transform.localRotation = Quat(1, 0, 0, 0); }, 1},
+        {"the parent shrinks and draws the rider out", [&] { bike->transform.localScale = {0.1f, 0.1f, 0.1f}; },
+         [&] { bike->transform.localScale = {1, 1, 1}; }, 1},
+        {"the rider goes to another parent and back", [&] { rider->object().SetParent(far); },
+         [&] { rider->object().SetParent(bike); }, 1},
+        {"the rider is made a root object, still in the gate", [&] { rider->object().SetParent(nullptr); },
+         [&] { rider->object().SetParent(bike); }, 0},
+        {"the rider shrinks away and grows back", [&] { rider->radius = 0.1f; }, [&] { rider->radius = 0.5f; }, 1},
+        {"the rider's collider is switched off and on", [&] { rider->setEnabled(false); }, [&] { rider->setEnabled(true); }, 1},
+        {"the parent is hidden and shown", [&] { bike->SetShown(false); }, [&] { bike->SetShown(true); }, 1},
+        {"the rider becomes a trigger and a body again", [&] { rider->isTrigger = true; }, [&] { rider->isTrigger = false; }, 1},
+    };
+    PlayAwayAndBack(cases, *hits);
+}
+
+// A moving collider is found near others by a ball around it, and its exact shape is made only then: the shape
+// tested must be the one of this step, in every turn.
+TEST_F(Fixture, AMovingBoxMeetsByItsExactShapeNotTheBallAroundIt) {
+    SceneObject* plank = nullptr;  // 10 m long along its z, 3 m from the gate's side
+    EntryCount* hits = nullptr;
+    Load([&](Scene& s) {
+        hits = &Gate(s, {4, 4, 4});
+        plank = &s.CreateObject("plank");
+        plank->transform.localPosition = {5, 0, 0};
+        plank->Attach<BoxCollider>().size = {0.2f, 0.2f, 10};
+    });
+    // Along z the plank stays clear of the gate, though the ball around it reaches in; turned along x it reaches
+    // through the gate. Each row: where it goes, how it lies, the entries counted after.
+    struct Pose {
+        float x;
+        float degrees;
+        int entries;
+    };
+    for (const Pose& p : std::vector<Pose>{{5, 0, 0}, {4.5f, 0, 0}, {4.5f, 90, 1}, {4.5f, 0, 1}, {4.5f, 90, 2},
+                                           {5.5f, 90, 2}, {40, 90, 2}, {40, 0, 2}, {4.5f, 0, 2}, {4.5f, 90, 3}}) {
+        plank->transform.localPosition = {p.x, 0, 0};
+        plank->transform.localRotation = AngleAxis(p.degrees, {0, 1, 0});
+        engine.Frame();
+        engine.Frame();
+        EXPECT_EQ(hits->entered, p.entries) << "at x " << p.x << ", turned " << p.degrees;
+    }
+}
+
+// Colliders made or destroyed by a trigger's own hook join or leave at the next step; nothing else is upset.
+TEST_F(Fixture, CollidersMadeOrDestroyedByAnEntryTakePartFromTheNextStep) {
+    struct Swap : Component {
+        std::vector<std::string> seen;
+        std::vector<double> at;  // the fixed clock of each entry
+        void TriggerEntered(Collider& other) override {
+            seen.push_back(other.object().name());
+            at.push_back(engine().time().fixedTicks());
+            if (other.object().name() != "first") return;
+            engine().Destroy(other.object());
+            auto& next = engine().CreateObject("second");
+            next.Attach<SphereCollider>();
+        }
+    };
+    Swap* gate = nullptr;
+    SceneObject* first = nullptr;
+    Load([&](Scene& s) {
+        auto& g = s.CreateObject("gate");
+        g.Attach<BoxCollider>().isTrigger = true;
+        gate = &g.Attach<Swap>();
+        first = &s.CreateObject("first");
+        first->transform.localPosition = {0, 0, 5};
+        first->Attach<SphereCollider>();
+    });
+    engine.Frame();
+    first->transform.localPosition = {0, 0, 0};
+    // "first" enters, is destroyed, and "second" is made inside the gate, which it enters at the next step.
+    for (int i = 0; i < 4; ++i) engine.Frame();
+    EXPECT_EQ(gate->seen, (std::vector<std::string>{"first", "second"}));
+    ASSERT_EQ(gate->at.size(), 2u);
+    EXPECT_EQ(gate->at[1] - gate->at[0], Time::kFixedTicks);
+    EXPECT_TRUE(first->destroyed());
 }
 
 TEST_F(Fixture, EnabledDuringAnotherTickStartsAtTheNextFrame) {
