@@ -369,7 +369,10 @@ describe('the page on a phone', () => {
     assert.match(r.lines[0], /^seed \d+$/);
     assert.ok(r.lines.includes('screen 2532 1170'), 'the phone\'s screen');
     assert.ok(r.lines.includes(`store set TotalCoins int ${coins}`), 'the install it started from');
-    const clicks = r.inputs.filter((i) => i.line.startsWith('click ')).map((i) => i.line.slice(6).replace(/"/g, ''));
+    // A touch whose lift lands more than a frame after it (a slow software-drawn frame runs several logic frames)
+    // is recorded as a press and its release: the same press of the button.
+    const clicks = r.inputs.map((i) => /^(?:click|press) (.*)$/.exec(i.line)).filter(Boolean)
+      .map((m) => m[1].replace(/"/g, ''));
     let at = 0;
     for (const path of ['MainMenu/ControlOpen', 'ControlPanel/tilt', 'MainMenu/Play', 'PlayerSelection/PlayToBike',
       'BikeSelection/Play', 'SelectMode/QuickRace']) {
