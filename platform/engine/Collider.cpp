@@ -147,15 +147,15 @@ Collider::Inputs Collider::ChildInputs(const Transform& t) const {
     return {point, kind_ == Kind::Box ? rotation : kNoTurn, scale, center, Dimensions()};
 }
 
+Collider::Inputs Collider::RootInputs(const Transform& t) const {
+    return {t.localPosition, Turns() ? t.localRotation : kNoTurn, t.localScale, center, Dimensions()};
+}
+
 [[gnu::noinline]] bool Collider::Remake() {
     const Transform& t = transform();
     if (!t.parent()) {
         keptTurns_ = Turns();
-        inputs_.position = t.localPosition;
-        inputs_.rotation = keptTurns_ ? t.localRotation : kNoTurn;
-        inputs_.scale = t.localScale;
-        inputs_.center = center;
-        inputs_.dimensions = Dimensions();
+        inputs_ = RootInputs(t);
         kept_ = Kept::Root;
     } else {
         // Children with colliders are rare: composing the chain each step is cheaper than keeping every
@@ -229,8 +229,8 @@ void Collider::MakeShape(WorldShape& s, const Inputs& in, bool child) const {
 Collider::WorldShape Collider::Shape() const {
     const Transform& t = transform();
     WorldShape s;
-    if (t.parent()) MakeShape(s, ChildInputs(t), true);
-    else MakeShape(s, {t.localPosition, Turns() ? t.localRotation : kNoTurn, t.localScale, center, Dimensions()}, false);
+    const bool child = t.parent() != nullptr;
+    MakeShape(s, child ? ChildInputs(t) : RootInputs(t), child);
     return s;
 }
 

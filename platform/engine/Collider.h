@@ -63,6 +63,7 @@ private:
         }
         return shape_;
     }
+    Inputs RootInputs(const Transform& t) const;
     Inputs ChildInputs(const Transform& t) const;
     Vec3 Dimensions() const;
     bool Turns() const;  // whether the object's rotation turns the shape
@@ -120,14 +121,14 @@ private:
         Vec3 min, max;
         Collider* c;
     };
-    // Colliders of one kind (triggers or solid bodies) by the low x of their boxes, searched for those whose
-    // boxes meet a given one.
     // The moving one's box around it, or the still one's shape's own box.
     static Span BoundsOf(Collider* c) { return {c->boundsMin_, c->boundsMax_, c}; }
     static Span ShapeBoxOf(Collider* c) {
         const Collider::WorldShape& s = c->MadeShape();
         return {s.aabbMin, s.aabbMax, c};
     }
+    // Colliders of one kind (triggers or solid bodies) by the low x of their boxes, searched for those whose
+    // boxes meet a given one.
     struct Row {
         std::vector<Span> spans;
         float reach = 0.f;  // the widest of them along x
