@@ -110,31 +110,46 @@ Parts Swapped(Parts q, int about) {
     if (about == 0) return __builtin_shufflevector(q, q, 3, 2, 1, 0);  // w, z, y, x by s, s, -s, -s
     return __builtin_shufflevector(q, q, 1, 0, 3, 2);                  // y, x, w, z by s, -s, s, -s
 }
-// q * t.turn at unit length. The length it corrects is |q| |turn|, known before the product, so the
-// correction does not wait for it.
-Quat TurnedUnit(const Quat& q, const LastTurn& t) {
-    if (t.about < 0) {
-        const float d = glm::dot(q, q) * t.length2;
-        const Quat turned = q * t.turn;
-        return NearUnit(d) ? turned * NewtonScale(d) : glm::normalize(turned);
-    }
+// q * t.turn at unit length, for a turn about one axis. The length it corrects is |q| |turn|, known before the
+// product, so the correction does not wait for it.
+// In line on the usual way, which then makes no call.
+[[gnu::always_inline]] inline void TurnAboutAxis(Quat& q, const LastTurn& t) {
     const Parts p = PartsOf(q);
     const Parts squares = p * p;
     // glm's order: (w w + x x) + (y y + z z).
     const Parts pairs = squares + __builtin_shufflevector(squares, squares, 3, 2, 1, 0);
     const float d = (pairs[0] + pairs[1]) * t.length2;
     const Parts turned = t.cosines * p + t.sines * Swapped(p, t.about);
-    if (!NearUnit(d)) return glm::normalize(QuatOf(turned));
+    if (!NearUnit(d)) {
+        q = glm::normalize(QuatOf(turned));
+        return;
+    }
     const float scale = NewtonScale(d);
-    return QuatOf(turned * Parts{scale, scale, scale, scale});
+    q = QuatOf(turned * Parts{scale, scale, scale, scale});
+}
+
+// Every turn but the usual one: a new angle or axis, an axis of the world's, or one about no single axis.
+[[gnu::noinline]] void TurnOtherwise(Transform& transform, const Vec3& axis, float degrees, Axes axes) {
+    LastTurn& t = g_lastTurn;
+    if (!t.Is(axis, degrees)) t.Keep(axis, degrees);
+    if (axes == Axes::World) {
+        transform.setRotation(t.turn * transform.rotation());
+    } else if (t.about >= 0) {
+        TurnAboutAxis(transform.localRotation, t);
+    } else {
+        const Quat& q = transform.localRotation;
+        const float d = glm::dot(q, q) * t.length2;
+        const Quat turned = q * t.turn;
+        transform.localRotation = NearUnit(d) ? turned * NewtonScale(d) : glm::normalize(turned);
+    }
 }
 }  // namespace
 
 void Transform::Rotate(const Vec3& axis, float degrees, Axes axes) {
-    LastTurn& t = g_lastTurn;
-    if (!t.Is(axis, degrees)) t.Keep(axis, degrees);
-    if (axes == Axes::Local) localRotation = TurnedUnit(localRotation, t);
-    else setRotation(t.turn * rotation());
+    // The usual turn (the same as the last, about one axis of the object's own) takes no call.
+    const LastTurn& t = g_lastTurn;
+    if (axes == Axes::Local && t.about >= 0 && t.Is(axis, degrees)) TurnAboutAxis(localRotation, t);
+    else TurnOtherwise(*this, axis, degrees, axes);
 }
 
 }  // namespace eng
