@@ -69,8 +69,9 @@ struct LastTurn {
     float length2 = 1.f;  // of the turn
     Parts cosines{}, sines{};  // of a turn about one axis, laid out for TurnedUnit
 
-    bool Is(const Vec3& axis, float degrees) const {
-        return kept && bits[0] == Bits(degrees) && bits[1] == Bits(axis.x) && bits[2] == Bits(axis.y) &&
+    bool Is(const Vec3& axis, float degrees) const { return kept && SameBits(axis, degrees); }
+    bool SameBits(const Vec3& axis, float degrees) const {
+        return bits[0] == Bits(degrees) && bits[1] == Bits(axis.x) && bits[2] == Bits(axis.y) &&
                bits[3] == Bits(axis.z);
     }
     [[gnu::noinline]] void Keep(const Vec3& axis, float degrees) {
@@ -146,9 +147,10 @@ Parts Swapped(Parts q, int about) {
 }  // namespace
 
 void Transform::Rotate(const Vec3& axis, float degrees, Axes axes) {
-    // The usual turn (the same as the last, about one axis of the object's own) takes no call.
+    // The usual turn (the same as the last, about one axis of the object's own) takes no call. A turn about one
+    // axis is only ever a kept one.
     const LastTurn& t = g_lastTurn;
-    if (axes == Axes::Local && t.about >= 0 && t.Is(axis, degrees)) TurnAboutAxis(localRotation, t);
+    if (axes == Axes::Local && t.about >= 0 && t.SameBits(axis, degrees)) TurnAboutAxis(localRotation, t);
     else TurnOtherwise(*this, axis, degrees, axes);
 }
 
