@@ -1,6 +1,7 @@
 #include "platform/engine/JsonDoc.h"
 
 #include <algorithm>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 namespace eng {
@@ -69,6 +70,62 @@ void Write(const Json& j, JsonDoc::Writer& w) {
     }
 }
 }  // namespace
+
+namespace {
+// A packed document: this header, then the nodes, the array entries, the members and the text, each a raw copy.
+struct PackHeader {
+    char magic[8] = {'c', 'd', 'j', 's', 'o', 'n', '1', 0};
+    uint32_t nodeBytes = 0, memberBytes = 0;
+    uint64_t nodes = 0, items = 0, members = 0, text = 0;
+};
+
+template <class T>
+void AppendRaw(std::string& out, const std::vector<T>& v) {
+    out.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
+}
+
+template <class T>
+bool TakeRaw(std::string_view& in, std::vector<T>& v, uint64_t n) {
+    if (n > in.size() / sizeof(T)) return false;
+    v.resize(n);
+    if (n) std::memcpy(v.data(), in.data(), n * sizeof(T));
+    in.remove_prefix(n * sizeof(T));
+    return true;
+}
+}  // namespace
+
+std::string JsonDoc::Pack() const {
+    PackHeader h;
+    h.nodeBytes = sizeof(Node);
+    h.memberBytes = sizeof(Member);
+    h.nodes = nodes_.size();
+    h.items = items_.size();
+    h.members = members_.size();
+    h.text = text_.size();
+    std::string out(reinterpret_cast<const char*>(&h), sizeof h);
+    AppendRaw(out, nodes_);
+    AppendRaw(out, items_);
+    AppendRaw(out, members_);
+    out += text_;
+    return out;
+}
+
+std::optional<JsonDoc> JsonDoc::Unpack(std::string_view in) {
+    PackHeader h;
+    const PackHeader expected;
+    if (in.size() < sizeof h) return std::nullopt;
+    std::memcpy(&h, in.data(), sizeof h);
+    in.remove_prefix(sizeof h);
+    if (std::memcmp(h.magic, expected.magic, sizeof h.magic) != 0 || h.nodeBytes != sizeof(Node) ||
+        h.memberBytes != sizeof(Member) || h.nodes == 0)
+        return std::nullopt;
+    JsonDoc doc;
+    if (!TakeRaw(in, doc.nodes_, h.nodes) || !TakeRaw(in, doc.items_, h.items) || !TakeRaw(in, doc.members_, h.members) ||
+        in.size() != h.text)
+        return std::nullopt;
+    doc.text_.assign(in);
+    return doc;
+}
 
 JsonDoc::JsonDoc(const Json& tree) {
     Writer w(*this);

@@ -378,22 +378,30 @@ SceneFile ParseSceneFile(const std::filesystem::path& path, std::string_view byt
 }
 
 uint64_t SceneStamp(std::string_view name, std::string_view bytes) {
-    // Eight bytes a step, each mixed in by multiplication and rotation, then a final avalanche: cheap next to reading
-    // the file, and an edit leaves the result unchanged only by a chance of about one in 2^64.
+    // Eight bytes a step, each mixed in by multiplication and rotation, in four lanes at once over the long runs (so
+    // the steps do not wait on each other), then a final avalanche: cheap next to reading the file, and an edit
+    // leaves the result unchanged only by a chance of about one in 2^64.
     constexpr uint64_t kA = 0x9E3779B97F4A7C15ull, kB = 0xC2B2AE3D27D4EB4Full;
     const auto rotl = [](uint64_t x, int r) { return (x << r) | (x >> (64 - r)); };
+    const auto step = [&](uint64_t h, const char* at) {
+        uint64_t w;
+        std::memcpy(&w, at, 8);
+        return rotl(h ^ (w * kB), 31) * kA;
+    };
     uint64_t h = 0x27D4EB2F165667C5ull;
     const auto mix = [&](std::string_view part) {
         h ^= part.size() * kB;
         std::size_t i = 0;
-        for (; i + 8 <= part.size(); i += 8) {
-            uint64_t w;
-            std::memcpy(&w, part.data() + i, 8);
-            h = rotl(h ^ (w * kB), 31) * kA;
+        if (part.size() >= 32) {
+            uint64_t lane[4] = {h, h ^ kA, h ^ kB, h + kA};
+            for (; i + 32 <= part.size(); i += 32)
+                for (int l = 0; l < 4; ++l) lane[l] = step(lane[l], part.data() + i + 8 * l);
+            h = rotl(lane[0], 1) + rotl(lane[1], 7) + rotl(lane[2], 12) + rotl(lane[3], 18);
         }
-        uint64_t tail = 0;
-        if (i < part.size()) std::memcpy(&tail, part.data() + i, part.size() - i);
-        h = rotl(h ^ (tail * kB), 31) * kA;
+        for (; i + 8 <= part.size(); i += 8) h = step(h, part.data() + i);
+        char tail[8] = {};
+        if (i < part.size()) std::memcpy(tail, part.data() + i, part.size() - i);
+        h = step(h, tail);
     };
     mix(name);
     mix(bytes);
@@ -462,15 +470,20 @@ std::vector<SceneProblem> CheckSceneRules(const SceneRules& rules) {
 
 namespace {
 
-// A registered scene as the engine builds it: parsed at start when it was checked there, else on its first load.
+// A registered scene as the engine builds it: parsed at start when it was checked there, else on its first load
+// (from its packed document when the build made one for these bytes).
 class RegisteredScene {
 public:
     explicit RegisteredScene(SceneFile file) : file_(std::move(file)) {}
-    RegisteredScene(std::filesystem::path path, std::string bytes) : path_(std::move(path)), bytes_(std::move(bytes)) {}
+    RegisteredScene(std::filesystem::path path, std::string bytes, std::string_view packed)
+        : path_(std::move(path)), bytes_(std::move(bytes)), packed_(packed) {}
 
     const SceneFile& File() {
         if (!file_) {
-            file_ = ParseSceneFile(path_, bytes_);
+            if (auto doc = packed_.empty() ? std::nullopt : JsonDoc::Unpack(packed_))
+                file_ = SceneFile{path_.stem().string(), path_.string(), std::move(*doc)};
+            else
+                file_ = ParseSceneFile(path_, bytes_);
             std::string().swap(bytes_);
         }
         return *file_;
@@ -479,13 +492,15 @@ public:
 private:
     std::filesystem::path path_;
     std::string bytes_;
+    std::string_view packed_;
     std::optional<SceneFile> file_;
 };
 
 }  // namespace
 
 void RegisterSceneFiles(Engine& engine, const std::filesystem::path& buildList, const std::filesystem::path& sceneDir,
-                        const SceneRules& rules, std::span<const uint64_t> checked) {
+                        const SceneRules& rules, std::span<const uint64_t> checked,
+                        std::span<const PackedScene> packed) {
     if (auto wrong = CheckSceneRules(rules); !wrong.empty()) throw SceneError(std::move(wrong));
     const std::vector<std::string> names = ReadBuildList(buildList);
     std::vector<std::pair<std::string, std::shared_ptr<RegisteredScene>>> scenes;
@@ -494,8 +509,11 @@ void RegisterSceneFiles(Engine& engine, const std::filesystem::path& buildList, 
         const std::filesystem::path path = sceneDir / (name + ".json");
         try {
             std::string bytes = ReadSceneBytes(path);
-            if (std::find(checked.begin(), checked.end(), SceneStamp(name, bytes)) != checked.end()) {
-                scenes.emplace_back(name, std::make_shared<RegisteredScene>(path, std::move(bytes)));
+            if (const uint64_t stamp = SceneStamp(name, bytes);
+                std::find(checked.begin(), checked.end(), stamp) != checked.end()) {
+                const auto doc = std::find_if(packed.begin(), packed.end(), [&](const PackedScene& p) { return p.stamp == stamp; });
+                scenes.emplace_back(name, std::make_shared<RegisteredScene>(path, std::move(bytes),
+                                                                            doc == packed.end() ? std::string_view() : doc->doc));
                 continue;
             }
             SceneFile file = ParseSceneFile(path, bytes);
