@@ -176,6 +176,39 @@ TEST_F(SceneLoaderTest, AllFaultsOfAFileAreReportedAtOnceAndNothingWakes) {
     EXPECT_EQ(Probe::wakes, 0);
 }
 
+// A child named like an earlier child of the same parent is a duplicate, and only that: whether the parent has fewer
+// children than the scene has objects of that name or the other way round, and for the roots.
+TEST_F(SceneLoaderTest, ADuplicateNameIsOneAmongSiblingsOnly) {
+    struct Case {
+        const char* what;
+        const char* objects;
+        std::vector<std::string> duplicates;
+    };
+    const Case cases[] = {
+        {"two roots", R"([{"name": "A"}, {"name": "A"}])", {"A"}},
+        {"one name under two parents", R"([{"name": "P", "children": [{"name": "C"}]}, {"name": "Q", "children": [{"name": "C"}]}])", {}},
+        {"a name common elsewhere, twice in a small family",
+         R"([{"name": "Q1", "children": [{"name": "C"}]}, {"name": "Q2", "children": [{"name": "C"}]},
+             {"name": "Q3", "children": [{"name": "C"}]}, {"name": "P", "children": [{"name": "X"}, {"name": "C"}, {"name": "C"}]}])",
+         {"P/C"}},
+        {"a rare name twice in a large family",
+         R"([{"name": "P", "children": [{"name": "a"}, {"name": "b"}, {"name": "c"}, {"name": "d"}, {"name": "a"}]}])", {"P/a"}},
+        {"a large family with a name used only elsewhere",
+         R"([{"name": "Q", "children": [{"name": "a"}]}, {"name": "P", "children": [{"name": "b"}, {"name": "c"}, {"name": "a"}]}])", {}},
+        {"a root named like children", R"([{"name": "Q", "children": [{"name": "A"}]}, {"name": "A"}, {"name": "A"}])", {"A"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::SceneFile file{"Level", "Level.json", eng::ParseJsonText(std::string(R"({"objects": )") + c.objects + "}")};
+        std::vector<std::string> duplicates;
+        for (const auto& p : eng::CheckScene(file, {})) {
+            EXPECT_NE(p.message.find("duplicate name"), std::string::npos) << p.Text();
+            duplicates.push_back(p.object);
+        }
+        EXPECT_EQ(duplicates, c.duplicates);
+    }
+}
+
 eng::SceneRules RulesForLevel() {
     eng::SceneRules rules;
     rules.objects.push_back({{"Level"}, "AddCall", "", {"Probe"}, true, true});
