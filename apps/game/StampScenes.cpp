@@ -2,7 +2,9 @@
 // does at start and writes the definitions of ShippedSceneStamps, with the stamps of those that pass, and of
 // ShippedSceneDocs, with their parsed documents. A scene that fails is left out, so the game checks it at start and
 // says what is wrong there.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -40,28 +42,19 @@ std::vector<GoodScene> GoodScenes(const std::filesystem::path& assets) {
     return stamps;
 }
 
-// Bytes as the text of a C++ string literal: printable ones as they are, the rest as three-digit octal escapes.
-void WriteLiteral(std::ostream& out, std::string_view bytes) {
-    constexpr std::size_t kLine = 200;
-    std::size_t onLine = 0;
-    out << "\n        \"";
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b >= 0x20 && b < 0x7f && b != '"' && b != '\\' && b != '?') {
-            out << ch;
-            ++onLine;
-        } else {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\%03o", b);
-            out << esc;
-            onLine += 4;
-        }
-        if (onLine >= kLine) {
-            out << "\"\n        \"";
-            onLine = 0;
-        }
+// Bytes as the initializer of an array of 64-bit words holding them in this machine's order (the zero-padded end
+// included), which the compiler reads many times faster than a string literal of the same bytes.
+void WriteWords(std::ostream& out, std::string_view bytes) {
+    constexpr std::size_t kPerLine = 8;
+    out << "{";
+    for (std::size_t i = 0, n = 0; i < bytes.size(); i += 8, ++n) {
+        uint64_t w = 0;
+        std::memcpy(&w, bytes.data() + i, std::min<std::size_t>(8, bytes.size() - i));
+        char hex[24];
+        std::snprintf(hex, sizeof hex, "0x%llx,", static_cast<unsigned long long>(w));
+        out << (n % kPerLine ? " " : "\n        ") << hex;
     }
-    out << "\"";
+    out << "}";
 }
 
 }  // namespace
@@ -92,13 +85,14 @@ int main(int argc, char** argv) {
         out << "};\n    return kStamps;\n}\n\n";
         out << "std::span<const eng::PackedScene> cadence::ShippedSceneDocs() {\n";
         for (std::size_t i = 0; i < scenes.size(); ++i) {
-            out << "    static const char kDoc" << i << "[] =";
-            WriteLiteral(out, scenes[i].packed);
+            out << "    static const std::uint64_t kDoc" << i << "[] = ";
+            WriteWords(out, scenes[i].packed);
             out << ";\n";
         }
         out << "    static const eng::PackedScene kDocs[] = {";
         for (std::size_t i = 0; i < scenes.size(); ++i)
-            out << (i ? ", " : "") << "{" << stamps[i] << ", {kDoc" << i << ", sizeof kDoc" << i << " - 1}}";
+            out << (i ? ",\n        " : "") << "{" << stamps[i] << ", {reinterpret_cast<const char*>(kDoc" << i << "), "
+                << scenes[i].packed.size() << "}}";
         out << "};\n    return kDocs;\n}\n";
     }
     // Written only when it changes, so a rebuild that leaves the scenes alone compiles nothing again.

@@ -25,6 +25,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/JsonDoc.h"
+#include "platform/scene/PackedScene.h"
 
 namespace eng {
 
@@ -87,13 +88,6 @@ std::vector<std::string> ReadBuildList(const std::filesystem::path& path);
 
 // The rules' own faults: a component named that no folder registered (a misspelling would fail every scene).
 std::vector<SceneProblem> CheckSceneRules(const SceneRules& rules);
-
-// A scene file parsed ahead of time (by the build): the document of the bytes with that stamp, as JsonDoc::Pack
-// gives it.
-struct PackedScene {
-    uint64_t stamp;
-    std::string_view doc;
-};
 
 // Checks the rules, reads the build list and every scene it names from `sceneDir`, checks them all, and registers
 // them with the engine. Throws SceneError listing every problem of every file, before anything is registered.
