@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 namespace eng {
@@ -84,11 +85,38 @@ void AppendRaw(std::string& out, const std::vector<T>& v) {
     out.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
 }
 
+// Reads the Ts laid end to end in a run of bytes, one copy each, so a vector is filled from them without first
+// being cleared.
+template <class T>
+struct RawReader {
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = T;
+    const char* at;
+    T operator*() const {
+        T t;
+        std::memcpy(static_cast<void*>(&t), at, sizeof(T));
+        return t;
+    }
+    RawReader& operator++() {
+        at += sizeof(T);
+        return *this;
+    }
+    RawReader operator++(int) {
+        RawReader before = *this;
+        at += sizeof(T);
+        return before;
+    }
+    bool operator==(const RawReader& o) const { return at == o.at; }
+};
+
 template <class T>
 bool TakeRaw(std::string_view& in, std::vector<T>& v, uint64_t n) {
     if (n > in.size() / sizeof(T)) return false;
-    v.resize(n);
-    if (n) std::memcpy(v.data(), in.data(), n * sizeof(T));
+    const RawReader<T> first{in.data()};
+    v.assign(first, RawReader<T>{in.data() + n * sizeof(T)});
     in.remove_prefix(n * sizeof(T));
     return true;
 }
