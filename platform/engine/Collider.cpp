@@ -108,27 +108,39 @@ bool Collider::Turns() const {
     return kind_ == Kind::Box || !AllZeroBits(center);
 }
 
+// The collider's own settings against those kept; they are plain fields, so they are compared, not tracked.
+[[gnu::always_inline]] inline uint64_t Collider::OwnDiff() const {
+    const uint64_t dimensionsDiff =
+        kind_ == Kind::Box ? Diff(static_cast<const BoxCollider*>(this)->size, inputs_.dimensions)
+                           : DiffRadius(static_cast<const SphereCollider*>(this)->radius, inputs_.dimensions);
+    return Diff(center, inputs_.center) | dimensionsDiff | static_cast<uint64_t>(isTrigger != keptTrigger_);
+}
+
 // Inline in the step's loop: most colliders are still, and this is all a step pays for one.
 [[gnu::always_inline]] inline Collider::Change Collider::Compare() const {
     const Transform& t = transform();
     if (kept_ != Kept::Root || t.parent()) return Change::Form;
-    // Each part is read where it lies: a Vec3 made here and read back as words would wait for its stores. The
-    // rotation is left out only while the centre (compared too) keeps the shape from turning.
-    const uint64_t dimensionsDiff =
-        kind_ == Kind::Box ? Diff(static_cast<const BoxCollider*>(this)->size, inputs_.dimensions)
-                           : DiffRadius(static_cast<const SphereCollider*>(this)->radius, inputs_.dimensions);
-    const uint64_t turnDiff = keptTurns_ ? Diff(t.localRotation, inputs_.rotation) : 0;
-    const uint64_t formDiff = Diff(t.localScale, inputs_.scale) | Diff(center, inputs_.center) | dimensionsDiff |
-                              static_cast<uint64_t>(isTrigger != keptTrigger_);
-    const uint64_t placeDiff = Diff(t.localPosition, inputs_.position) | turnDiff;
+    const uint64_t ownDiff = OwnDiff();
+    if (t.changedAt() <= keptAt_) return ownDiff ? Change::Form : Change::None;
+    // Written since: each part is read where it lies (a Vec3 made here and read back as words would wait for its
+    // stores). The rotation is left out only while the centre (compared too) keeps the shape from turning.
+    const uint64_t turnDiff = keptTurns_ ? Diff(t.localRotation(), inputs_.rotation) : 0;
+    const uint64_t formDiff = Diff(t.localScale(), inputs_.scale) | ownDiff;
+    const uint64_t placeDiff = Diff(t.localPosition(), inputs_.position) | turnDiff;
     return formDiff ? Change::Form : placeDiff ? Change::Place : Change::None;
+}
+
+bool Collider::ChainChangedSinceKept() const {
+    for (const Transform* p = &transform(); p; p = p->parent())
+        if (p->changedAt() > keptAt_) return true;
+    return false;
 }
 
 // A rider on its path changes place every step and form never: the ball around it keeps its size.
 [[gnu::always_inline]] inline void Collider::Move() {
     const Transform& t = transform();
-    inputs_.position = t.localPosition;
-    if (keptTurns_) inputs_.rotation = t.localRotation;
+    inputs_.position = t.localPosition();
+    if (keptTurns_) inputs_.rotation = t.localRotation();
     shapeMade_ = false;
     boundsMin_ = inputs_.position - Vec3(reach_);
     boundsMax_ = inputs_.position + Vec3(reach_);
@@ -136,19 +148,19 @@ bool Collider::Turns() const {
 
 Collider::Inputs Collider::ChildInputs(const Transform& t) const {
     // One walk up the chain for the world point of the centre, the rotation and the scale.
-    Vec3 point = t.localPosition + t.localRotation * (t.localScale * center);
-    Quat rotation = t.localRotation;
-    Vec3 scale = t.localScale;
+    Vec3 point = t.localPosition() + t.localRotation() * (t.localScale() * center);
+    Quat rotation = t.localRotation();
+    Vec3 scale = t.localScale();
     for (const Transform* p = t.parent(); p; p = p->parent()) {
-        point = p->localPosition + p->localRotation * (p->localScale * point);
-        rotation = p->localRotation * rotation;
-        scale = p->localScale * scale;
+        point = p->localPosition() + p->localRotation() * (p->localScale() * point);
+        rotation = p->localRotation() * rotation;
+        scale = p->localScale() * scale;
     }
     return {point, kind_ == Kind::Box ? rotation : kNoTurn, scale, center, Dimensions()};
 }
 
 Collider::Inputs Collider::RootInputs(const Transform& t) const {
-    return {t.localPosition, Turns() ? t.localRotation : kNoTurn, t.localScale, center, Dimensions()};
+    return {t.localPosition(), Turns() ? t.localRotation() : kNoTurn, t.localScale(), center, Dimensions()};
 }
 
 [[gnu::noinline]] bool Collider::Remake() {
@@ -158,8 +170,8 @@ Collider::Inputs Collider::RootInputs(const Transform& t) const {
         inputs_ = RootInputs(t);
         kept_ = Kept::Root;
     } else {
-        // Children with colliders are rare: composing the chain each step is cheaper than keeping every
-        // parent's values.
+        // Nothing along the chain written and its own settings as they were: the composed values would be too.
+        if (kept_ == Kept::Child && !ChainChangedSinceKept() && OwnDiff() == 0) return false;
         const Inputs now = ChildInputs(t);
         const uint64_t diff = Diff(now.position, inputs_.position) | Diff(now.rotation, inputs_.rotation) |
                               Diff(now.scale, inputs_.scale) | Diff(now.center, inputs_.center) |
@@ -303,6 +315,8 @@ void TriggerWorld::Step(const std::vector<Collider*>& colliders, std::vector<Pai
     // is no longer (the counts then differ).
     bool stillsChanged = false;
     std::size_t stills = 0;
+    // No transform is written during the step: every collider's inputs are checked against this reading.
+    const uint64_t clock = Transform::ChangeClock();
     for (Collider* c : colliders) {
         if (!c->enabledAndShown()) continue;
         const bool seenLastStep = c->liveStep_ == last;
@@ -317,6 +331,7 @@ void TriggerWorld::Step(const std::vector<Collider*>& colliders, std::vector<Pai
         }
         c->moved_ = moved;
         c->liveStep_ = step_;
+        c->keptAt_ = clock;
         if (moved) {
             if (c->keptTrigger_) movingTriggers_.push_back(c);
             else movingBodies_.Add(BoundsOf(c));

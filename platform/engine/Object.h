@@ -26,16 +26,34 @@ public:
     SceneObject* object() const { return owner_; }
     inline Transform* parent() const;
 
-    Vec3 localPosition{0.f};
-    Quat localRotation{1.f, 0.f, 0.f, 0.f};
-    Vec3 localScale{1.f};
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    const Vec3& localScale() const { return localScale_; }
+    void setLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        MarkChanged();
+    }
+    void setLocalRotation(const Quat& q) {
+        localRotation_ = q;
+        MarkChanged();
+    }
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        MarkChanged();
+    }
+
+    // Change tracking: every write of a local value (and a new parent) stamps the transform with the next
+    // reading of one clock, so whoever kept the clock's reading (the trigger step for a still collider) knows
+    // whether anything changed since by comparing two numbers, without keeping or comparing the values.
+    uint64_t changedAt() const { return changedAt_; }
+    static uint64_t ChangeClock() { return changeClock_; }
 
     Vec3 position() const;
     void setPosition(const Vec3& world);
     Quat rotation() const;
     void setRotation(const Quat& world);
-    Vec3 localEulerAngles() const { return QuatToEuler(localRotation); }
-    void setLocalEulerAngles(const Vec3& deg) { localRotation = EulerToQuat(deg); }
+    Vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
+    void setLocalEulerAngles(const Vec3& deg) { setLocalRotation(EulerToQuat(deg)); }
     Vec3 eulerAngles() const { return QuatToEuler(rotation()); }
     Vec3 worldScale() const;
 
@@ -51,7 +69,15 @@ public:
 
 private:
     friend class SceneObject;
+    void MarkChanged() { changedAt_ = ++changeClock_; }
+
+    Vec3 localPosition_{0.f};
+    Quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    Vec3 localScale_{1.f};
     SceneObject* owner_ = nullptr;
+    uint64_t changedAt_ = ++changeClock_;  // last, beside the object's parent: a still collider's check reads both
+    // One clock for every engine: stamps need only grow, and engines run on one thread.
+    inline static uint64_t changeClock_ = 0;
 };
 
 class SceneObject {
