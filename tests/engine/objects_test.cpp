@@ -65,6 +65,44 @@ TEST_F(ObjectsTest, FindSeesOnlyActiveObjects) {
     EXPECT_EQ(engine.scene().AllNamed("Panel")->size(), 2u);
 }
 
+// The tag asked for last is kept between lookups: what is tagged so must still be answered as it is now, when
+// tags change, objects come and go, and lookups of other tags come between.
+TEST_F(ObjectsTest, TaggedLookupsFollowEveryChangeOfTags) {
+    Load([](Scene& s) {
+        s.CreateObject("a").setTag("Rider");
+        s.CreateObject("b").setTag("Rider");
+        s.CreateObject("c");
+    });
+    SceneObject& a = *engine.Find("a");
+    SceneObject& c = *engine.Find("c");
+    const auto names = [&](std::string_view tag) {
+        std::vector<SceneObject*> found;
+        engine.FindAllTagged(tag, found);
+        std::string joined;
+        for (SceneObject* o : found) joined += o->name();
+        const SceneObject* first = engine.FindTagged(tag);
+        EXPECT_EQ(first ? first->name() : "", found.empty() ? "" : found.front()->name()) << tag;
+        return joined;
+    };
+    EXPECT_EQ(names("Rider"), "ab");
+    EXPECT_EQ(names("Rider"), "ab");
+    EXPECT_EQ(names("Coin"), "");  // not a tag yet
+    c.setTag("Coin");
+    EXPECT_EQ(names("Coin"), "c");
+    EXPECT_EQ(names("Rider"), "ab");
+    c.setTag("Rider");
+    EXPECT_EQ(names("Rider"), "abc");
+    EXPECT_EQ(names("Coin"), "");
+    a.SetShown(false);
+    EXPECT_EQ(names("Rider"), "bc");
+    engine.Destroy(c);
+    EXPECT_EQ(names("Rider"), "b");
+    engine.CreateObject("d").setTag("Rider");
+    EXPECT_EQ(names("Riders"), "");  // the kept tag's longer neighbour
+    EXPECT_EQ(names("Ride"), "");
+    EXPECT_EQ(names("Rider"), "bd");
+}
+
 TEST_F(ObjectsTest, CopyRemapsReferencesInsideItAndKeepsOutsideOnes) {
     Holder* outsideRef = nullptr;
     SceneObject* outside = nullptr;
