@@ -293,9 +293,35 @@ void TriggerWorld::SortStills(const std::vector<Collider*>& colliders) {
     stillBodies_.Sort();
 }
 
-void TriggerWorld::Meet(Collider* trigger, Collider* body, std::vector<Pair>& entered) {
+namespace {
+enum class BallSays { Apart, Inside, Unsure };
+// How a moving collider's ball lies against a still box, in the box's axes: beyond one of its faces, or wholly
+// within all of them. The ball's millimetre beyond the shape is far more than the rounding of either test, so
+// both answers are the exact test's.
+BallSays BallAgainstBox(const Collider::WorldShape& box, const Vec3& centre, float reach) {
+    const Vec3 d = centre - box.center;
+    bool inside = true;
+    for (int i = 0; i < 3; ++i) {
+        const float t = std::fabs(glm::dot(d, box.axes[i]));
+        if (t > box.half[i] + reach) return BallSays::Apart;
+        inside = inside && t + reach <= box.half[i];
+    }
+    return inside ? BallSays::Inside : BallSays::Unsure;
+}
+}  // namespace
+
+void TriggerWorld::Meet(Collider* trigger, Collider* body, std::vector<Pair>& entered, Collider* still) {
     if (&trigger->object() == &body->object()) return;
-    if (!Overlaps(trigger->MadeShape(), body->MadeShape())) return;
+    // A rider passing a still zone is near it for many steps and inside it for many more: its ball settles
+    // most of them without its exact shape.
+    BallSays ball = BallSays::Unsure;
+    if (still) {
+        const Collider::WorldShape& s = still->MadeShape();
+        const Collider* mover = still == trigger ? body : trigger;
+        if (s.kind == Collider::WorldShape::Kind::Box) ball = BallAgainstBox(s, mover->inputs_.position, mover->reach_);
+    }
+    if (ball == BallSays::Apart) return;
+    if (ball == BallSays::Unsure && !Overlaps(trigger->MadeShape(), body->MadeShape())) return;
     Collider* lo = trigger->id() < body->id() ? trigger : body;
     Collider* hi = lo == trigger ? body : trigger;
     const uint64_t key = (static_cast<uint64_t>(lo->id()) << 32) | hi->id();
@@ -349,13 +375,13 @@ void TriggerWorld::Step(const std::vector<Collider*>& colliders, std::vector<Pai
 
     // Each moving collider against the still ones of the other kind whose x-extents may meet its own, and the
     // moving triggers against the moving bodies.
-    for (const Span& m : movingBodies_.spans) stillTriggers_.Near(m, [&](Collider* s) { Meet(s, m.c, entered); });
+    for (const Span& m : movingBodies_.spans) stillTriggers_.Near(m, [&](Collider* s) { Meet(s, m.c, entered, s); });
     if (!movingTriggers_.empty()) {
         movingBodies_.Sort();
         for (Collider* t : movingTriggers_) {
             const Span q = BoundsOf(t);
-            stillBodies_.Near(q, [&](Collider* s) { Meet(t, s, entered); });
-            movingBodies_.Near(q, [&](Collider* b) { Meet(t, b, entered); });
+            stillBodies_.Near(q, [&](Collider* s) { Meet(t, s, entered, s); });
+            movingBodies_.Near(q, [&](Collider* b) { Meet(t, b, entered, nullptr); });
         }
     }
 

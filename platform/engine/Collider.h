@@ -154,8 +154,9 @@ private:
         Collider* b;
     };
     bool StillNow(const Collider* c) const { return c->liveStep_ == step_ && !c->moved_; }
-    // The boxes of `trigger` and `body` meet; records their overlap if the shapes touch.
-    void Meet(Collider* trigger, Collider* body, std::vector<Pair>& entered);
+    // The boxes of `trigger` and `body` meet; records their overlap if the shapes touch. `still`: the one of
+    // them that did not move, if either.
+    void Meet(Collider* trigger, Collider* body, std::vector<Pair>& entered, Collider* still);
     void SortStills(const std::vector<Collider*>& colliders);
 
     uint64_t step_ = 1;

@@ -512,6 +512,40 @@ TEST_F(Fixture, AMovingBoxMeetsByItsExactShapeNotTheBallAroundIt) {
     }
 }
 
+// A moving collider against a still box is often settled by the ball around it alone, beyond a face or wholly
+// inside: that ball must hold the shape wherever its centre puts it, for a moving body or a moving trigger.
+TEST_F(Fixture, AMoverIsMetByItsShapeWhereverItsCentrePutsIt) {
+    for (const bool moverIsTrigger : {false, true}) {
+        SCOPED_TRACE(moverIsTrigger ? "a moving trigger against a still body" : "a moving body against a still trigger");
+        SceneObject* mover = nullptr;  // its box's centre 3 m ahead of it along z
+        EntryCount* hits = nullptr;
+        engine.RegisterScene("T", [&](Scene& s) {
+            auto& g = s.CreateObject("gate");  // 4 m wide, turned a quarter: still a 4 m box about the origin
+            g.transform.setLocalRotation(AngleAxis(90, {0, 1, 0}));
+            auto& box = g.Attach<BoxCollider>();
+            box.isTrigger = !moverIsTrigger;
+            box.size = {4, 4, 4};
+            mover = &s.CreateObject("mover");
+            auto& m = mover->Attach<BoxCollider>();
+            m.isTrigger = moverIsTrigger;
+            m.size = {0.5f, 0.5f, 0.5f};
+            m.center = {0, 0, 3};
+            mover->transform.setLocalPosition({10, 0, -3});
+            hits = &mover->Attach<EntryCount>();
+        });
+        engine.LoadScene("T");
+        // Where the mover's box is centred along x (its object 3 m behind), and the entries counted after.
+        const std::vector<std::pair<float, int>> path = {{10, 0}, {2.4f, 0}, {2.1f, 1}, {0, 1}, {-1.5f, 1},
+                                                         {-2.1f, 1}, {-2.4f, 1}, {-2.1f, 2}, {6, 2}, {0, 3}};
+        for (const auto& [x, entries] : path) {
+            mover->transform.setLocalPosition({x, 0, -3});
+            engine.Frame();
+            engine.Frame();
+            EXPECT_EQ(hits->entered, entries) << "box centred at x " << x;
+        }
+    }
+}
+
 // Colliders made or destroyed by a trigger's own hook join or leave at the next step; nothing else is upset.
 TEST_F(Fixture, CollidersMadeOrDestroyedByAnEntryTakePartFromTheNextStep) {
     struct Swap : Component {
