@@ -121,19 +121,13 @@ bool Collider::Turns() const {
     const Transform& t = transform();
     if (kept_ != Kept::Root || t.parent()) return Change::Form;
     const uint64_t ownDiff = OwnDiff();
-    if (t.changedAt() <= keptAt_) return ownDiff ? Change::Form : Change::None;
+    if (t.changes() == keptChanges_) return ownDiff ? Change::Form : Change::None;
     // Written since: each part is read where it lies (a Vec3 made here and read back as words would wait for its
     // stores). The rotation is left out only while the centre (compared too) keeps the shape from turning.
     const uint64_t turnDiff = keptTurns_ ? Diff(t.localRotation(), inputs_.rotation) : 0;
     const uint64_t formDiff = Diff(t.localScale(), inputs_.scale) | ownDiff;
     const uint64_t placeDiff = Diff(t.localPosition(), inputs_.position) | turnDiff;
     return formDiff ? Change::Form : placeDiff ? Change::Place : Change::None;
-}
-
-bool Collider::ChainChangedSinceKept() const {
-    for (const Transform* p = &transform(); p; p = p->parent())
-        if (p->changedAt() > keptAt_) return true;
-    return false;
 }
 
 // A rider on its path changes place every step and form never: the ball around it keeps its size.
@@ -170,8 +164,8 @@ Collider::Inputs Collider::RootInputs(const Transform& t) const {
         inputs_ = RootInputs(t);
         kept_ = Kept::Root;
     } else {
-        // Nothing along the chain written and its own settings as they were: the composed values would be too.
-        if (kept_ == Kept::Child && !ChainChangedSinceKept() && OwnDiff() == 0) return false;
+        // Children with colliders are rare: composing the chain each step is cheaper than keeping every
+        // parent's values.
         const Inputs now = ChildInputs(t);
         const uint64_t diff = Diff(now.position, inputs_.position) | Diff(now.rotation, inputs_.rotation) |
                               Diff(now.scale, inputs_.scale) | Diff(now.center, inputs_.center) |
@@ -341,8 +335,6 @@ void TriggerWorld::Step(const std::vector<Collider*>& colliders, std::vector<Pai
     // is no longer (the counts then differ).
     bool stillsChanged = false;
     std::size_t stills = 0;
-    // No transform is written during the step: every collider's inputs are checked against this reading.
-    const uint64_t clock = Transform::ChangeClock();
     for (Collider* c : colliders) {
         if (!c->enabledAndShown()) continue;
         const bool seenLastStep = c->liveStep_ == last;
@@ -357,7 +349,7 @@ void TriggerWorld::Step(const std::vector<Collider*>& colliders, std::vector<Pai
         }
         c->moved_ = moved;
         c->liveStep_ = step_;
-        c->keptAt_ = clock;
+        c->keptChanges_ = c->transform().changes();
         if (moved) {
             if (c->keptTrigger_) movingTriggers_.push_back(c);
             else movingBodies_.Add(BoundsOf(c));

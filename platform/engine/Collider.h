@@ -51,8 +51,6 @@ private:
     enum class Change : uint8_t { None, Place, Form };
     Change Compare() const;
     uint64_t OwnDiff() const;
-    // Whether the transform or one above it was written since the step that last checked this collider.
-    bool ChainChangedSinceKept() const;
     // Keeps the new place of a collider whose form (scale, centre, dimensions, kind) did not change.
     void Move();
     // Keeps what the shape is made of now, unless (under a parent) that is what it was made of; true when it
@@ -82,7 +80,7 @@ private:
     bool shapeMade_ = false;    // shape_ is made of inputs_
     uint32_t id_;
     uint64_t liveStep_ = 0;  // the last trigger step that saw it
-    uint64_t keptAt_ = 0;    // the transforms' change clock when that step checked the inputs
+    uint64_t keptChanges_ = 0;  // its transform's count of changes when that step checked the inputs
     Inputs inputs_{};
     float reach_ = 0.f;  // of the ball around the shape, from the object's position
     Vec3 boundsMin_{0.f}, boundsMax_{0.f};  // that ball, as a box

@@ -42,11 +42,10 @@ public:
         MarkChanged();
     }
 
-    // Change tracking: every write of a local value (and a new parent) stamps the transform with the next
-    // reading of one clock, so whoever kept the clock's reading (the trigger step for a still collider) knows
-    // whether anything changed since by comparing two numbers, without keeping or comparing the values.
-    uint64_t changedAt() const { return changedAt_; }
-    static uint64_t ChangeClock() { return changeClock_; }
+    // Change tracking: every write of a local value, and a new parent, counts one more change, so whoever kept
+    // the count (the trigger step, for a still collider) knows whether the transform was written since by
+    // comparing two numbers, without keeping or comparing the values.
+    uint64_t changes() const { return changes_; }
 
     Vec3 position() const;
     void setPosition(const Vec3& world);
@@ -69,15 +68,13 @@ public:
 
 private:
     friend class SceneObject;
-    void MarkChanged() { changedAt_ = ++changeClock_; }
+    void MarkChanged() { ++changes_; }
 
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale_{1.f};
     SceneObject* owner_ = nullptr;
-    uint64_t changedAt_ = ++changeClock_;  // last, beside the object's parent: a still collider's check reads both
-    // One clock for every engine: stamps need only grow, and engines run on one thread.
-    inline static uint64_t changeClock_ = 0;
+    uint64_t changes_ = 0;  // last, beside the object's parent: a still collider's check reads both
 };
 
 class SceneObject {

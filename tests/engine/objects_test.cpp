@@ -281,9 +281,9 @@ TEST_F(ObjectsTest, TransformAxesAndEulerAngles) {
     EXPECT_NEAR(t.right().y, -1.f, 1e-5f);
 }
 
-// Change tracking: whoever kept the clock's reading tells a changed transform by its stamp alone, so every
-// way of writing one, and a new parent, must stamp it; reading must not, nor a write to another object.
-TEST_F(ObjectsTest, EveryWriteOfATransformStampsItAndNothingElseDoes) {
+// Change tracking: whoever kept a transform's count of changes tells a changed one by the count alone, so every
+// way of writing one, and a new parent, must count; reading must not, nor a write to another object.
+TEST_F(ObjectsTest, EveryWriteOfATransformCountsAsAChangeAndNothingElseDoes) {
     Load([](Scene& s) {
         auto& parent = s.CreateObject("parent");
         parent.transform.setLocalPosition({1, 2, 3});
@@ -310,16 +310,15 @@ TEST_F(ObjectsTest, EveryWriteOfATransformStampsItAndNothingElseDoes) {
     };
     for (const auto& [what, write] : writes) {
         SCOPED_TRACE(what);
-        const uint64_t before = t.changedAt();
-        const uint64_t otherBefore = other.transform.changedAt();
+        const uint64_t before = t.changes();
+        const uint64_t otherBefore = other.transform.changes();
         (void)t.position();
         (void)t.rotation();
         (void)t.localToWorld();
-        EXPECT_EQ(t.changedAt(), before);
+        EXPECT_EQ(t.changes(), before);
         write();
-        EXPECT_GT(t.changedAt(), before);
-        EXPECT_LE(t.changedAt(), Transform::ChangeClock());
-        EXPECT_EQ(other.transform.changedAt(), otherBefore);
+        EXPECT_GT(t.changes(), before);
+        EXPECT_EQ(other.transform.changes(), otherBefore);
     }
 }
 
