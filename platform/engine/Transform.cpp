@@ -6,30 +6,31 @@
 namespace eng {
 
 Mat4 Transform::localToWorld() const {
-    Mat4 m = glm::translate(Mat4(1.f), localPosition) * glm::mat4_cast(localRotation) * glm::scale(Mat4(1.f), localScale);
+    Mat4 m = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1.f), localScale_);
     if (auto* p = parent()) return p->localToWorld() * m;
     return m;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-    const Vec3 p = localPosition + localRotation * (localScale * local);
+    const Vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
     if (auto* parentTransform = parent()) return parentTransform->TransformPoint(p);
     return p;
 }
 
 Vec3 Transform::position() const {
-    if (auto* p = parent()) return Vec3(p->localToWorld() * Vec4(localPosition, 1.f));
-    return localPosition;
+    if (auto* p = parent()) return Vec3(p->localToWorld() * Vec4(localPosition_, 1.f));
+    return localPosition_;
 }
 
 void Transform::setPosition(const Vec3& world) {
-    if (auto* p = parent()) localPosition = Vec3(glm::inverse(p->localToWorld()) * Vec4(world, 1.f));
-    else localPosition = world;
+    if (auto* p = parent()) localPosition_ = Vec3(glm::inverse(p->localToWorld()) * Vec4(world, 1.f));
+    else localPosition_ = world;
+    MarkChanged();
 }
 
 Quat Transform::rotation() const {
-    if (auto* p = parent()) return p->rotation() * localRotation;
-    return localRotation;
+    if (auto* p = parent()) return p->rotation() * localRotation_;
+    return localRotation_;
 }
 
 namespace {
@@ -45,13 +46,14 @@ Quat Unit(const Quat& q) {
 }  // namespace
 
 void Transform::setRotation(const Quat& world) {
-    if (auto* p = parent()) localRotation = glm::normalize(glm::inverse(p->rotation()) * world);
-    else localRotation = Unit(world);
+    if (auto* p = parent()) localRotation_ = glm::normalize(glm::inverse(p->rotation()) * world);
+    else localRotation_ = Unit(world);
+    MarkChanged();
 }
 
 Vec3 Transform::worldScale() const {
-    if (auto* p = parent()) return p->worldScale() * localScale;
-    return localScale;
+    if (auto* p = parent()) return p->worldScale() * localScale_;
+    return localScale_;
 }
 
 namespace {
@@ -114,7 +116,7 @@ Quat TurnedUnit(const Quat& q, const LastTurn& t) {
 void Transform::Rotate(const Vec3& axis, float degrees, Axes axes) {
     LastTurn& t = g_lastTurn;
     if (!t.Is(axis, degrees)) t.Keep(axis, degrees);
-    if (axes == Axes::Local) localRotation = TurnedUnit(localRotation, t);
+    if (axes == Axes::Local) setLocalRotation(TurnedUnit(localRotation_, t));
     else setRotation(t.turn * rotation());
 }
 
