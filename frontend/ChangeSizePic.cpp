@@ -8,7 +8,7 @@ constexpr float kFullSize = 1.f;
 constexpr float kReducedSize = 0.75f;
 
 void SetScale(eng::SceneObject* o, float s) {
-    if (o) o->transform.localScale = eng::Vec3(s);
+    if (o) o->transform.setLocalScale(eng::Vec3(s));
 }
 }  // namespace
 

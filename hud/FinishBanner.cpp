@@ -30,8 +30,8 @@ void FinishBanner::Tick() {
         Show(buf, eng::Vec4(1.f, 0.85f, 0.2f, 1.f));
         if (sound) sound->PlayOnce(winSound);
         if (chaseCamera) {
-            cameraFrom_ = chaseCamera->transform.localPosition;
-            cameraTurn_ = chaseCamera->transform.localRotation;
+            cameraFrom_ = chaseCamera->transform.localPosition();
+            cameraTurn_ = chaseCamera->transform.localRotation();
         }
     }
     // The clock says so before the race is called lost.
@@ -58,8 +58,7 @@ void FinishBanner::Tick() {
     if (won_ && chaseCamera) {
         const float k = std::min(age_ / std::max(swingSeconds, 0.01f), 1.f);
         const float ease = k * k * (3.f - 2.f * k);
-        chaseCamera->transform.localPosition = cameraFrom_ + cameraSwing * ease;
-        chaseCamera->transform.localRotation =
-            cameraTurn_ * eng::EulerToQuat(eng::Vec3(0.f, swingYaw * ease, 0.f));
+        chaseCamera->transform.setLocalPosition(cameraFrom_ + cameraSwing * ease);
+        chaseCamera->transform.setLocalRotation(cameraTurn_ * eng::EulerToQuat(eng::Vec3(0.f, swingYaw * ease, 0.f)));
     }
 }

@@ -24,7 +24,7 @@ void ActiveObjects::PlaceAtMarker(eng::SceneObject* o, const std::vector<eng::Sc
     }
     const eng::Transform& marker = markers[level]->transform;
     o->transform.setPosition(marker.position());
-    o->transform.localRotation = marker.localRotation;
+    o->transform.setLocalRotation(marker.localRotation());
 }
 
 void ActiveObjects::Tick() {

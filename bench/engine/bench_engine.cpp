@@ -17,7 +17,7 @@ struct Spinner : Component {
     float angle = 0;
     void Tick() override {
         angle += engine().time().frameStep() * 90.f;
-        transform().localRotation = AngleAxis(angle, {0, 1, 0});
+        transform().setLocalRotation(AngleAxis(angle, {0, 1, 0}));
     }
 };
 struct Mover : Component {
@@ -25,7 +25,7 @@ struct Mover : Component {
     void FixedTick() override {
         z += engine().time().frameStep() * 5.f;
         if (z > 50) z = -50;
-        transform().localPosition.z = z;
+        transform().setLocalPosition({transform().localPosition().x, transform().localPosition().y, z});
     }
 };
 
@@ -34,14 +34,14 @@ void BuildField(Scene& s) {
     for (int i = 0; i < 100; ++i) s.CreateObject("spin" + std::to_string(i)).Attach<Spinner>();
     for (int i = 0; i < 10; ++i) {
         auto& gate = s.CreateObject("gate" + std::to_string(i));
-        gate.transform.localPosition = {i * 3.f, 0, 0};
+        gate.transform.setLocalPosition({i * 3.f, 0, 0});
         auto& box = gate.Attach<BoxCollider>();
         box.isTrigger = true;
         box.size = {2, 2, 0.5f};
         auto& mover = s.CreateObject("mover" + std::to_string(i));
-        mover.transform.localPosition = {i * 3.f, 0, -50 + i * 7.f};
+        mover.transform.setLocalPosition({i * 3.f, 0, -50 + i * 7.f});
         mover.Attach<SphereCollider>();
-        mover.Attach<Mover>().z = mover.transform.localPosition.z;
+        mover.Attach<Mover>().z = mover.transform.localPosition().z;
     }
     for (int i = 0; i < 80; ++i) s.CreateObject("idle" + std::to_string(i));
 }
@@ -112,7 +112,7 @@ void BuildStaticTriggers(Scene& s, int times) {
     BuildField(s);
     for (int i = 0; i < 10 * times; ++i) {
         auto& zone = s.CreateObject("zone");
-        zone.transform.localPosition = {200.f + static_cast<float>(i) * 4.f, 0, 0};
+        zone.transform.setLocalPosition({200.f + static_cast<float>(i) * 4.f, 0, 0});
         auto& box = zone.Attach<BoxCollider>();
         box.isTrigger = true;
         box.size = {2, 2, 2};

@@ -108,27 +108,33 @@ bool Collider::Turns() const {
     return kind_ == Kind::Box || !AllZeroBits(center);
 }
 
+// The collider's own settings against those kept; they are plain fields, so they are compared, not tracked.
+[[gnu::always_inline]] inline uint64_t Collider::OwnDiff() const {
+    const uint64_t dimensionsDiff =
+        kind_ == Kind::Box ? Diff(static_cast<const BoxCollider*>(this)->size, inputs_.dimensions)
+                           : DiffRadius(static_cast<const SphereCollider*>(this)->radius, inputs_.dimensions);
+    return Diff(center, inputs_.center) | dimensionsDiff | static_cast<uint64_t>(isTrigger != keptTrigger_);
+}
+
 // Inline in the step's loop: most colliders are still, and this is all a step pays for one.
 [[gnu::always_inline]] inline Collider::Change Collider::Compare() const {
     const Transform& t = transform();
     if (kept_ != Kept::Root || t.parent()) return Change::Form;
-    // Each part is read where it lies: a Vec3 made here and read back as words would wait for its stores. The
-    // rotation is left out only while the centre (compared too) keeps the shape from turning.
-    const uint64_t dimensionsDiff =
-        kind_ == Kind::Box ? Diff(static_cast<const BoxCollider*>(this)->size, inputs_.dimensions)
-                           : DiffRadius(static_cast<const SphereCollider*>(this)->radius, inputs_.dimensions);
-    const uint64_t turnDiff = keptTurns_ ? Diff(t.localRotation, inputs_.rotation) : 0;
-    const uint64_t formDiff = Diff(t.localScale, inputs_.scale) | Diff(center, inputs_.center) | dimensionsDiff |
-                              static_cast<uint64_t>(isTrigger != keptTrigger_);
-    const uint64_t placeDiff = Diff(t.localPosition, inputs_.position) | turnDiff;
+    const uint64_t ownDiff = OwnDiff();
+    if (t.changes() == keptChanges_) return ownDiff ? Change::Form : Change::None;
+    // Written since: each part is read where it lies (a Vec3 made here and read back as words would wait for its
+    // stores). The rotation is left out only while the centre (compared too) keeps the shape from turning.
+    const uint64_t turnDiff = keptTurns_ ? Diff(t.localRotation(), inputs_.rotation) : 0;
+    const uint64_t formDiff = Diff(t.localScale(), inputs_.scale) | ownDiff;
+    const uint64_t placeDiff = Diff(t.localPosition(), inputs_.position) | turnDiff;
     return formDiff ? Change::Form : placeDiff ? Change::Place : Change::None;
 }
 
 // A rider on its path changes place every step and form never: the ball around it keeps its size.
 [[gnu::always_inline]] inline void Collider::Move() {
     const Transform& t = transform();
-    inputs_.position = t.localPosition;
-    if (keptTurns_) inputs_.rotation = t.localRotation;
+    inputs_.position = t.localPosition();
+    if (keptTurns_) inputs_.rotation = t.localRotation();
     shapeMade_ = false;
     boundsMin_ = inputs_.position - Vec3(reach_);
     boundsMax_ = inputs_.position + Vec3(reach_);
@@ -136,19 +142,19 @@ bool Collider::Turns() const {
 
 Collider::Inputs Collider::ChildInputs(const Transform& t) const {
     // One walk up the chain for the world point of the centre, the rotation and the scale.
-    Vec3 point = t.localPosition + t.localRotation * (t.localScale * center);
-    Quat rotation = t.localRotation;
-    Vec3 scale = t.localScale;
+    Vec3 point = t.localPosition() + t.localRotation() * (t.localScale() * center);
+    Quat rotation = t.localRotation();
+    Vec3 scale = t.localScale();
     for (const Transform* p = t.parent(); p; p = p->parent()) {
-        point = p->localPosition + p->localRotation * (p->localScale * point);
-        rotation = p->localRotation * rotation;
-        scale = p->localScale * scale;
+        point = p->localPosition() + p->localRotation() * (p->localScale() * point);
+        rotation = p->localRotation() * rotation;
+        scale = p->localScale() * scale;
     }
     return {point, kind_ == Kind::Box ? rotation : kNoTurn, scale, center, Dimensions()};
 }
 
 Collider::Inputs Collider::RootInputs(const Transform& t) const {
-    return {t.localPosition, Turns() ? t.localRotation : kNoTurn, t.localScale, center, Dimensions()};
+    return {t.localPosition(), Turns() ? t.localRotation() : kNoTurn, t.localScale(), center, Dimensions()};
 }
 
 [[gnu::noinline]] bool Collider::Remake() {
@@ -281,9 +287,35 @@ void TriggerWorld::SortStills(const std::vector<Collider*>& colliders) {
     stillBodies_.Sort();
 }
 
-void TriggerWorld::Meet(Collider* trigger, Collider* body, std::vector<Pair>& entered) {
+namespace {
+enum class BallSays { Apart, Inside, Unsure };
+// How a moving collider's ball lies against a still box, in the box's axes: beyond one of its faces, or wholly
+// within all of them. The ball's millimetre beyond the shape is far more than the rounding of either test, so
+// both answers are the exact test's.
+BallSays BallAgainstBox(const Collider::WorldShape& box, const Vec3& centre, float reach) {
+    const Vec3 d = centre - box.center;
+    bool inside = true;
+    for (int i = 0; i < 3; ++i) {
+        const float t = std::fabs(glm::dot(d, box.axes[i]));
+        if (t > box.half[i] + reach) return BallSays::Apart;
+        inside = inside && t + reach <= box.half[i];
+    }
+    return inside ? BallSays::Inside : BallSays::Unsure;
+}
+}  // namespace
+
+void TriggerWorld::Meet(Collider* trigger, Collider* body, std::vector<Pair>& entered, Collider* still) {
     if (&trigger->object() == &body->object()) return;
-    if (!Overlaps(trigger->MadeShape(), body->MadeShape())) return;
+    // A rider passing a still zone is near it for many steps and inside it for many more: its ball settles
+    // most of them without its exact shape.
+    BallSays ball = BallSays::Unsure;
+    if (still) {
+        const Collider::WorldShape& s = still->MadeShape();
+        const Collider* mover = still == trigger ? body : trigger;
+        if (s.kind == Collider::WorldShape::Kind::Box) ball = BallAgainstBox(s, mover->inputs_.position, mover->reach_);
+    }
+    if (ball == BallSays::Apart) return;
+    if (ball == BallSays::Unsure && !Overlaps(trigger->MadeShape(), body->MadeShape())) return;
     Collider* lo = trigger->id() < body->id() ? trigger : body;
     Collider* hi = lo == trigger ? body : trigger;
     const uint64_t key = (static_cast<uint64_t>(lo->id()) << 32) | hi->id();
@@ -317,6 +349,7 @@ void TriggerWorld::Step(const std::vector<Collider*>& colliders, std::vector<Pai
         }
         c->moved_ = moved;
         c->liveStep_ = step_;
+        c->keptChanges_ = c->transform().changes();
         if (moved) {
             if (c->keptTrigger_) movingTriggers_.push_back(c);
             else movingBodies_.Add(BoundsOf(c));
@@ -334,13 +367,13 @@ void TriggerWorld::Step(const std::vector<Collider*>& colliders, std::vector<Pai
 
     // Each moving collider against the still ones of the other kind whose x-extents may meet its own, and the
     // moving triggers against the moving bodies.
-    for (const Span& m : movingBodies_.spans) stillTriggers_.Near(m, [&](Collider* s) { Meet(s, m.c, entered); });
+    for (const Span& m : movingBodies_.spans) stillTriggers_.Near(m, [&](Collider* s) { Meet(s, m.c, entered, s); });
     if (!movingTriggers_.empty()) {
         movingBodies_.Sort();
         for (Collider* t : movingTriggers_) {
             const Span q = BoundsOf(t);
-            stillBodies_.Near(q, [&](Collider* s) { Meet(t, s, entered); });
-            movingBodies_.Near(q, [&](Collider* b) { Meet(t, b, entered); });
+            stillBodies_.Near(q, [&](Collider* s) { Meet(t, s, entered, s); });
+            movingBodies_.Near(q, [&](Collider* b) { Meet(t, b, entered, nullptr); });
         }
     }
 

@@ -50,6 +50,7 @@ private:
     // a root object (any other answers Form and is left to Remake).
     enum class Change : uint8_t { None, Place, Form };
     Change Compare() const;
+    uint64_t OwnDiff() const;
     // Keeps the new place of a collider whose form (scale, centre, dimensions, kind) did not change.
     void Move();
     // Keeps what the shape is made of now, unless (under a parent) that is what it was made of; true when it
@@ -79,6 +80,7 @@ private:
     bool shapeMade_ = false;    // shape_ is made of inputs_
     uint32_t id_;
     uint64_t liveStep_ = 0;  // the last trigger step that saw it
+    uint64_t keptChanges_ = 0;  // its transform's count of changes when that step checked the inputs
     Inputs inputs_{};
     float reach_ = 0.f;  // of the ball around the shape, from the object's position
     Vec3 boundsMin_{0.f}, boundsMax_{0.f};  // that ball, as a box
@@ -150,8 +152,9 @@ private:
         Collider* b;
     };
     bool StillNow(const Collider* c) const { return c->liveStep_ == step_ && !c->moved_; }
-    // The boxes of `trigger` and `body` meet; records their overlap if the shapes touch.
-    void Meet(Collider* trigger, Collider* body, std::vector<Pair>& entered);
+    // The boxes of `trigger` and `body` meet; records their overlap if the shapes touch. `still`: the one of
+    // them that did not move, if either.
+    void Meet(Collider* trigger, Collider* body, std::vector<Pair>& entered, Collider* still);
     void SortStills(const std::vector<Collider*>& colliders);
 
     uint64_t step_ = 1;

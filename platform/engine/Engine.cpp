@@ -151,9 +151,9 @@ SceneObject& Engine::Copy(const SceneObject& original, SceneObject* parent) {
         SceneObject& dst = scene_->CreateObject(&src == &original ? src.name_ + "(Clone)" : src.name_, p);
         dst.setTag(src.tag_);
         dst.shown_ = src.shown_;
-        dst.transform.localPosition = src.transform.localPosition;
-        dst.transform.localRotation = src.transform.localRotation;
-        dst.transform.localScale = src.transform.localScale;
+        dst.transform.setLocalPosition(src.transform.localPosition());
+        dst.transform.setLocalRotation(src.transform.localRotation());
+        dst.transform.setLocalScale(src.transform.localScale());
         table.objects[&src] = &dst;
         made.emplace_back(&src, &dst);
         for (auto& c : src.components_) {

@@ -26,16 +26,33 @@ public:
     SceneObject* object() const { return owner_; }
     inline Transform* parent() const;
 
-    Vec3 localPosition{0.f};
-    Quat localRotation{1.f, 0.f, 0.f, 0.f};
-    Vec3 localScale{1.f};
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    const Vec3& localScale() const { return localScale_; }
+    void setLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        MarkChanged();
+    }
+    void setLocalRotation(const Quat& q) {
+        localRotation_ = q;
+        MarkChanged();
+    }
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        MarkChanged();
+    }
+
+    // Change tracking: every write of a local value, and a new parent, counts one more change, so whoever kept
+    // the count (the trigger step, for a still collider) knows whether the transform was written since by
+    // comparing two numbers, without keeping or comparing the values.
+    uint64_t changes() const { return changes_; }
 
     Vec3 position() const;
     void setPosition(const Vec3& world);
     Quat rotation() const;
     void setRotation(const Quat& world);
-    Vec3 localEulerAngles() const { return QuatToEuler(localRotation); }
-    void setLocalEulerAngles(const Vec3& deg) { localRotation = EulerToQuat(deg); }
+    Vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
+    void setLocalEulerAngles(const Vec3& deg) { setLocalRotation(EulerToQuat(deg)); }
     Vec3 eulerAngles() const { return QuatToEuler(rotation()); }
     Vec3 worldScale() const;
 
@@ -51,7 +68,13 @@ public:
 
 private:
     friend class SceneObject;
+    void MarkChanged() { ++changes_; }
+
+    Vec3 localPosition_{0.f};
+    Quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    Vec3 localScale_{1.f};
     SceneObject* owner_ = nullptr;
+    uint64_t changes_ = 0;  // last, beside the object's parent: a still collider's check reads both
 };
 
 class SceneObject {

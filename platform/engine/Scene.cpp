@@ -45,20 +45,26 @@ SceneObject* Scene::Find(std::string_view name) const {
     return nullptr;
 }
 
-SceneObject* Scene::FindTagged(std::string_view tag) const {
+const std::vector<SceneObject*>* Scene::Tagged(std::string_view tag) const {
+    if (lastTag_ && lastTag_->first == tag) return &lastTag_->second;
     auto it = byTag_.find(tag);
     if (it == byTag_.end()) return nullptr;
-    for (SceneObject* o : it->second)
-        if (o->shownInTree_) return o;
+    lastTag_ = &*it;
+    return &it->second;
+}
+
+SceneObject* Scene::FindTagged(std::string_view tag) const {
+    if (const auto* tagged = Tagged(tag))
+        for (SceneObject* o : *tagged)
+            if (o->shownInTree_) return o;
     return nullptr;
 }
 
 void Scene::FindAllTagged(std::string_view tag, std::vector<SceneObject*>& out) const {
     out.clear();
-    auto it = byTag_.find(tag);
-    if (it == byTag_.end()) return;
-    for (SceneObject* o : it->second)
-        if (o->shownInTree_) out.push_back(o);
+    if (const auto* tagged = Tagged(tag))
+        for (SceneObject* o : *tagged)
+            if (o->shownInTree_) out.push_back(o);
 }
 
 const std::vector<SceneObject*>* Scene::AllNamed(std::string_view name) const {

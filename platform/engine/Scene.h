@@ -41,6 +41,9 @@ private:
     using ObjectIndex = std::unordered_map<std::string, std::vector<SceneObject*>, NameHash, std::equal_to<>>;
     void Index(ObjectIndex& idx, const std::string& key, SceneObject* o);
     void Unindex(ObjectIndex& idx, const std::string& key, SceneObject* o);
+    // The objects with a tag, or nullptr. The tag asked for last is kept: a component asking for the same tag
+    // every frame pays a comparison, not a hash. Entries of the index are never removed, so the kept one lasts.
+    const std::vector<SceneObject*>* Tagged(std::string_view tag) const;
 
     Engine& engine_;
     std::string name_;
@@ -49,6 +52,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::size_t destroyedCount_ = 0;
     ObjectIndex byName_, byTag_;
+    mutable const ObjectIndex::value_type* lastTag_ = nullptr;
     uint32_t nextId_ = 1;
 };
 

@@ -7,30 +7,31 @@
 namespace eng {
 
 Mat4 Transform::localToWorld() const {
-    Mat4 m = glm::translate(Mat4(1.f), localPosition) * glm::mat4_cast(localRotation) * glm::scale(Mat4(1.f), localScale);
+    Mat4 m = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1.f), localScale_);
     if (auto* p = parent()) return p->localToWorld() * m;
     return m;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-    const Vec3 p = localPosition + localRotation * (localScale * local);
+    const Vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
     if (auto* parentTransform = parent()) return parentTransform->TransformPoint(p);
     return p;
 }
 
 Vec3 Transform::position() const {
-    if (auto* p = parent()) return Vec3(p->localToWorld() * Vec4(localPosition, 1.f));
-    return localPosition;
+    if (auto* p = parent()) return Vec3(p->localToWorld() * Vec4(localPosition_, 1.f));
+    return localPosition_;
 }
 
 void Transform::setPosition(const Vec3& world) {
-    if (auto* p = parent()) localPosition = Vec3(glm::inverse(p->localToWorld()) * Vec4(world, 1.f));
-    else localPosition = world;
+    if (auto* p = parent()) localPosition_ = Vec3(glm::inverse(p->localToWorld()) * Vec4(world, 1.f));
+    else localPosition_ = world;
+    MarkChanged();
 }
 
 Quat Transform::rotation() const {
-    if (auto* p = parent()) return p->rotation() * localRotation;
-    return localRotation;
+    if (auto* p = parent()) return p->rotation() * localRotation_;
+    return localRotation_;
 }
 
 namespace {
@@ -46,13 +47,14 @@ Quat Unit(const Quat& q) {
 }  // namespace
 
 void Transform::setRotation(const Quat& world) {
-    if (auto* p = parent()) localRotation = glm::normalize(glm::inverse(p->rotation()) * world);
-    else localRotation = Unit(world);
+    if (auto* p = parent()) localRotation_ = glm::normalize(glm::inverse(p->rotation()) * world);
+    else localRotation_ = Unit(world);
+    MarkChanged();
 }
 
 Vec3 Transform::worldScale() const {
-    if (auto* p = parent()) return p->worldScale() * localScale;
-    return localScale;
+    if (auto* p = parent()) return p->worldScale() * localScale_;
+    return localScale_;
 }
 
 namespace {
@@ -67,7 +69,7 @@ struct LastTurn {
     Quat turn{1.f, 0.f, 0.f, 0.f};
     int about = -1;  // 0, 1 or 2 when the turn is about that axis alone (the usual case); -1 otherwise
     float length2 = 1.f;  // of the turn
-    Parts cosines{}, sines{};  // of a turn about one axis, laid out for TurnedUnit
+    Parts cosines{}, sines{};  // of a turn about one axis, laid out for TurnedAboutAxis
 
     bool Is(const Vec3& axis, float degrees) const { return kept && SameBits(axis, degrees); }
     bool SameBits(const Vec3& axis, float degrees) const {
@@ -114,19 +116,16 @@ Parts Swapped(Parts q, int about) {
 // q * t.turn at unit length, for a turn about one axis. The length it corrects is |q| |turn|, known before the
 // product, so the correction does not wait for it.
 // In line on the usual way, which then makes no call.
-[[gnu::always_inline]] inline void TurnAboutAxis(Quat& q, const LastTurn& t) {
+[[gnu::always_inline]] inline Quat TurnedAboutAxis(const Quat& q, const LastTurn& t) {
     const Parts p = PartsOf(q);
     const Parts squares = p * p;
     // glm's order: (w w + x x) + (y y + z z).
     const Parts pairs = squares + __builtin_shufflevector(squares, squares, 3, 2, 1, 0);
     const float d = (pairs[0] + pairs[1]) * t.length2;
     const Parts turned = t.cosines * p + t.sines * Swapped(p, t.about);
-    if (!NearUnit(d)) {
-        q = glm::normalize(QuatOf(turned));
-        return;
-    }
+    if (!NearUnit(d)) return glm::normalize(QuatOf(turned));
     const float scale = NewtonScale(d);
-    q = QuatOf(turned * Parts{scale, scale, scale, scale});
+    return QuatOf(turned * Parts{scale, scale, scale, scale});
 }
 
 // Every turn but the usual one: a new angle or axis, an axis of the world's, or one about no single axis.
@@ -136,12 +135,12 @@ Parts Swapped(Parts q, int about) {
     if (axes == Axes::World) {
         transform.setRotation(t.turn * transform.rotation());
     } else if (t.about >= 0) {
-        TurnAboutAxis(transform.localRotation, t);
+        transform.setLocalRotation(TurnedAboutAxis(transform.localRotation(), t));
     } else {
-        const Quat& q = transform.localRotation;
+        const Quat& q = transform.localRotation();
         const float d = glm::dot(q, q) * t.length2;
         const Quat turned = q * t.turn;
-        transform.localRotation = NearUnit(d) ? turned * NewtonScale(d) : glm::normalize(turned);
+        transform.setLocalRotation(NearUnit(d) ? turned * NewtonScale(d) : glm::normalize(turned));
     }
 }
 }  // namespace
@@ -150,8 +149,10 @@ void Transform::Rotate(const Vec3& axis, float degrees, Axes axes) {
     // The usual turn (the same as the last, about one axis of the object's own) takes no call. A turn about one
     // axis is only ever a kept one.
     const LastTurn& t = g_lastTurn;
-    if (axes == Axes::Local && t.about >= 0 && t.SameBits(axis, degrees)) TurnAboutAxis(localRotation, t);
-    else TurnOtherwise(*this, axis, degrees, axes);
+    if (axes == Axes::Local && t.about >= 0 && t.SameBits(axis, degrees))
+        setLocalRotation(TurnedAboutAxis(localRotation_, t));
+    else
+        TurnOtherwise(*this, axis, degrees, axes);
 }
 
 }  // namespace eng

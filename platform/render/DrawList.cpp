@@ -67,7 +67,7 @@ void DrawListBuilder::BeforeLogicFrame(const eng::Engine& engine) {
     if (!engine.hasScene()) return;
     for (const auto& obj : engine.scene().objects())
         if (!obj->destroyed() && obj->shownInTree())
-            previous_[obj.get()] = {obj->transform.localPosition, obj->transform.localRotation, logicFrame_};
+            previous_[obj.get()] = {obj->transform.localPosition(), obj->transform.localRotation(), logicFrame_};
 }
 
 void DrawListBuilder::OnSceneChanged() {
@@ -84,8 +84,8 @@ const Mat4& DrawListBuilder::WorldOf(const eng::SceneObject& o) {
     if (slot.frame == drawFrame_) return slot.world;
     const Mat4 parent = o.parent() ? WorldOf(*o.parent()) : Mat4(1.f);
     const eng::Transform& t = o.transform;
-    Vec3 position = t.localPosition;
-    eng::Quat rotation = t.localRotation;
+    Vec3 position = t.localPosition();
+    eng::Quat rotation = t.localRotation();
     // Between logic frames, part of the way from where the object stood; a jump (a respawn, a teleport) is not
     // eased, and an object that did not move stays exactly where it is.
     constexpr float kLongestStep = 4.f;
@@ -100,7 +100,7 @@ const Mat4& DrawListBuilder::WorldOf(const eng::SceneObject& o) {
     if (auto* animator = o.Find<eng::Animator>(); animator && animator->enabledAndShown())
         if (const FlagPose* f = poses_.FlagsOf(*animator)) local = local * FlagPoseMatrix(*f);
     if (auto* anim = o.Find<eng::Animation>(); anim && anim->enabledAndShown()) local = local * PoseOfAnimation(*anim).object;
-    local = glm::scale(local, t.localScale);
+    local = glm::scale(local, t.localScale());
     slot.world = parent * local;
     slot.frame = drawFrame_;
     return slot.world;

@@ -218,9 +218,9 @@ private:
                     continue;
                 }
             }
-            if (k == "position") obj.transform.localPosition = value;
-            else if (k == "rotation") obj.transform.localRotation = EulerToQuat(value);
-            else if (k == "scale") obj.transform.localScale = value;
+            if (k == "position") obj.transform.setLocalPosition(value);
+            else if (k == "rotation") obj.transform.setLocalRotation(EulerToQuat(value));
+            else if (k == "scale") obj.transform.setLocalScale(value);
             else Problem(obj, "unknown transform key \"" + key + "\" (expected position, rotation, scale)");
         }
     }

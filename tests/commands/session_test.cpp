@@ -82,7 +82,7 @@ TEST_F(SessionFixture, TappingSpreadsItsTapsOverTheFrames) {
 TEST_F(SessionFixture, KeptAnswersAndRelations) {
     EXPECT_EQ(Run("keep start position Probe"), "ok");
     EXPECT_EQ(Run("expect position Probe $start"), "ok");
-    game.engine.Find("Probe")->transform.localPosition = {1.f, 2.f, 3.f};
+    game.engine.Find("Probe")->transform.setLocalPosition({1.f, 2.f, 3.f});
     EXPECT_EQ(Run("expect position Probe != $start"), "ok");
     EXPECT_EQ(Run("expect position Probe $start"), "error expected $start (0 0 0), got 1 2 3");
     EXPECT_EQ(Run("click Play"), "ok 200 200");

@@ -307,18 +307,18 @@ TEST_F(Fixture, TriggerEnteredOncePerNewOverlapOnBothSides) {
         mover = &Make(s, "mover");
         mover->object().Attach<SphereCollider>().radius = 0.25f;
         moverHits = &mover->object().Attach<Hits>();
-        mover->transform().localPosition = {0, 0, -5};
+        mover->transform().setLocalPosition({0, 0, -5});
     });
     for (int z : {-5, 0, 0, 0, 5, 0}) {
-        mover->transform().localPosition = {0, 0, static_cast<float>(z)};
+        mover->transform().setLocalPosition({0, 0, static_cast<float>(z)});
         engine.Frame();
     }
     EXPECT_EQ(gateHits->seen, (std::vector<std::string>{"mover", "mover"}));
     // Another trigger passing through the gate is no rider.
     mover->object().Find<SphereCollider>()->isTrigger = true;
-    mover->transform().localPosition = {0, 0, 5};
+    mover->transform().setLocalPosition({0, 0, 5});
     engine.Frame();
-    mover->transform().localPosition = {0, 0, 0};
+    mover->transform().setLocalPosition({0, 0, 0});
     engine.Frame();
     EXPECT_EQ(gateHits->seen.size(), 2u);
     EXPECT_EQ(moverHits->seen, (std::vector<std::string>{"gate", "gate"}));
@@ -333,19 +333,19 @@ TEST_F(Fixture, AStillTriggerFollowsEveryChangeToItsShape) {
     EntryCount* hits = nullptr;
     Load([&](Scene& s) {
         auto& rider = s.CreateObject("rider");
-        rider.transform.localPosition = {3, 0, 0};
+        rider.transform.setLocalPosition({3, 0, 0});
         rider.Attach<SphereCollider>().radius = 0.25f;
         hits = &rider.Attach<EntryCount>();
         auto& g = s.CreateObject("gate");
         gate = &g.Attach<BoxCollider>();
         gate->isTrigger = true;
         auto& c = s.CreateObject("coin");
-        c.transform.localPosition = {3, 0, -3};
+        c.transform.setLocalPosition({3, 0, -3});
         coin = &c.Attach<SphereCollider>();
         coin->isTrigger = true;
         coin->radius = 0.5f;
         holder = &s.CreateObject("holder");
-        holder->transform.localPosition = {-10, 0, 0};
+        holder->transform.setLocalPosition({-10, 0, 0});
         auto& held = s.CreateObject("held", holder);
         auto& box = held.Attach<BoxCollider>();
         box.isTrigger = true;
@@ -354,24 +354,35 @@ TEST_F(Fixture, AStillTriggerFollowsEveryChangeToItsShape) {
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"size", [&] { gate->size = {8, 1, 1}; }},
         {"center", [&] { gate->center = {3, 0, 0}; }},
-        {"position", [&] { gate->transform().localPosition = {3, 0, 0}; }},
-        {"scale", [&] { gate->transform().localScale = {8, 1, 1}; }},
+        {"position", [&] { gate->transform().setLocalPosition({3, 0, 0}); }},
+        {"scale", [&] { gate->transform().setLocalScale({8, 1, 1}); }},
         {"rotation", [&] {
              gate->size = {1, 1, 8};
-             gate->transform().localRotation = AngleAxis(90, {0, 1, 0});
+             gate->transform().setLocalRotation(AngleAxis(90, {0, 1, 0}));
          }},
-        {"a sphere's center turning with its object", [&] { coin->transform().localRotation = AngleAxis(180, {0, 1, 0}); }},
-        {"a parent's move", [&] { holder->transform.localPosition = {3, 0, 0}; }},
+        {"a sphere's center turning with its object", [&] { coin->transform().setLocalRotation(AngleAxis(180, {0, 1, 0})); }},
+        {"a parent's move", [&] { holder->transform.setLocalPosition({3, 0, 0}); }},
+        {"a world position", [&] { gate->transform().setPosition({3, 0, 0}); }},
+        {"a world rotation", [&] {
+             gate->size = {1, 1, 8};
+             gate->transform().setRotation(AngleAxis(90, {0, 1, 0}));
+         }},
+        {"euler angles", [&] {
+             gate->size = {1, 1, 8};
+             gate->transform().setLocalEulerAngles({0, 90, 0});
+         }},
+        {"a sphere's center turned by Rotate", [&] { coin->transform().Rotate({0, 1, 0}, 180); }},
+        {"a parent's world position", [&] { holder->transform.setPosition({3, 0, 0}); }},
     };
     auto reset = [&] {
         gate->size = {1, 1, 1};
         gate->center = {0, 0, 0};
-        gate->transform().localPosition = {0, 0, 0};
-        gate->transform().localScale = {1, 1, 1};
-        gate->transform().localRotation = Quat(1, 0, 0, 0);
+        gate->transform().setLocalPosition({0, 0, 0});
+        gate->transform().setLocalScale({1, 1, 1});
+        gate->transform().setLocalRotation(Quat(1, 0, 0, 0));
         coin->center = {0, 0, 0};
-        coin->transform().localRotation = Quat(1, 0, 0, 0);
-        holder->transform.localPosition = {-10, 0, 0};
+        coin->transform().setLocalRotation(Quat(1, 0, 0, 0));
+        holder->transform.setLocalPosition({-10, 0, 0});
     };
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
@@ -396,21 +407,21 @@ TEST_F(Fixture, StillCollidersKeepTheirOverlapUntilOneOfThemChanges) {
     Load([&](Scene& s) {
         hits = &Gate(s, {4, 4, 4}, &gate);
         auto& r = s.CreateObject("rider");
-        r.transform.localPosition = {1, 0, 0};
+        r.transform.setLocalPosition({1, 0, 0});
         rider = &r.Attach<SphereCollider>();
     });
     const std::vector<AwayAndBack> cases = {
         {"nothing changes", {}, {}, 0},
-        {"the rider moves but stays inside", [&] { rider->transform().localPosition = {1.5f, 0, 0}; },
-         [&] { rider->transform().localPosition = {1, 0, 0}; }, 0},
-        {"the gate turns in place", [&] { gate->transform().localRotation = AngleAxis(10, {0, 1, 0}); },
-         [&] { gate->transform().localRotation = Quat(1, 0, 0, 0); }, 0},
+        {"the rider moves but stays inside", [&] { rider->transform().setLocalPosition({1.5f, 0, 0}); },
+         [&] { rider->transform().setLocalPosition({1, 0, 0}); }, 0},
+        {"the gate turns in place", [&] { gate->transform().setLocalRotation(AngleAxis(10, {0, 1, 0})); },
+         [&] { gate->transform().setLocalRotation(Quat(1, 0, 0, 0)); }, 0},
         {"the rider's collider is switched off and on", [&] { rider->setEnabled(false); }, [&] { rider->setEnabled(true); }, 1},
         {"the gate's object is hidden and shown", [&] { gate->object().SetShown(false); },
          [&] { gate->object().SetShown(true); }, 1},
         {"the rider becomes a trigger and a body again", [&] { rider->isTrigger = true; }, [&] { rider->isTrigger = false; }, 1},
-        {"the gate moves off and back", [&] { gate->transform().localPosition = {20, 0, 0}; },
-         [&] { gate->transform().localPosition = {0, 0, 0}; }, 1},
+        {"the gate moves off and back", [&] { gate->transform().setLocalPosition({20, 0, 0}); },
+         [&] { gate->transform().setLocalPosition({0, 0, 0}); }, 1},
         {"the gate shrinks away and grows back", [&] { gate->size = {0.2f, 0.2f, 0.2f}; }, [&] { gate->size = {4, 4, 4}; }, 1},
     };
     PlayAwayAndBack(cases, *hits);
@@ -431,7 +442,7 @@ TEST_F(Fixture, EntriesOfOneStepComeInTheOrderOfTheirColliders) {
     Load([&](Scene& s) {
         auto gate = [&](const char* name, Vec3 at, Vec3 size) {
             auto& g = s.CreateObject(name);
-            g.transform.localPosition = at;
+            g.transform.setLocalPosition(at);
             auto& box = g.Attach<BoxCollider>();
             box.isTrigger = true;
             box.size = size;
@@ -441,21 +452,21 @@ TEST_F(Fixture, EntriesOfOneStepComeInTheOrderOfTheirColliders) {
         gate("left", {80, 0, 0}, {2, 2, 2});
         for (const char* name : {"r1", "r2"}) {
             auto& r = s.CreateObject(name);
-            r.transform.localPosition = {80, 0, -50};
+            r.transform.setLocalPosition({80, 0, -50});
             r.Attach<SphereCollider>().radius = 0.5f;
             r.Attach<Hits>();
             riders.push_back(&r);
         }
         runner = &s.CreateObject("runner");
-        runner->transform.localPosition = {-50, 0, -50};
+        runner->transform.setLocalPosition({-50, 0, -50});
         auto& sphere = runner->Attach<SphereCollider>();
         sphere.isTrigger = true;
         runner->Attach<Hits>();
     });
     for (int i = 0; i < 3; ++i) engine.Frame();
     EXPECT_TRUE(seen.empty());
-    for (SceneObject* r : riders) r->transform.localPosition = {80, 0, 0};
-    runner->transform.localPosition = {80, 0, 0};
+    for (SceneObject* r : riders) r->transform.setLocalPosition({80, 0, 0});
+    runner->transform.setLocalPosition({80, 0, 0});
     engine.Frame();
     EXPECT_EQ(seen, (std::vector<std::string>{"wide<r1", "r1<wide", "wide<r2", "r2<wide", "left<r1", "r1<left",
                                               "left<r2", "r2<left", "r1<runner", "runner<r1", "r2<runner",
@@ -463,9 +474,9 @@ TEST_F(Fixture, EntriesOfOneStepComeInTheOrderOfTheirColliders) {
     seen.clear();
     engine.Destroy(*riders[0]);
     for (int i = 0; i < 2; ++i) engine.Frame();
-    riders[1]->transform.localPosition = {80, 0, -50};
+    riders[1]->transform.setLocalPosition({80, 0, -50});
     engine.Frame();
-    riders[1]->transform.localPosition = {-90, 0, 0};  // inside the wide box only, 170 m from its low end
+    riders[1]->transform.setLocalPosition({-90, 0, 0});  // inside the wide box only, 170 m from its low end
     engine.Frame();
     EXPECT_EQ(seen, (std::vector<std::string>{"wide<r2", "r2<wide"}));
     log = nullptr;
@@ -483,23 +494,23 @@ TEST_F(Fixture, AChildColliderIsStillUntilItOrAnythingAboveItChanges) {
         hits = &Gate(s, {4, 4, 4});
         team = &s.CreateObject("team");
         bike = &s.CreateObject("bike", team);
-        bike->transform.localPosition = {3.3f, 0, 0};
+        bike->transform.setLocalPosition({3.3f, 0, 0});
         far = &s.CreateObject("far");
-        far->transform.localPosition = {50, 0, 0};
+        far->transform.setLocalPosition({50, 0, 0});
         auto& r = s.CreateObject("rider", bike);
-        r.transform.localPosition = {-1, 0, 0};
+        r.transform.setLocalPosition({-1, 0, 0});
         rider = &r.Attach<SphereCollider>();
     });
     const std::vector<AwayAndBack> cases = {
         {"nothing changes", {}, {}, 0},
-        {"the parent moves but the rider stays in", [&] { bike->transform.localPosition = {3, 0, 0}; },
-         [&] { bike->transform.localPosition = {3.3f, 0, 0}; }, 0},
-        {"the root above the parent moves off and back", [&] { team->transform.localPosition = {20, 0, 0}; },
-         [&] { team->transform.localPosition = {0, 0, 0}; }, 1},
-        {"the parent turns the rider out and back", [&] { bike->transform.localRotation = AngleAxis(180, {0, 1, 0}); },
-         [&] { bike->transform.localRotation = Quat(1, 0, 0, 0); }, 1},
-        {"the parent shrinks and draws the rider out", [&] { bike->transform.localScale = {0.1f, 0.1f, 0.1f}; },
-         [&] { bike->transform.localScale = {1, 1, 1}; }, 1},
+        {"the parent moves but the rider stays in", [&] { bike->transform.setLocalPosition({3, 0, 0}); },
+         [&] { bike->transform.setLocalPosition({3.3f, 0, 0}); }, 0},
+        {"the root above the parent moves off and back", [&] { team->transform.setLocalPosition({20, 0, 0}); },
+         [&] { team->transform.setLocalPosition({0, 0, 0}); }, 1},
+        {"the parent turns the rider out and back", [&] { bike->transform.setLocalRotation(AngleAxis(180, {0, 1, 0})); },
+         [&] { bike->transform.setLocalRotation(Quat(1, 0, 0, 0)); }, 1},
+        {"the parent shrinks and draws the rider out", [&] { bike->transform.setLocalScale({0.1f, 0.1f, 0.1f}); },
+         [&] { bike->transform.setLocalScale({1, 1, 1}); }, 1},
         {"the rider goes to another parent and back", [&] { rider->object().SetParent(far); },
          [&] { rider->object().SetParent(bike); }, 1},
         {"the rider is made a root object, still in the gate", [&] { rider->object().SetParent(nullptr); },
@@ -512,6 +523,45 @@ TEST_F(Fixture, AChildColliderIsStillUntilItOrAnythingAboveItChanges) {
     PlayAwayAndBack(cases, *hits);
 }
 
+// A collider switched off takes no part, but its object may still move; switched on again it must be where its
+// object is now, not where the last step that saw it left it.
+TEST_F(Fixture, ACollidersObjectMovedWhileItWasOffIsSeenWhereItIsNow) {
+    BoxCollider* gate = nullptr;
+    SceneObject* holder = nullptr;
+    SceneObject* rider = nullptr;
+    EntryCount* hits = nullptr;
+    Load([&](Scene& s) {
+        holder = &s.CreateObject("holder");
+        auto& g = s.CreateObject("gate");
+        gate = &g.Attach<BoxCollider>();
+        gate->isTrigger = true;
+        gate->size = {2, 2, 2};
+        rider = &s.CreateObject("rider");
+        rider->Attach<SphereCollider>().radius = 0.25f;
+        hits = &rider->Attach<EntryCount>();
+    });
+    // Which object is moved while the gate is off: the gate's own, or (the gate under it) its parent.
+    for (const bool underParent : {false, true}) {
+        SCOPED_TRACE(underParent ? "its parent moves" : "its own object moves");
+        gate->object().SetParent(underParent ? holder : nullptr);
+        holder->transform.setLocalPosition({0, 0, 0});
+        gate->transform().setLocalPosition({0, 0, 0});
+        rider->transform.setLocalPosition({0, 0, 0});
+        for (int i = 0; i < 2; ++i) engine.Frame();
+        const int before = hits->entered;
+        gate->setEnabled(false);
+        engine.Frame();
+        (underParent ? holder->transform : gate->transform()).setLocalPosition({20, 0, 0});
+        for (int i = 0; i < 2; ++i) engine.Frame();
+        gate->setEnabled(true);
+        for (int i = 0; i < 2; ++i) engine.Frame();
+        EXPECT_EQ(hits->entered, before) << "the gate was found where it had been";
+        rider->transform.setLocalPosition({20, 0, 0});
+        for (int i = 0; i < 2; ++i) engine.Frame();
+        EXPECT_EQ(hits->entered, before + 1) << "the gate was not found where it is";
+    }
+}
+
 // A moving collider is found near others by a ball around it, and its exact shape is made only then: the shape
 // tested must be the one of this step, in every turn.
 TEST_F(Fixture, AMovingBoxMeetsByItsExactShapeNotTheBallAroundIt) {
@@ -520,7 +570,7 @@ TEST_F(Fixture, AMovingBoxMeetsByItsExactShapeNotTheBallAroundIt) {
     Load([&](Scene& s) {
         hits = &Gate(s, {4, 4, 4});
         plank = &s.CreateObject("plank");
-        plank->transform.localPosition = {5, 0, 0};
+        plank->transform.setLocalPosition({5, 0, 0});
         plank->Attach<BoxCollider>().size = {0.2f, 0.2f, 10};
     });
     // Along z the plank stays clear of the gate, though the ball around it reaches in; turned along x it reaches
@@ -532,11 +582,45 @@ TEST_F(Fixture, AMovingBoxMeetsByItsExactShapeNotTheBallAroundIt) {
     };
     for (const Pose& p : std::vector<Pose>{{5, 0, 0}, {4.5f, 0, 0}, {4.5f, 90, 1}, {4.5f, 0, 1}, {4.5f, 90, 2},
                                            {5.5f, 90, 2}, {40, 90, 2}, {40, 0, 2}, {4.5f, 0, 2}, {4.5f, 90, 3}}) {
-        plank->transform.localPosition = {p.x, 0, 0};
-        plank->transform.localRotation = AngleAxis(p.degrees, {0, 1, 0});
+        plank->transform.setLocalPosition({p.x, 0, 0});
+        plank->transform.setLocalRotation(AngleAxis(p.degrees, {0, 1, 0}));
         engine.Frame();
         engine.Frame();
         EXPECT_EQ(hits->entered, p.entries) << "at x " << p.x << ", turned " << p.degrees;
+    }
+}
+
+// A moving collider against a still box is often settled by the ball around it alone, beyond a face or wholly
+// inside: that ball must hold the shape wherever its centre puts it, for a moving body or a moving trigger.
+TEST_F(Fixture, AMoverIsMetByItsShapeWhereverItsCentrePutsIt) {
+    for (const bool moverIsTrigger : {false, true}) {
+        SCOPED_TRACE(moverIsTrigger ? "a moving trigger against a still body" : "a moving body against a still trigger");
+        SceneObject* mover = nullptr;  // its box's centre 3 m ahead of it along z
+        EntryCount* hits = nullptr;
+        engine.RegisterScene("T", [&](Scene& s) {
+            auto& g = s.CreateObject("gate");  // 4 m wide, turned a quarter: still a 4 m box about the origin
+            g.transform.setLocalRotation(AngleAxis(90, {0, 1, 0}));
+            auto& box = g.Attach<BoxCollider>();
+            box.isTrigger = !moverIsTrigger;
+            box.size = {4, 4, 4};
+            mover = &s.CreateObject("mover");
+            auto& m = mover->Attach<BoxCollider>();
+            m.isTrigger = moverIsTrigger;
+            m.size = {0.5f, 0.5f, 0.5f};
+            m.center = {0, 0, 3};
+            mover->transform.setLocalPosition({10, 0, -3});
+            hits = &mover->Attach<EntryCount>();
+        });
+        engine.LoadScene("T");
+        // Where the mover's box is centred along x (its object 3 m behind), and the entries counted after.
+        const std::vector<std::pair<float, int>> path = {{10, 0}, {2.4f, 0}, {2.1f, 1}, {0, 1}, {-1.5f, 1},
+                                                         {-2.1f, 1}, {-2.4f, 1}, {-2.1f, 2}, {6, 2}, {0, 3}};
+        for (const auto& [x, entries] : path) {
+            mover->transform.setLocalPosition({x, 0, -3});
+            engine.Frame();
+            engine.Frame();
+            EXPECT_EQ(hits->entered, entries) << "box centred at x " << x;
+        }
     }
 }
 
@@ -561,11 +645,11 @@ TEST_F(Fixture, CollidersMadeOrDestroyedByAnEntryTakePartFromTheNextStep) {
         g.Attach<BoxCollider>().isTrigger = true;
         gate = &g.Attach<Swap>();
         first = &s.CreateObject("first");
-        first->transform.localPosition = {0, 0, 5};
+        first->transform.setLocalPosition({0, 0, 5});
         first->Attach<SphereCollider>();
     });
     engine.Frame();
-    first->transform.localPosition = {0, 0, 0};
+    first->transform.setLocalPosition({0, 0, 0});
     // "first" enters, is destroyed, and "second" is made inside the gate, which it enters at the next step.
     for (int i = 0; i < 4; ++i) engine.Frame();
     EXPECT_EQ(gate->seen, (std::vector<std::string>{"first", "second"}));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Media.h"
 #include "platform/engine/Statics.h"
@@ -61,6 +63,44 @@ TEST_F(ObjectsTest, FindSeesOnlyActiveObjects) {
     engine.FindAllTagged("UI", ui);
     EXPECT_TRUE(ui.empty());
     EXPECT_EQ(engine.scene().AllNamed("Panel")->size(), 2u);
+}
+
+// The tag asked for last is kept between lookups: what is tagged so must still be answered as it is now, when
+// tags change, objects come and go, and lookups of other tags come between.
+TEST_F(ObjectsTest, TaggedLookupsFollowEveryChangeOfTags) {
+    Load([](Scene& s) {
+        s.CreateObject("a").setTag("Rider");
+        s.CreateObject("b").setTag("Rider");
+        s.CreateObject("c");
+    });
+    SceneObject& a = *engine.Find("a");
+    SceneObject& c = *engine.Find("c");
+    const auto names = [&](std::string_view tag) {
+        std::vector<SceneObject*> found;
+        engine.FindAllTagged(tag, found);
+        std::string joined;
+        for (SceneObject* o : found) joined += o->name();
+        const SceneObject* first = engine.FindTagged(tag);
+        EXPECT_EQ(first ? first->name() : "", found.empty() ? "" : found.front()->name()) << tag;
+        return joined;
+    };
+    EXPECT_EQ(names("Rider"), "ab");
+    EXPECT_EQ(names("Rider"), "ab");
+    EXPECT_EQ(names("Coin"), "");  // not a tag yet
+    c.setTag("Coin");
+    EXPECT_EQ(names("Coin"), "c");
+    EXPECT_EQ(names("Rider"), "ab");
+    c.setTag("Rider");
+    EXPECT_EQ(names("Rider"), "abc");
+    EXPECT_EQ(names("Coin"), "");
+    a.SetShown(false);
+    EXPECT_EQ(names("Rider"), "bc");
+    engine.Destroy(c);
+    EXPECT_EQ(names("Rider"), "b");
+    engine.CreateObject("d").setTag("Rider");
+    EXPECT_EQ(names("Riders"), "");  // the kept tag's longer neighbour
+    EXPECT_EQ(names("Ride"), "");
+    EXPECT_EQ(names("Rider"), "bd");
 }
 
 TEST_F(ObjectsTest, CopyRemapsReferencesInsideItAndKeepsOutsideOnes) {
@@ -203,8 +243,8 @@ TEST_F(ObjectsTest, RotateTurnsEachObjectByItsOwnAngleAndAxis) {
     a.Rotate({0, 1, 0}, 30);
     a.Rotate({0, 2, 0}, 30);  // an axis that is not of unit length
     const auto near = [](const Quat& x, const Quat& y) { return std::fabs(glm::dot(x, y)) > 0.99999f; };
-    EXPECT_TRUE(near(a.localRotation, AngleAxis(90, {0, 1, 0})));
-    EXPECT_TRUE(near(b.localRotation, AngleAxis(90, {1, 0, 0})));
+    EXPECT_TRUE(near(a.localRotation(), AngleAxis(90, {0, 1, 0})));
+    EXPECT_TRUE(near(b.localRotation(), AngleAxis(90, {1, 0, 0})));
 }
 
 // Finding by class answers from the component's type after the first time: a component is found by its class
@@ -239,11 +279,11 @@ TEST_F(ObjectsTest, RotateAboutEachAxisMatchesTheWholeProduct) {
         for (float length : lengths) {
             SCOPED_TRACE(testing::Message() << "axis " << axis.x << "," << axis.y << "," << axis.z << " start length "
                                             << length);
-            t.localRotation = start * length;
+            t.setLocalRotation(start * length);
             t.Rotate(axis, 25.f);
             t.Rotate(axis, 25.f);
             const Quat want = glm::normalize(start * AngleAxis(50.f, axis));
-            for (int i = 0; i < 4; ++i) EXPECT_NEAR(t.localRotation[i], want[i], 1e-6f) << "part " << i;
+            for (int i = 0; i < 4; ++i) EXPECT_NEAR(t.localRotation()[i], want[i], 1e-6f) << "part " << i;
         }
     }
 }
@@ -258,9 +298,50 @@ TEST_F(ObjectsTest, TransformAxesAndEulerAngles) {
     const Vec3 e = t.localEulerAngles();
     EXPECT_NEAR(e.x, 270.f, 1e-3f);
     EXPECT_NEAR(e.y, 90.f, 1e-3f);
-    t.localRotation = Quat(1, 0, 0, 0);
+    t.setLocalRotation(Quat(1, 0, 0, 0));
     t.Rotate({0, 0, 1}, -90.f);
     EXPECT_NEAR(t.right().y, -1.f, 1e-5f);
+}
+
+// Change tracking: whoever kept a transform's count of changes tells a changed one by the count alone, so every
+// way of writing one, and a new parent, must count; reading must not, nor a write to another object.
+TEST_F(ObjectsTest, EveryWriteOfATransformCountsAsAChangeAndNothingElseDoes) {
+    Load([](Scene& s) {
+        auto& parent = s.CreateObject("parent");
+        parent.transform.setLocalPosition({1, 2, 3});
+        s.CreateObject("x", &parent);
+        s.CreateObject("other");
+    });
+    SceneObject& x = *engine.Find("x");
+    SceneObject& other = *engine.Find("other");
+    Transform& t = x.transform;
+    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+        {"setLocalPosition", [&] { t.setLocalPosition({1, 0, 0}); }},
+        {"setLocalRotation", [&] { t.setLocalRotation(AngleAxis(10, {0, 1, 0})); }},
+        {"setLocalScale", [&] { t.setLocalScale({2, 2, 2}); }},
+        {"setLocalEulerAngles", [&] { t.setLocalEulerAngles({0, 20, 0}); }},
+        {"setPosition, under a parent", [&] { t.setPosition({4, 0, 0}); }},
+        {"setRotation, under a parent", [&] { t.setRotation(AngleAxis(30, {1, 0, 0})); }},
+        {"Rotate in its own axes", [&] { t.Rotate({0, 1, 0}, 5); }},
+        {"Rotate in the world's", [&] { t.Rotate({0, 1, 0}, 5, Axes::World); }},
+        {"the same value again", [&] { t.setLocalPosition(t.localPosition()); }},
+        {"a new parent", [&] { x.SetParent(&other); }},
+        {"no parent", [&] { x.SetParent(nullptr); }},
+        {"setPosition at the root", [&] { t.setPosition({5, 0, 0}); }},
+        {"setRotation at the root", [&] { t.setRotation(AngleAxis(40, {0, 0, 1})); }},
+    };
+    for (const auto& [what, write] : writes) {
+        SCOPED_TRACE(what);
+        const uint64_t before = t.changes();
+        const uint64_t otherBefore = other.transform.changes();
+        (void)t.position();
+        (void)t.rotation();
+        (void)t.localToWorld();
+        EXPECT_EQ(t.changes(), before);
+        write();
+        EXPECT_GT(t.changes(), before);
+        EXPECT_EQ(other.transform.changes(), otherBefore);
+    }
 }
 
 namespace {

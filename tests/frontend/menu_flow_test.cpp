@@ -108,8 +108,8 @@ TEST_F(MenuFlow, FromTheMainMenuThroughBothShopsToATournamentRound) {
 
 TEST_F(MenuFlow, SmallComponentsActThroughTheirButtons) {
     Click("Pictures/Swap");
-    EXPECT_EQ(At("Pictures/Reduced").transform.localScale, eng::Vec3(1.f));
-    EXPECT_EQ(At("Pictures/Original").transform.localScale, eng::Vec3(0.75f));
+    EXPECT_EQ(At("Pictures/Reduced").transform.localScale(), eng::Vec3(1.f));
+    EXPECT_EQ(At("Pictures/Original").transform.localScale(), eng::Vec3(0.75f));
     EXPECT_TRUE(At("Pictures").Find<eng::Animator>()->Flag("SecondAnim"));
 
     At("SceneButtons").SetShown(true);

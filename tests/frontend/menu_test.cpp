@@ -275,8 +275,8 @@ TEST_F(FrontendFixture, SwapingTogglesPictureSizesAndAnimatorFlags) {
     const State expected[] = {start, swapped, start, swapped};
     for (int i = 0; i < 4; ++i) {
         if (i > 0) host->CallByName("Swaping");
-        EXPECT_EQ(first->transform.localScale, eng::Vec3(expected[i].first)) << "after " << i << " swaps";
-        EXPECT_EQ(second->transform.localScale, eng::Vec3(expected[i].second)) << "after " << i << " swaps";
+        EXPECT_EQ(first->transform.localScale(), eng::Vec3(expected[i].first)) << "after " << i << " swaps";
+        EXPECT_EQ(second->transform.localScale(), eng::Vec3(expected[i].second)) << "after " << i << " swaps";
         EXPECT_EQ(animator->Flag("FirstAnim"), expected[i].firstAnim) << "after " << i << " swaps";
         EXPECT_EQ(animator->Flag("SecondAnim"), expected[i].secondAnim) << "after " << i << " swaps";
     }

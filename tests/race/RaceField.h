@@ -55,7 +55,7 @@ inline eng::SplinePath& Lane(eng::Scene& s, int lane) {
 
 inline eng::SceneObject& TriggerBox(eng::Scene& s, const std::string& name, eng::Vec3 at, eng::Vec3 size) {
     auto& o = s.CreateObject(name);
-    o.transform.localPosition = at;
+    o.transform.setLocalPosition(at);
     auto& box = o.Attach<eng::BoxCollider>();
     box.isTrigger = true;
     box.size = size;
@@ -69,7 +69,7 @@ inline void BuildRaceField(eng::Scene& s, RaceField& f) {
         auto& path = Lane(s, i + 1);
         auto& o = s.CreateObject(names[i]);
         o.setTag("AICycle");
-        o.transform.localPosition = path.PositionAt(kGrid);
+        o.transform.setLocalPosition(path.PositionAt(kGrid));
         o.Attach<eng::SphereCollider>();
         auto& a = o.Attach<AIAnimator>();
         a.spline = &path;
@@ -82,7 +82,7 @@ inline void BuildRaceField(eng::Scene& s, RaceField& f) {
     auto& playerLane = Lane(s, 0);
     auto& rider = s.CreateObject("Player Cycle");
     rider.setTag("bodies");
-    rider.transform.localPosition = playerLane.PositionAt(kGrid);
+    rider.transform.setLocalPosition(playerLane.PositionAt(kGrid));
     rider.Attach<eng::SphereCollider>();
     f.player = &rider.Attach<PlayerAnimator1>();
     f.player->spline = &playerLane;
@@ -122,7 +122,7 @@ inline void BuildRaceField(eng::Scene& s, RaceField& f) {
 
     for (int i = 0; i < 12; ++i) {
         auto& coin = s.CreateObject("Coin " + std::to_string(i));
-        coin.transform.localPosition = OnCircle(kLaneRadius - 8.f, static_cast<float>(i) / 12.f);
+        coin.transform.setLocalPosition(OnCircle(kLaneRadius - 8.f, static_cast<float>(i) / 12.f));
         coin.Attach<eng::SphereCollider>();
         auto& spin = coin.Attach<coinRotate>();
         spin.isRotateY = true;

@@ -37,14 +37,14 @@ protected:
                                  eng::Vec3 at = {100.f, 0.f, 0.f}) {
         auto& o = s.CreateObject(name);
         o.setTag(tag);
-        o.transform.localPosition = at;
+        o.transform.setLocalPosition(at);
         o.Attach<eng::SphereCollider>();
         return o;
     }
 
     static eng::SceneObject& Trigger(eng::Scene& s, const std::string& name, eng::Vec3 at = {0.f, 0.f, 0.f}) {
         auto& o = s.CreateObject(name);
-        o.transform.localPosition = at;
+        o.transform.setLocalPosition(at);
         o.Attach<eng::BoxCollider>().isTrigger = true;
         return o;
     }

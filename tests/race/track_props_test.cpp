@@ -31,7 +31,7 @@ TEST_F(TrackPropsTest, ACoinStartingDuringAPauseEndsItAndBecomesATrigger) {
     EXPECT_EQ(engine.time().timeScale(), 1.f);
     EXPECT_TRUE(collider->isTrigger);
     Frames(10);
-    EXPECT_EQ(coin->transform().localRotation, eng::Quat(1.f, 0.f, 0.f, 0.f));  // no axis chosen: no turn
+    EXPECT_EQ(coin->transform().localRotation(), eng::Quat(1.f, 0.f, 0.f, 0.f));  // no axis chosen: no turn
 }
 
 TEST_F(TrackPropsTest, ACoinTurnsInTheNegativeSenseAboutItsChosenAxes) {
@@ -50,17 +50,17 @@ TEST_F(TrackPropsTest, SeveralAxesTurnOneAfterTheOtherInTheAlreadyTurnedAxes) {
     Frames(1);
     eng::Quat expected = eng::AngleAxis(-90.f, {1, 0, 0});
     expected = expected * eng::AngleAxis(-90.f, {0, 1, 0});  // about the object's own, turned, y
-    const eng::Quat got = coin->transform().localRotation;
+    const eng::Quat got = coin->transform().localRotation();
     EXPECT_NEAR(std::fabs(glm::dot(got, expected)), 1.f, 1e-5f);
 }
 
 TEST_F(TrackPropsTest, APauseStopsTheCoin) {
     BuildCoin(false, false, true);
     Frames(3);
-    const eng::Quat before = coin->transform().localRotation;
+    const eng::Quat before = coin->transform().localRotation();
     engine.time().setTimeScale(0.f);
     Frames(10);
-    EXPECT_EQ(coin->transform().localRotation, before);
+    EXPECT_EQ(coin->transform().localRotation(), before);
 }
 
 TEST_F(TrackPropsTest, AShortLivedObjectIsGoneOneSecondAfterItStarts) {

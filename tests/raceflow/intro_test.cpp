@@ -114,11 +114,11 @@ protected:
             intro->startScene = {startScene};
             for (int level = 0; level < 8; ++level) {
                 auto& p = s.CreateObject("PlayerStart" + std::to_string(level));
-                p.transform.localPosition = {float(level), 0.f, 10.f};
+                p.transform.setLocalPosition({float(level), 0.f, 10.f});
                 p.transform.setLocalEulerAngles({0.f, 10.f * level, 0.f});
                 intro->playerPos.push_back(&p);
                 auto& c = s.CreateObject("CamStart" + std::to_string(level));
-                c.transform.localPosition = {float(level), 5.f, 0.f};
+                c.transform.setLocalPosition({float(level), 5.f, 0.f});
                 intro->initCamPos.push_back(&c);
             }
             if (withCountdown) {
@@ -148,7 +148,7 @@ TEST_F(RevealTest, PlayerAndCameraStartAtTheLevelsMarkers) {
         EXPECT_FALSE(ActiveObjectsState::activewait);
         EXPECT_EQ(Shown(), "CS");
         EXPECT_EQ(player->transform.position(), eng::Vec3(float(level), 0.f, 10.f));
-        EXPECT_NEAR(std::abs(glm::dot(player->transform.localRotation, eng::EulerToQuat({0.f, 10.f * level, 0.f}))),
+        EXPECT_NEAR(std::abs(glm::dot(player->transform.localRotation(), eng::EulerToQuat({0.f, 10.f * level, 0.f}))),
                     1.f, 1e-5f);
         EXPECT_EQ(camera->transform.position(), eng::Vec3(float(level), 5.f, 0.f));
     }
@@ -216,7 +216,7 @@ protected:
             door->Attach<DoorEnter>();
             for (const char* name : {"Rider", "Opponent"}) {
                 auto& o = s.CreateObject(name);
-                o.transform.localPosition = {50.f, 0.f, 0.f};
+                o.transform.setLocalPosition({50.f, 0.f, 0.f});
                 o.Attach<eng::SphereCollider>();
             }
         });

@@ -107,7 +107,7 @@ protected:
     void BuildTrack(bool withModel = true) {
         Build([&](eng::Scene& s) {
             rider = &s.CreateObject("Player");
-            rider->transform.localPosition = {0.f, 0.f, -100.f};
+            rider->transform.setLocalPosition({0.f, 0.f, -100.f});
             rider->Attach<eng::SphereCollider>();
             script = &rider->Attach<TiltAnimationScript>();
             if (withModel) {
@@ -118,7 +118,7 @@ protected:
             float x = 0.f;
             for (const char* zone : {"LeftZone", "RightZone", "AcrobeRamp", "Left Acrobe", "Straight"}) {
                 auto& z = s.CreateObject(zone);
-                z.transform.localPosition = {x, 0.f, 0.f};
+                z.transform.setLocalPosition({x, 0.f, 0.f});
                 z.Attach<eng::BoxCollider>().isTrigger = true;
                 x += 20.f;
             }
@@ -237,7 +237,7 @@ TEST_F(RiderLooksTest, TurnTableHoldsThenAlternatesEveryThreeSeconds) {
         Seconds(m.at - now);
         now = m.at;
         const eng::Quat want = m.isShown ? shown : aside;
-        EXPECT_NEAR(std::abs(glm::dot(dog->transform.localRotation, want)), 1.f, 1e-4f) << "at " << m.at << " s";
+        EXPECT_NEAR(std::abs(glm::dot(dog->transform.localRotation(), want)), 1.f, 1e-4f) << "at " << m.at << " s";
     }
 }
 
@@ -264,12 +264,12 @@ TEST_F(CheckSpeedTest, RunsWhileItsObjectMovesAlongX) {
     BuildCat("Tom");
     EXPECT_EQ(catAnim->playing(), "A_idle");
     EXPECT_TRUE(Logged("Not moving"));
-    walker->transform.localPosition.x = 2.5f;
+    walker->transform.setLocalPosition({2.5f, 0.f, 0.f});
     Frames(1);
     EXPECT_EQ(catAnim->playing(), "A_run");
     EXPECT_TRUE(Logged("moving"));
     EXPECT_TRUE(Logged("Curent2.5  Last2.5"));
-    walker->transform.localPosition.z = 4.f;  // sideways on the other axes does not count
+    walker->transform.setLocalPosition({2.5f, 0.f, 4.f});  // sideways on the other axes does not count
     Frames(1);
     EXPECT_EQ(catAnim->playing(), "A_idle");
     EXPECT_EQ((*catAnim)["A_run"]->speed, 1.f);

@@ -158,7 +158,7 @@ eng::SceneObject& AddButton(eng::Scene& s, const std::string& name, eng::SceneOb
 eng::SceneObject& Mesh(eng::Scene& s, const std::string& name, const std::string& mesh, Vec3 pos, float yawDeg = 0.f,
                       Vec3 size = Vec3(1.f), const std::string& material = "", eng::SceneObject* parent = nullptr) {
     eng::SceneObject& o = s.CreateObject(name, parent);
-    o.transform.localPosition = pos;
+    o.transform.setLocalPosition(pos);
     o.transform.setLocalEulerAngles(Vec3(0, yawDeg, 0));
     auto& r = o.Attach<eng::MeshRenderer>();
     r.mesh = mesh;
@@ -180,7 +180,7 @@ eng::SceneObject& Canvas(eng::Scene& s) {
 void BuildMenu(eng::Scene& s) {
     auto& cam = s.CreateObject("ShowcaseCamera");
     cam.Attach<eng::Camera>().clearColor = Vec4(0.35f, 0.55f, 0.85f, 1.f);
-    cam.transform.localPosition = Vec3(0, 2.2f, -5.5f);
+    cam.transform.setLocalPosition(Vec3(0, 2.2f, -5.5f));
     cam.transform.setLocalEulerAngles(Vec3(12, 0, 0));
     Mesh(s, "Ground", "ground", Vec3(0));
     Mesh(s, "Sky", "sky", Vec3(0));

@@ -35,7 +35,7 @@ protected:
     }
     static eng::SceneObject& Mesh(eng::Scene& s, const std::string& name, const std::string& mesh, Vec3 at) {
         eng::SceneObject& o = s.CreateObject(name);
-        o.transform.localPosition = at;
+        o.transform.setLocalPosition(at);
         o.Attach<eng::MeshRenderer>().mesh = mesh;
         return o;
     }
@@ -92,7 +92,7 @@ TEST_F(DrawListTest, ModelsMarkedToPedalFollowTheNearestPedallingClip) {
     Load([](eng::Scene& s) {
         CameraAt(s, "Cam", 0.f);
         eng::SceneObject& rider = s.CreateObject("Rider");
-        rider.transform.localPosition = Vec3(0, 0, 10);
+        rider.transform.setLocalPosition(Vec3(0, 0, 10));
         auto& anim = rider.Attach<eng::Animation>();
         anim.clips = {"Bicycle_Racing_Animation-003"};
         anim.clip = anim.clips[0];
@@ -120,7 +120,7 @@ TEST_F(DrawListTest, WithoutAClipThePedalsFollowTheDistanceRidden) {
     });
     Build();
     EXPECT_EQ(ItemOf("Bike")->phase, 0.f);
-    engine.Find("Bike")->transform.localPosition = Vec3(3, 0, 10);
+    engine.Find("Bike")->transform.setLocalPosition(Vec3(3, 0, 10));
     Build();
     EXPECT_FLOAT_EQ(ItemOf("Bike")->phase, render::PhaseFromDistance(3.f));
 }
@@ -158,7 +158,7 @@ TEST(NearCameraFade, WholeFromFiveMetresGoneWithinTwoAndAHalfEasedBetween) {
 TEST_F(DrawListTest, RidersRightUnderTheCameraFadeAndThePlayerAheadOfItStaysWhole) {
     Load([](eng::Scene& s) {
         eng::SceneObject& cam = s.CreateObject("Chase");
-        cam.transform.localPosition = Vec3(0, 3.2f, -7.5f);
+        cam.transform.setLocalPosition(Vec3(0, 3.2f, -7.5f));
         cam.transform.setLocalEulerAngles(Vec3(12, 0, 0));
         cam.Attach<eng::Camera>();
         Mesh(s, "Player", "rider", Vec3(0.f));
@@ -236,7 +236,7 @@ TEST_F(DrawListTest, BetweenLogicFramesMovedObjectsArePartWayAndStillOnesExact) 
         Mesh(s, "Still", "cube", Vec3(0.1f, 0.7f, 10.3f)).transform.setLocalEulerAngles(Vec3(13.f, 37.f, 71.f));
     });
     builder.BeforeLogicFrame(engine);
-    engine.Find("Moving")->transform.localPosition = Vec3(2, 0, 10);
+    engine.Find("Moving")->transform.setLocalPosition(Vec3(2, 0, 10));
     builder.SetBlend(1.f);
     Build();
     const Mat4 stillAtEnd = ItemOf("Still")->world;

@@ -90,7 +90,7 @@ TEST_F(SceneLoaderTest, BuildsObjectsTransformsAndSettingsWithForwardReferences)
     EXPECT_EQ(root->tag(), "Player");
     EXPECT_FLOAT_EQ(root->transform.position().y, 2.f);
     EXPECT_NEAR(root->transform.forward().x, 1.f, 1e-5);
-    EXPECT_FLOAT_EQ(root->transform.localScale.z, 2.f);
+    EXPECT_FLOAT_EQ(root->transform.localScale().z, 2.f);
     auto* p = root->Find<Probe>();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->count, 7);
