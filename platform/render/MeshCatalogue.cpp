@@ -574,6 +574,11 @@ void BuildLawn(Vec3 p, Model& m) {
         b.Quad(Vec3(-w * 0.5f, 0.01f, z0), Vec3(w * 0.5f, 0.01f, z0), Vec3(w * 0.5f, 0.01f, z1), Vec3(-w * 0.5f, 0.01f, z1),
                Vec3(0, 1, 0));
     }
+    // The grass under it is not drawn: a cover down its middle, its round ends kept within the lawn's.
+    const float half = w * 0.5f, reach = std::max(l * 0.5f - half, 0.f);
+    const float across = std::min(half, l * 0.5f);
+    m.groundCover.line = {Vec3(0, 0.01f, -reach), Vec3(0, 0.01f, reach)};
+    m.groundCover.width = {eng::Vec2(across), eng::Vec2(across)};
 }
 
 void BuildTurntable(Vec3 p, Model& m) {

@@ -1,7 +1,10 @@
 // The collect and view passes (the draw list) and the still scenery: what the renderer decides before any GL call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <set>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Media.h"
@@ -446,6 +449,103 @@ TEST(StillScenery, TheFieldIsLeftOutUnderARoadAndComesBackWhenTheRoadGoes) {
     list[1].world = glm::translate(Mat4(1.f), Vec3(1000.f, 0.f, 0.f));
     still.Update(list);
     for (int k = 0; k < 90; ++k) EXPECT_TRUE(OnTheField(still, across(0.f, k))) << k;
+}
+
+TEST(StillScenery, TheFieldIsLeftOutUnderALawnAndNowhereBeyondIt) {
+    Items items;
+    std::vector<DrawItem> list{items.Item(0, items.Model("ground", Vec3(300.f, 0.f, 300.f)), Vec3(0.f)),
+                               items.Item(1, items.Model("lawn", Vec3(60.f, 6.f, 100.f)), Vec3(20.f, 0.f, -10.f))};
+    render::StillScenery still;
+    for (int i = 0; i <= render::StillScenery::kSettleDraws; ++i) still.Update(list);
+    const Vec3 middle(20.f, 0.f, -10.f);
+    // Just beyond its sides, ends and corners the field is whole; inside, most of it is gone.
+    for (const Vec3 beyond : {Vec3(31, 0, 0), Vec3(-31, 0, 0), Vec3(0, 0, 51), Vec3(0, 0, -51), Vec3(30.5f, 0, 50.5f),
+                              Vec3(-30.5f, 0, -50.5f), Vec3(31, 0, 45), Vec3(-25, 0, 51)})
+        EXPECT_TRUE(OnTheField(still, middle + beyond)) << beyond.x << ", " << beyond.z;
+    int inside = 0, gone = 0;
+    for (float x = -24.f; x <= 24.f; x += 4.f)
+        for (float z = -44.f; z <= 44.f; z += 4.f, ++inside) gone += !OnTheField(still, middle + Vec3(x, 0, z));
+    EXPECT_GE(gone, inside * 3 / 4);
+}
+
+// The lowest and highest corners of what is drawn over the rest, and its triangles, leaving out the marks that lie
+// flat just over a level field (its paths and patches).
+struct Over {
+    float lo = 1e30f, hi = -1e30f;
+    std::set<std::array<float, 9>> triangles;
+};
+Over OverTheRest(const render::StillScenery& still) {
+    Over o;
+    for (const auto& [key, cell] : still.cells()) {
+        if (render::StillScenery::IsUnderlay(key)) continue;
+        for (std::size_t i = 0; i + 2 < cell.vertices.size(); i += 3) {
+            const auto flat = [&](std::size_t k) { return std::abs(cell.vertices[i + k].position.y - 0.015f) < 0.01f; };
+            if (flat(0) && flat(1) && flat(2)) continue;
+            std::array<float, 9> t{};
+            for (std::size_t k = 0; k < 3; ++k) {
+                const Vec3 p = cell.vertices[i + k].position;
+                o.lo = std::min(o.lo, p.y);
+                o.hi = std::max(o.hi, p.y);
+                t[3 * k] = p.x;
+                t[3 * k + 1] = p.y;
+                t[3 * k + 2] = p.z;
+            }
+            o.triangles.insert(t);
+        }
+    }
+    return o;
+}
+
+TEST(StillScenery, WhatLiesBelowAFieldIsCutOffUnderItAndComesBackWhenTheFieldGoes) {
+    constexpr float kCut = -render::StillScenery::kFloorMargin;
+    Items items;
+    const render::LoadedModel* hills = items.Model("sky");
+    render::StillScenery alone;
+    std::vector<DrawItem> just{items.Item(0, hills, Vec3(0.f))};
+    for (int i = 0; i <= render::StillScenery::kSettleDraws; ++i) alone.Update(just);
+    const Over whole = OverTheRest(alone);
+    ASSERT_LT(whole.lo, kCut) << "the hills' feet reach under the ground";
+
+    struct Case {
+        const char* what;
+        float groundSize;
+        float tilt;  // of the field, degrees
+        bool cut;
+    };
+    const Case cases[] = {
+        {"a field past the hills", 1200, 0, true},
+        {"a field that ends inside the ring", 300, 0, false},
+        {"a tilted field", 1200, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<DrawItem> list{items.Item(0, hills, Vec3(0.f)),
+                                   items.Item(1, items.Model("ground", Vec3(c.groundSize, 0, c.groundSize)), Vec3(0.f))};
+        list[1].world = glm::rotate(Mat4(1.f), glm::radians(c.tilt), Vec3(1, 0, 0));
+        render::StillScenery still;
+        for (int i = 0; i <= render::StillScenery::kSettleDraws; ++i) still.Update(list);
+        const Over over = OverTheRest(still);
+        EXPECT_EQ(over.hi, whole.hi);
+        if (!c.cut) {
+            EXPECT_TRUE(std::includes(over.triangles.begin(), over.triangles.end(), whole.triangles.begin(),
+                                      whole.triangles.end()));
+            continue;
+        }
+        EXPECT_EQ(over.lo, kCut);
+        // Whatever lay wholly above the cut is drawn as it was.
+        std::size_t above = 0;
+        for (const auto& t : whole.triangles) {
+            if (std::min({t[1], t[4], t[7]}) < kCut) continue;
+            ++above;
+            EXPECT_TRUE(over.triangles.count(t)) << "a triangle above the cut changed";
+        }
+        EXPECT_GT(above, 0u);
+        // The field moves away: the feet are back.
+        list[1].world = glm::translate(Mat4(1.f), Vec3(5000.f, 0.f, 0.f));
+        still.Update(list);
+        const Over back = OverTheRest(still);
+        EXPECT_TRUE(std::includes(back.triangles.begin(), back.triangles.end(), whole.triangles.begin(), whole.triangles.end()));
+    }
 }
 
 // Whether a ray from `from` along `dir` meets one of a model's triangles placed by `world`.
