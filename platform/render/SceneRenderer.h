@@ -56,7 +56,7 @@ public:
 
 private:
     void Queue(DrawList& list, float seconds);
-    void DrawOpaque(const SceneView& view);
+    void DrawOpaque(const SceneView& view, bool insideRings);
     void DrawSky(float hiddenBelow);
     void DrawShadows();
     void DrawSeeThrough();

@@ -36,14 +36,14 @@ bool StillScenery::Floor::Holds(eng::Vec2 p) const {
     return true;
 }
 
-StillScenery::CellKey StillScenery::CellOf(Vec3 p, float extent, bool underlay) {
+StillScenery::CellKey StillScenery::CellOf(Vec3 p, float extent, bool underlay, bool behindRing) {
     const bool wide = extent >= 0.5f * kCellSize;
     const float size = wide ? kWideCellSize : kCellSize;
     const auto x = static_cast<int64_t>(std::floor(p.x / size));
     const auto z = static_cast<int64_t>(std::floor(p.z / size));
-    // The lowest bit tells the two sizes apart, the next what lies under the rest.
-    return static_cast<CellKey>((static_cast<uint64_t>(x) << 34) ^ ((static_cast<uint64_t>(z) & 0xffffffffu) << 2)) |
-           (underlay ? 2 : 0) | (wide ? 1 : 0);
+    // The lowest bit tells the two sizes apart, the next what lies under the rest, the next what lies behind hills.
+    return static_cast<CellKey>((static_cast<uint64_t>(x) << 35) ^ ((static_cast<uint64_t>(z) & 0xffffffffu) << 3)) |
+           (behindRing ? 4 : 0) | (underlay ? 2 : 0) | (wide ? 1 : 0);
 }
 
 void StillScenery::Clear() {
@@ -114,7 +114,8 @@ void StillScenery::Merge(const eng::MeshRenderer* key, Tracked& t) {
             const Vec3 lo = glm::min(glm::min(corner[0].position, corner[1].position), corner[2].position);
             const Vec3 hi = glm::max(glm::max(corner[0].position, corner[1].position), corner[2].position);
             auto& piece = t.pieces[CellOf((corner[0].position + corner[1].position + corner[2].position) / 3.f,
-                                          std::max(hi.x - lo.x, hi.z - lo.z), part.underlay)];
+                                          part.distant ? kCellSize : std::max(hi.x - lo.x, hi.z - lo.z),
+                                          part.underlay, part.behindRing)];
             piece.insert(piece.end(), corner, corner + 3);
         }
     }

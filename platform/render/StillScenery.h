@@ -46,10 +46,12 @@ public:
     // Forgets everything (a new scene).
     void Clear();
     // The cell of a triangle whose middle is `p` and whose bounds are `extent` across at most (on the ground), of
-    // a part that lies under the rest (ModelPart::underlay) or not.
-    static CellKey CellOf(eng::Vec3 p, float extent, bool underlay = false);
+    // a part that lies under the rest (ModelPart::underlay) or not, and behind a ring of hills (ModelPart::behindRing)
+    // or not.
+    static CellKey CellOf(eng::Vec3 p, float extent, bool underlay = false, bool behindRing = false);
     static bool IsWide(CellKey key) { return (key & 1) != 0; }
     static bool IsUnderlay(CellKey key) { return (key & 2) != 0; }
+    static bool IsBehindRing(CellKey key) { return (key & 4) != 0; }
 
 private:
     struct Tracked {
