@@ -485,14 +485,14 @@ void BuildSky(Vec3 p, Model& m) {
             return rows[row] * (row == 3 && c.snow ? 1.f : c.shade);
         };
         // The farther rings, below the nearest one's lowest ridge (less a margin), cannot be seen from inside it.
-        const float behind = l < kHillLayers - 1 ? m.skyCover.ringRidge - 0.5f : -1e30f;
+        const float hiddenBelow = l < kHillLayers - 1 ? m.skyCover.ringRidge - 0.5f : -1e30f;
         for (int i = 0; i < columns; ++i) {
             const Column &c0 = cols[static_cast<std::size_t>(i)], &c1 = cols[static_cast<std::size_t>(i + 1)];
             const Vec3 inward = -(c0.dir + c1.dir);
             for (int row = 0; row < 3; ++row) {
-                ShadedSplit(b, hidden, behind, {point(c0, row), point(c1, row), point(c1, row + 1)},
+                ShadedSplit(b, hidden, hiddenBelow, {point(c0, row), point(c1, row), point(c1, row + 1)},
                             {colour(c0, row), colour(c1, row), colour(c1, row + 1)}, inward);
-                ShadedSplit(b, hidden, behind, {point(c0, row), point(c1, row + 1), point(c0, row + 1)},
+                ShadedSplit(b, hidden, hiddenBelow, {point(c0, row), point(c1, row + 1), point(c0, row + 1)},
                             {colour(c0, row), colour(c1, row + 1), colour(c0, row + 1)}, inward);
             }
         }
