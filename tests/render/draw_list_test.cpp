@@ -507,8 +507,9 @@ Over OverTheRest(const render::StillScenery& still) {
     Over o;
     for (const auto& [key, cell] : still.cells()) {
         if (render::StillScenery::IsUnderlay(key)) continue;
-        for (std::size_t i = 0; i + 2 < cell.vertices.size(); i += 3) {
-            const auto flat = [&](std::size_t k) { return std::abs(cell.vertices[i + k].position.y - 0.015f) < 0.01f; };
+        const auto& vertices = cell.vertices;
+        for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
+            const auto flat = [&](std::size_t k) { return std::abs(vertices[i + k].position.y - 0.015f) < 0.01f; };
             if (flat(0) && flat(1) && flat(2)) continue;
             std::array<float, 9> t{};
             for (std::size_t k = 0; k < 3; ++k) {
