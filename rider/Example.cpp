@@ -13,6 +13,8 @@ constexpr int kSwipeControl = 1;
 constexpr float kLevelWithin = 0.5f;  // in g, either side
 constexpr float kHoldFor = 1.f;
 constexpr int kCoinsPerHold = 5;
+// Read on every frame of a race: found by name once per store, not hashed each time.
+const eng::Store::Key kTiltKey{"tilt"};
 }  // namespace
 
 void Example::Enabled() {
@@ -20,7 +22,7 @@ void Example::Enabled() {
 }
 
 void Example::Tick() {
-    if (engine().store().GetInt("tilt") != kTiltControl) return;
+    if (engine().store().GetInt(kTiltKey) != kTiltControl) return;
     const float a = engine().input().acceleration.x;
     // A payment is asked for on every tilted frame; the first level frame cancels them all.
     if (a > kLevelWithin) {

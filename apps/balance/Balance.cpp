@@ -130,6 +130,7 @@ int Run(int argc, char** argv) {
     }
     cadence::GameOptions options;  // no data directory: the table never touches a player's saved keys
     options.checkedScenes = cadence::ShippedSceneStamps();
+    options.packedScenes = cadence::ShippedSceneDocs();
     try {
         cadence::GameSetup game(options);
         cmd::FillNothing(game.ads());

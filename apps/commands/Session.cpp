@@ -57,12 +57,14 @@ std::string Reply::Text() const {
 }
 
 Session::Session(Host& host) : host_(host), log_(std::make_shared<LogTail>()) {
-    host_.engine().log().AddSink([tail = std::weak_ptr<LogTail>(log_)](std::string_view line) {
-        if (auto t = tail.lock()) t->Add(line);
+    // The sink shares the tail, closed when the session ends: a plain check per line, where locking a weak pointer
+    // would cost two atomic steps.
+    host_.engine().log().AddSink([tail = log_](std::string_view line) {
+        if (tail->open) tail->Add(line);
     });
 }
 
-Session::~Session() = default;
+Session::~Session() { log_->open = false; }
 
 void Session::Check(const Command& c) {
     auto can = [&](Needs n, const char* name) {

@@ -168,12 +168,14 @@ private:
             return lines;
         }
 
+        bool open = true;  // false once the session has ended: the engine may log on without it
+
     private:
         std::string text_;
         std::vector<std::size_t> ends_;
     };
     Host& host_;
-    std::shared_ptr<LogTail> log_;  // the engine's log sink holds it weakly: the session may end first
+    std::shared_ptr<LogTail> log_;  // the engine's log sink shares it: the session may end first
     Wait wait_ = Wait::None;
     long framesLeft_ = 0;
     std::optional<Command> current_;  // until: the condition

@@ -31,8 +31,10 @@ bool SameAnswer(std::string_view got, std::string_view wanted) {
         if (a.empty() || b.empty()) return a.empty() && b.empty() && any;
         any = true;
         if (a == b) continue;
-        const auto x = ReadNumber(a), y = ReadNumber(b);
-        if (!x || !y || std::fabs(*x - *y) > 1e-6) return false;
+        const auto x = ReadNumber(a);
+        if (!x) return false;
+        const auto y = ReadNumber(b);
+        if (!y || std::fabs(*x - *y) > 1e-6) return false;
     }
 }
 

@@ -132,7 +132,7 @@ GameSetup::GameSetup(const GameOptions& options) : options_(options) {
     }
     try {
         eng::RegisterSceneFiles(*engine_, options_.assetsDir / "build.json", options_.assetsDir / "scenes",
-                                GameSceneRules(), options_.checkedScenes);
+                                GameSceneRules(), options_.checkedScenes, options_.packedScenes);
     } catch (const eng::SceneError& e) {
         throw SetupError(e.what());
     }

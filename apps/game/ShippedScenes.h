@@ -5,8 +5,14 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/scene/PackedScene.h"
+
 namespace cadence {
 
 std::span<const std::uint64_t> ShippedSceneStamps();
+
+// The documents of those scenes as the build parsed them (eng::JsonDoc::Pack), each with its stamp: a driver hands
+// them to GameOptions::packedScenes, so a start parses none of them again.
+std::span<const eng::PackedScene> ShippedSceneDocs();
 
 }  // namespace cadence

@@ -156,6 +156,7 @@ int Run(int argc, char** argv) {
     std::unique_ptr<ScratchDir> scratch;
     cadence::GameOptions options;
     options.checkedScenes = cadence::ShippedSceneStamps();
+    options.packedScenes = cadence::ShippedSceneDocs();
     if (flags.dataDir.empty()) {
         scratch = std::make_unique<ScratchDir>();
         options.dataDir = scratch->path;

@@ -21,6 +21,7 @@ int RunWindow(int argc, char** argv) {
     return window::RunWindowWith(argc, argv, [](const window::WindowOptions& w) -> std::unique_ptr<window::WindowGame> {
         cadence::GameOptions o;
         o.checkedScenes = cadence::ShippedSceneStamps();
+        o.packedScenes = cadence::ShippedSceneDocs();
         // The user's own directory is looked for only when none was given.
         o.dataDir = w.dataDirGiven ? std::filesystem::path(w.dataDir) : cadence::GameOptions::DefaultDataDir();
         if (!w.settings.empty()) o.settingsFile = w.settings;

@@ -39,18 +39,20 @@ void BM_StampShippedScene(benchmark::State& state) {
 }
 BENCHMARK(BM_StampShippedScene)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
-// The game set up (saved keys in memory), the menu loaded and its first frame run. Arg 1: with the build's stamps.
+// The game set up (saved keys in memory), the menu loaded and its first frame run. Arg 1: with the build's stamps;
+// 2: with its stamps and parsed documents too.
 void BM_StartUpToFirstMenuFrame(benchmark::State& state) {
     cadence::GameOptions options;
     options.assetsDir = kAssets;
     if (state.range(0)) options.checkedScenes = cadence::ShippedSceneStamps();
-    state.SetLabel(state.range(0) ? "stamped" : "every scene checked");
+    if (state.range(0) > 1) options.packedScenes = cadence::ShippedSceneDocs();
+    state.SetLabel(state.range(0) == 0 ? "every scene checked" : state.range(0) == 1 ? "stamped" : "stamped and packed");
     for (auto _ : state) {
         cadence::GameSetup game(options);
         game.engine().LoadScene(0);
         game.engine().Frame();
     }
 }
-BENCHMARK(BM_StartUpToFirstMenuFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToFirstMenuFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -72,6 +72,12 @@ public:
 
     JsonView root() const { return {*this, 0}; }
 
+    // The document as one run of bytes, for a program that carries documents read ahead (the build packs the
+    // shipped scenes). Unpack gives back the same document from bytes Pack made in a program of this very layout,
+    // and nullopt for bytes of another layout or length; it trusts the rest, as it trusts the program itself.
+    std::string Pack() const;
+    static std::optional<JsonDoc> Unpack(std::string_view packed);
+
     // Fills a document in the order of its text: a value, or a container opened, filled and closed, where a value
     // goes; each entry of an array after Entry(), each member of an object after its key was written to
     // KeyText() and Member() called. Throws DuplicateKey when a closed object holds a key twice.
@@ -123,6 +129,7 @@ private:
     friend class JsonView;
     struct Node {
         JsonView::Kind kind = JsonView::Kind::Null;
+        uint8_t unused[7] = {};  // spelt out and zero, so that a packed document's bytes depend on the text alone
         std::size_t count = 0;  // entries of a container, bytes of a string
         std::size_t at = 0;     // a container's first entry in items_ or members_; a string's first byte in text_
         union {

@@ -25,7 +25,7 @@ std::string_view Log::Keep(std::string_view line) {
     if (blocks_.empty() || blocks_.back().size - blocks_.back().used < line.size()) {
         Block b;
         b.size = std::max(kBlockBytes, line.size());
-        b.text = std::make_unique<char[]>(b.size);
+        b.text.reset(new char[b.size]);  // left unset: only the part written is ever read
         blocks_.push_back(std::move(b));
     }
     Block& b = blocks_.back();

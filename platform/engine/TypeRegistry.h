@@ -130,9 +130,10 @@ public:
                 return *this;
             }
         FieldInfo f;
-        f.name = name;
+        f.name = std::move(name);
         f.typeName = FieldTraits<M>::Name();
-        f.set = [member, name](Component& c, const Json& j, const RefResolver& r) {
+        // Each of these holds no more than the member's offset, so none of them allocates.
+        f.set = [member](Component& c, const Json& j, const RefResolver& r) {
             FieldTraits<M>::FromJson(j, static_cast<T&>(c).*member, r);
         };
         f.setView = [member](Component& c, JsonView j, const RefResolver& r) {
@@ -155,6 +156,7 @@ public:
         if constexpr (requires(const M& m) { m.size(); m.begin(); })
             if constexpr (!std::is_same_v<M, std::string>)
                 f.size = [member](const Component& c) { return (static_cast<const T&>(c).*member).size(); };
+        if (info_.fields.empty()) info_.fields.reserve(kFieldsReserved);
         info_.fields.push_back(std::move(f));
         last_ = info_.fields.size() - 1;
         return *this;
@@ -201,6 +203,8 @@ private:
         return info_.fields[last_];
     }
 
+    // Room for the fields of nearly every type at once, so registering one moves no field it registered before.
+    static constexpr std::size_t kFieldsReserved = 16;
     TypeInfo& info_;
     std::size_t last_ = static_cast<std::size_t>(-1);
 };
@@ -211,7 +215,7 @@ public:
 
     template <class T>
     TypeBuilder<T> Add(std::string name) {
-        TypeInfo& info = Ensure<T>();
+        TypeInfo& info = Ensure<T>(name);
         if (info.name.empty() || info.name[0] == '<') {
             if (info.name != name) byName_.erase(info.name);
             info.name = name;
@@ -229,13 +233,14 @@ public:
     std::vector<const TypeInfo*> All() const;
 
 private:
+    // A type seen first where it is registered takes its name at once; one seen first elsewhere a placeholder.
     template <class T>
-    TypeInfo& Ensure() {
+    TypeInfo& Ensure(std::string_view name = {}) {
         auto it = byType_.find(typeid(T));
         if (it != byType_.end()) return *it->second;
         auto info = std::make_unique<TypeInfo>();
         info->type = typeid(T);
-        info->name = std::string("<") + typeid(T).name() + ">";
+        info->name = name.empty() ? std::string("<") + typeid(T).name() + ">" : std::string(name);
         info->hooks = HooksOf<T>();
         if constexpr (std::is_default_constructible_v<T>) info->create = [] { return std::make_unique<T>(); };
         if constexpr (std::is_copy_constructible_v<T>)

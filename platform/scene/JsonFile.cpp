@@ -523,8 +523,13 @@ std::string ReadTextFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw JsonFileError(path.string(), "cannot be read");
     std::string text;
-    // One allocation for a file of known size; the loop still reads one that is not (a pipe) or that grew.
-    if (const auto size = std::filesystem::file_size(path, ec); !ec) text.reserve(size);
+    // A file of known size is read straight into its string; the loop still reads one that is not (a pipe) or that
+    // grew.
+    if (const auto size = std::filesystem::file_size(path, ec); !ec && size > 0) {
+        text.resize(size);
+        in.read(text.data(), static_cast<std::streamsize>(size));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    }
     char chunk[1 << 16];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) throw JsonFileError(path.string(), "cannot be read");

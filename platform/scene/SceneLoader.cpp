@@ -93,7 +93,6 @@ private:
 struct PendingSettings {
     Component* component;
     JsonView settings;
-    std::string objectPath;
 };
 
 class Builder {
@@ -124,6 +123,19 @@ private:
     void Problem(std::string object, std::string message) {
         problems_.push_back({file_.path, std::move(object), std::move(message)});
     }
+    // An object's path is worked out only for a message: a good file makes none.
+    void Problem(const SceneObject& o, std::string message) { Problem(o.Path(), std::move(message)); }
+
+    // Whether a child of `parent` (a root when null) built so far is called `name`: through the shorter of the
+    // parent's children and the objects of that name, so a wide or a much-repeated name costs no pass per object.
+    bool SiblingNamed(const SceneObject* parent, std::string_view name) const {
+        const std::vector<SceneObject*>* named = scene_.AllNamed(name);
+        if (!named) return false;
+        if (parent && parent->children().size() < named->size())
+            return std::any_of(parent->children().begin(), parent->children().end(),
+                               [&](const SceneObject* c) { return c->name() == name; });
+        return std::any_of(named->begin(), named->end(), [&](const SceneObject* o) { return o->parent() == parent; });
+    }
 
     // Depth first, each object before its children and its children before its next sibling, with a list of
     // open levels instead of recursion: the file's nesting is bounded by the reader, the stack by nobody.
@@ -132,11 +144,9 @@ private:
             JsonView list;
             std::size_t next;
             SceneObject* parent;
-            std::string parentPath;
-            std::unordered_set<std::string_view> names;  // siblings' names so far (the document holds them)
         };
         std::vector<Level> levels;
-        levels.push_back({top, 0, nullptr, "", {}});
+        levels.push_back({top, 0, nullptr});
         while (!levels.empty()) {
             Level& level = levels.back();
             if (level.next >= level.list.size()) {
@@ -145,27 +155,26 @@ private:
             }
             const std::size_t i = level.next++;
             const JsonView o = level.list[i];
-            const std::string& parentPath = level.parentPath;
+            SceneObject* const parent = level.parent;
             const auto nameAt = o.find("name");
             if (!nameAt || !nameAt->is_string() || nameAt->string().empty()) {
-                Problem(parentPath.empty() ? "objects[" + std::to_string(i) + "]"
-                                           : parentPath + "/children[" + std::to_string(i) + "]",
+                Problem(parent ? parent->Path() + "/children[" + std::to_string(i) + "]" : "objects[" + std::to_string(i) + "]",
                         "an object needs a \"name\" (a non-empty string)");
                 continue;
             }
             const std::string_view name = nameAt->string();
-            std::string path = parentPath.empty() ? std::string(name) : parentPath + "/" + std::string(name);
-            if (name.find('/') != std::string::npos) Problem(path, "a name may not contain \"/\"");
+            const auto pathOf = [&] { return parent ? parent->Path() + "/" + std::string(name) : std::string(name); };
+            if (name.find('/') != std::string::npos) Problem(pathOf(), "a name may not contain \"/\"");
             // Siblings of one name would make every path through them ambiguous.
-            if (!level.names.insert(name).second)
-                Problem(path, "duplicate name: another child of the same parent is called \"" + std::string(name) + "\"");
-            SceneObject& obj = CreateObject(o, name, level.parent, path);
+            if (SiblingNamed(parent, name))
+                Problem(pathOf(), "duplicate name: another child of the same parent is called \"" + std::string(name) + "\"");
+            SceneObject& obj = CreateObject(o, name, parent);
             if (const auto children = o.find("children"); children && children->is_array())
-                levels.push_back({*children, 0, &obj, std::move(path), {}});  // `level` is not used again
+                levels.push_back({*children, 0, &obj});  // `level` is not used again
         }
     }
 
-    SceneObject& CreateObject(JsonView o, std::string_view name, SceneObject* parent, const std::string& path) {
+    SceneObject& CreateObject(JsonView o, std::string_view name, SceneObject* parent) {
         SceneObject& obj = scene_.CreateObject(std::string(name), parent);
         for (std::size_t m = 0; m < o.size(); ++m) {
             const std::string_view k = o.key(m);
@@ -173,28 +182,28 @@ private:
             if (k == "name" || k == "comment") continue;
             if (k == "tag") {
                 if (v.is_string() && !v.string().empty()) obj.setTag(std::string(v.string()));
-                else Problem(path, "\"tag\" must be a non-empty string, got " + Brief(v));
+                else Problem(obj, "\"tag\" must be a non-empty string, got " + Brief(v));
             } else if (k == "active") {
                 if (v.is_boolean()) obj.SetShown(v.boolean());
-                else Problem(path, "\"active\" must be true or false, got " + Brief(v));
+                else Problem(obj, "\"active\" must be true or false, got " + Brief(v));
             } else if (k == "transform") {
-                SetTransform(v, obj, path);
+                SetTransform(v, obj);
             } else if (k == "components") {
-                if (!v.is_array()) Problem(path, "\"components\" must be a list");
+                if (!v.is_array()) Problem(obj, "\"components\" must be a list");
                 else
-                    for (std::size_t c = 0; c < v.size(); ++c) Attach(v[c], obj, path);
+                    for (std::size_t c = 0; c < v.size(); ++c) Attach(v[c], obj);
             } else if (k == "children") {
-                if (!v.is_array()) Problem(path, "\"children\" must be a list");
+                if (!v.is_array()) Problem(obj, "\"children\" must be a list");
             } else {
-                Problem(path, "unknown key \"" + std::string(k) + "\" (expected name, tag, active, transform, components, children)");
+                Problem(obj, "unknown key \"" + std::string(k) + "\" (expected name, tag, active, transform, components, children)");
             }
         }
         return obj;
     }
 
-    void SetTransform(JsonView t, SceneObject& obj, const std::string& path) {
+    void SetTransform(JsonView t, SceneObject& obj) {
         if (!t.is_object()) {
-            Problem(path, "\"transform\" must be an object with position, rotation and scale");
+            Problem(obj, "\"transform\" must be an object with position, rotation and scale");
             return;
         }
         for (std::size_t m = 0; m < t.size(); ++m) {
@@ -205,31 +214,32 @@ private:
                 try {
                     VecFromJson<3>(t.value(m).ToJson(), &value.x);
                 } catch (const FieldError& e) {
-                    Problem(path, "transform " + key + ": " + e.what());
+                    Problem(obj, "transform " + key + ": " + e.what());
                     continue;
                 }
             }
             if (k == "position") obj.transform.localPosition = value;
             else if (k == "rotation") obj.transform.localRotation = EulerToQuat(value);
             else if (k == "scale") obj.transform.localScale = value;
-            else Problem(path, "unknown transform key \"" + key + "\" (expected position, rotation, scale)");
+            else Problem(obj, "unknown transform key \"" + key + "\" (expected position, rotation, scale)");
         }
     }
 
-    void Attach(JsonView c, SceneObject& obj, const std::string& path) {
+    void Attach(JsonView c, SceneObject& obj) {
         const auto typeAt = c.find("type");
         if (!typeAt || !typeAt->is_string()) {
-            Problem(path, "a component needs a \"type\" (a string), got " + Brief(c));
+            Problem(obj, "a component needs a \"type\" (a string), got " + Brief(c));
             return;
         }
-        const std::string type(typeAt->string());
-        const TypeInfo* info = TypeRegistry::Global().Find(type);
+        const std::string_view typeName = typeAt->string();
+        const TypeInfo* info = TypeRegistry::Global().Find(typeName);
         if (!info) {
-            Problem(path, "unknown component type \"" + type + "\"");
+            Problem(obj, "unknown component type \"" + std::string(typeName) + "\"");
             return;
         }
+        const std::string& type = info->name;  // the same text, kept by the type
         if (!info->create) {
-            Problem(path, "component " + type + " cannot be placed by a scene");
+            Problem(obj, "component " + type + " cannot be placed by a scene");
             return;
         }
         Component& comp = obj.AttachOfType(*info);
@@ -239,12 +249,12 @@ private:
             if (k == "type" || k == "comment") continue;
             if (k == "enabled") {
                 if (v.is_boolean()) comp.setEnabled(v.boolean());
-                else Problem(path, "component " + type + ": \"enabled\" must be true or false, got " + Brief(v));
+                else Problem(obj, "component " + type + ": \"enabled\" must be true or false, got " + Brief(v));
             } else if (k == "settings") {
-                if (v.is_object()) pending_.push_back({&comp, v, path});
-                else Problem(path, "component " + type + ": \"settings\" must be an object");
+                if (v.is_object()) pending_.push_back({&comp, v});
+                else Problem(obj, "component " + type + ": \"settings\" must be an object");
             } else {
-                Problem(path, "component " + type + ": unknown key \"" + std::string(k) + "\" (expected type, enabled, settings)");
+                Problem(obj, "component " + type + ": unknown key \"" + std::string(k) + "\" (expected type, enabled, settings)");
             }
         }
     }
@@ -257,12 +267,12 @@ private:
             if (!f) {
                 std::string known;
                 for (const auto& field : info.fields) AppendJoined(known, ", ", field.name);
-                Problem(p.objectPath, "component " + info.name + " has no field \"" + std::string(k) + "\"" +
+                Problem(p.component->object(), "component " + info.name + " has no field \"" + std::string(k) + "\"" +
                                           (known.empty() ? " (it has no settings)" : " (fields: " + known + ")"));
                 continue;
             }
             const auto fault = [&](const char* what) {
-                Problem(p.objectPath, "component " + info.name + ", field " + std::string(k) + " (" + f->typeName + "): " + what);
+                Problem(p.component->object(), "component " + info.name + ", field " + std::string(k) + " (" + f->typeName + "): " + what);
             };
             try {
                 f->setView(*p.component, p.settings.value(m), resolver_);
@@ -378,22 +388,30 @@ SceneFile ParseSceneFile(const std::filesystem::path& path, std::string_view byt
 }
 
 uint64_t SceneStamp(std::string_view name, std::string_view bytes) {
-    // Eight bytes a step, each mixed in by multiplication and rotation, then a final avalanche: cheap next to reading
-    // the file, and an edit leaves the result unchanged only by a chance of about one in 2^64.
+    // Eight bytes a step, each mixed in by multiplication and rotation, in four lanes at once over the long runs (so
+    // the steps do not wait on each other), then a final avalanche: cheap next to reading the file, and an edit
+    // leaves the result unchanged only by a chance of about one in 2^64.
     constexpr uint64_t kA = 0x9E3779B97F4A7C15ull, kB = 0xC2B2AE3D27D4EB4Full;
     const auto rotl = [](uint64_t x, int r) { return (x << r) | (x >> (64 - r)); };
+    const auto step = [&](uint64_t h, const char* at) {
+        uint64_t w;
+        std::memcpy(&w, at, 8);
+        return rotl(h ^ (w * kB), 31) * kA;
+    };
     uint64_t h = 0x27D4EB2F165667C5ull;
     const auto mix = [&](std::string_view part) {
         h ^= part.size() * kB;
         std::size_t i = 0;
-        for (; i + 8 <= part.size(); i += 8) {
-            uint64_t w;
-            std::memcpy(&w, part.data() + i, 8);
-            h = rotl(h ^ (w * kB), 31) * kA;
+        if (part.size() >= 32) {
+            uint64_t lane[4] = {h, h ^ kA, h ^ kB, h + kA};
+            for (; i + 32 <= part.size(); i += 32)
+                for (int l = 0; l < 4; ++l) lane[l] = step(lane[l], part.data() + i + 8 * l);
+            h = rotl(lane[0], 1) + rotl(lane[1], 7) + rotl(lane[2], 12) + rotl(lane[3], 18);
         }
-        uint64_t tail = 0;
-        if (i < part.size()) std::memcpy(&tail, part.data() + i, part.size() - i);
-        h = rotl(h ^ (tail * kB), 31) * kA;
+        for (; i + 8 <= part.size(); i += 8) h = step(h, part.data() + i);
+        char tail[8] = {};
+        if (i < part.size()) std::memcpy(tail, part.data() + i, part.size() - i);
+        h = step(h, tail);
     };
     mix(name);
     mix(bytes);
@@ -462,15 +480,20 @@ std::vector<SceneProblem> CheckSceneRules(const SceneRules& rules) {
 
 namespace {
 
-// A registered scene as the engine builds it: parsed at start when it was checked there, else on its first load.
+// A registered scene as the engine builds it: parsed at start when it was checked there, else on its first load
+// (from its packed document when the build made one for these bytes).
 class RegisteredScene {
 public:
     explicit RegisteredScene(SceneFile file) : file_(std::move(file)) {}
-    RegisteredScene(std::filesystem::path path, std::string bytes) : path_(std::move(path)), bytes_(std::move(bytes)) {}
+    RegisteredScene(std::filesystem::path path, std::string bytes, std::string_view packed)
+        : path_(std::move(path)), bytes_(std::move(bytes)), packed_(packed) {}
 
     const SceneFile& File() {
         if (!file_) {
-            file_ = ParseSceneFile(path_, bytes_);
+            if (auto doc = packed_.empty() ? std::nullopt : JsonDoc::Unpack(packed_))
+                file_ = SceneFile{path_.stem().string(), path_.string(), std::move(*doc)};
+            else
+                file_ = ParseSceneFile(path_, bytes_);
             std::string().swap(bytes_);
         }
         return *file_;
@@ -479,13 +502,15 @@ public:
 private:
     std::filesystem::path path_;
     std::string bytes_;
+    std::string_view packed_;
     std::optional<SceneFile> file_;
 };
 
 }  // namespace
 
 void RegisterSceneFiles(Engine& engine, const std::filesystem::path& buildList, const std::filesystem::path& sceneDir,
-                        const SceneRules& rules, std::span<const uint64_t> checked) {
+                        const SceneRules& rules, std::span<const uint64_t> checked,
+                        std::span<const PackedScene> packed) {
     if (auto wrong = CheckSceneRules(rules); !wrong.empty()) throw SceneError(std::move(wrong));
     const std::vector<std::string> names = ReadBuildList(buildList);
     std::vector<std::pair<std::string, std::shared_ptr<RegisteredScene>>> scenes;
@@ -494,8 +519,11 @@ void RegisterSceneFiles(Engine& engine, const std::filesystem::path& buildList, 
         const std::filesystem::path path = sceneDir / (name + ".json");
         try {
             std::string bytes = ReadSceneBytes(path);
-            if (std::find(checked.begin(), checked.end(), SceneStamp(name, bytes)) != checked.end()) {
-                scenes.emplace_back(name, std::make_shared<RegisteredScene>(path, std::move(bytes)));
+            if (const uint64_t stamp = SceneStamp(name, bytes);
+                std::find(checked.begin(), checked.end(), stamp) != checked.end()) {
+                const auto doc = std::find_if(packed.begin(), packed.end(), [&](const PackedScene& p) { return p.stamp == stamp; });
+                scenes.emplace_back(name, std::make_shared<RegisteredScene>(path, std::move(bytes),
+                                                                            doc == packed.end() ? std::string_view() : doc->doc));
                 continue;
             }
             SceneFile file = ParseSceneFile(path, bytes);

@@ -25,6 +25,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/JsonDoc.h"
+#include "platform/scene/PackedScene.h"
 
 namespace eng {
 
@@ -92,8 +93,10 @@ std::vector<SceneProblem> CheckSceneRules(const SceneRules& rules);
 // them with the engine. Throws SceneError listing every problem of every file, before anything is registered.
 // `checked` holds the stamps of scenes known to pass CheckScene with these rules and this build's components: such
 // a scene is only read at start (its bytes are kept, so a later edit of the file changes nothing), and parsed when
-// it is first loaded. Every other scene is checked in full. A scene stays parsed once loaded.
+// it is first loaded, unless `packed` holds its document for the same stamp, which is then unpacked instead. Every
+// other scene is checked in full. A scene stays parsed once loaded.
 void RegisterSceneFiles(Engine& engine, const std::filesystem::path& buildList, const std::filesystem::path& sceneDir,
-                        const SceneRules& rules, std::span<const uint64_t> checked = {});
+                        const SceneRules& rules, std::span<const uint64_t> checked = {},
+                        std::span<const PackedScene> packed = {});
 
 }  // namespace eng

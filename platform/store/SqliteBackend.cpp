@@ -194,8 +194,9 @@ Db OpenConnection(const std::string& name, int flags) {
 }
 
 // Whether the file is ours; nothing when it is. Any SQLite failure is thrown as SqliteFailure.
-std::optional<Broken> CheckOurs(sqlite3* db) {
-    const int appId = ReadInt(db, "PRAGMA application_id");
+// `appIdRead`: the file's id as the caller has just read it, so it is not asked for twice.
+std::optional<Broken> CheckOurs(sqlite3* db, std::optional<int> appIdRead = std::nullopt) {
+    const int appId = appIdRead ? *appIdRead : ReadInt(db, "PRAGMA application_id");
     if (appId != kApplicationId)
         return Broken{appId == 0 ? "is another program's SQLite database"
                                  : fmt::format("is another program's SQLite database (application id {:#x})",
@@ -255,8 +256,8 @@ std::variant<Opened, Broken> OpenChecked(const fs::path& file) {
         Run(db.get(), mode == "wal" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
     };
     const int appId = ReadInt(db.get(), "PRAGMA application_id");
-    const int objects = ReadInt(db.get(), "SELECT count(*) FROM sqlite_schema");
-    const bool fresh = appId == 0 && objects == 0;
+    // A file with an id is not fresh, whatever it holds.
+    const bool fresh = appId == 0 && ReadInt(db.get(), "SELECT count(*) FROM sqlite_schema") == 0;
     if (fresh) {
         // New or empty: the table and our id go in together, so a kill never leaves a half-made file. Until the
         // journal is chosen nothing is synced: a killed process loses no write the kernel took, and a power cut
@@ -267,7 +268,7 @@ std::variant<Opened, Broken> OpenChecked(const fs::path& file) {
         Run(db.get(), fmt::format("PRAGMA application_id = {}", kApplicationId).c_str());
         Run(db.get(), "COMMIT");
     }
-    if (auto broken = CheckOurs(db.get())) return *broken;
+    if (auto broken = CheckOurs(db.get(), fresh ? std::nullopt : std::optional<int>(appId))) return *broken;
     // A file just made here has taken a write; an older one may name a format this SQLite cannot write.
     if (!fresh)
         if (auto broken = RefusesWrites(db.get(), file)) return *broken;

@@ -80,6 +80,7 @@ void Store::Set(std::string_view key, Value v) {
     auto it = values_.find(key);
     if (it != values_.end()) return Set(*it, v);
     it = values_.emplace(std::string(key), Slot{v, true}).first;
+    ++keysMade_;
     pending_.push_back(&*it);
 }
 
@@ -94,11 +95,12 @@ void Store::Set(Map::value_type& entry, Value v) {
 }
 
 Store::Map::value_type* Store::Resolve(const Key& key) const {
-    if (key.store_ == serial_) return key.entry_;
+    if (key.store_ == serial_ && (key.entry_ || key.missedAt_ == keysMade_)) return key.entry_;
     auto it = values_.find(std::string_view(key.name_));
-    if (it == values_.end()) return nullptr;  // looked up again next time: a later write may create it
     key.store_ = serial_;
-    key.entry_ = const_cast<Map::value_type*>(&*it);
+    // A miss is looked up again once any key has been made since: that one may be it.
+    key.entry_ = it == values_.end() ? nullptr : const_cast<Map::value_type*>(&*it);
+    key.missedAt_ = keysMade_;
     return key.entry_;
 }
 

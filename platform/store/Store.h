@@ -128,6 +128,7 @@ private:
     int backoff_ = 0;     // calls to wait after the next failure
     int skipCalls_ = 0;   // calls left before the next try
     uint64_t serial_;     // tells this store apart from every other one made in the process, for Key
+    uint64_t keysMade_ = 0;  // keys added since the store opened: a Key that missed looks again only when it moves
 };
 
 // A saved key's name, with the place of its value in the last store it was used with. Any number of stores
@@ -142,7 +143,8 @@ private:
     friend class Store;
     std::string name_;
     mutable uint64_t store_ = 0;  // serial of the store `entry_` belongs to; 0: none
-    mutable Store::Map::value_type* entry_ = nullptr;
+    mutable Store::Map::value_type* entry_ = nullptr;  // nullptr: absent from that store when it had made
+    mutable uint64_t missedAt_ = 0;                    // this many keys
 };
 
 // The SQLite file <dataDir>/prefs.sqlite3, creating dataDir. The backend owns the directory while it lives:

@@ -121,6 +121,28 @@ TEST(JsonText, AFlatDocumentHoldsWhatTheTreeHolds) {
     }
 }
 
+// A packed document unpacks to the same document, and the same text always packs to the same bytes (the build
+// writes them into the program only when they change). Bytes cut short, grown or of another kind unpack to nothing.
+TEST(JsonText, APackedDocumentUnpacksToTheSameDocument) {
+    const std::string text = R"({"z": [1, -2, 18446744073709551615, 0.5, true, null], "a": {"m": "x", "\u00e9": "two\nlines"},
+        "": [], "k": {}})";
+    const eng::JsonDoc doc = eng::ParseJsonDoc(text);
+    const std::string packed = doc.Pack();
+    EXPECT_EQ(eng::ParseJsonDoc(text).Pack(), packed);
+    const auto back = eng::JsonDoc::Unpack(packed);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->root().ToJson(), eng::ParseJsonText(text));
+    EXPECT_EQ(back->root().find("a")->find("\u00e9")->string(), "two\nlines");
+    EXPECT_EQ(back->Pack(), packed);
+    for (const char* scalar : {"null", "7", "\"\""}) EXPECT_EQ(eng::JsonDoc::Unpack(eng::ParseJsonDoc(scalar).Pack())->root().ToJson(), Json::parse(scalar));
+
+    std::string otherMagic = packed;
+    otherMagic[0] ^= 1;
+    const std::string cases[] = {"", packed.substr(0, 20), packed.substr(0, packed.size() - 1), packed + "x", otherMagic,
+                                 text};
+    for (const auto& bytes : cases) EXPECT_FALSE(eng::JsonDoc::Unpack(bytes)) << bytes.size() << " bytes";
+}
+
 TEST(JsonText, NumbersReadAsJsonDoesAtTheirEdges) {
     const std::string text = R"([0, -0, 9223372036854775807, -9223372036854775808, 9223372036854775808,
         18446744073709551616, 4.9e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 0.1000000000000000055511151231257827,

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/engine/Media.h"
+#include "platform/scene/JsonFile.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/Ui.h"
 #include "tests/support/EngineFixture.h"
@@ -173,6 +174,39 @@ TEST_F(SceneLoaderTest, AllFaultsOfAFileAreReportedAtOnceAndNothingWakes) {
                                           {});
     EXPECT_EQ(problems.size(), 3u) << AllText(problems);
     EXPECT_EQ(Probe::wakes, 0);
+}
+
+// A child named like an earlier child of the same parent is a duplicate, and only that: whether the parent has fewer
+// children than the scene has objects of that name or the other way round, and for the roots.
+TEST_F(SceneLoaderTest, ADuplicateNameIsOneAmongSiblingsOnly) {
+    struct Case {
+        const char* what;
+        const char* objects;
+        std::vector<std::string> duplicates;
+    };
+    const Case cases[] = {
+        {"two roots", R"([{"name": "A"}, {"name": "A"}])", {"A"}},
+        {"one name under two parents", R"([{"name": "P", "children": [{"name": "C"}]}, {"name": "Q", "children": [{"name": "C"}]}])", {}},
+        {"a name common elsewhere, twice in a small family",
+         R"([{"name": "Q1", "children": [{"name": "C"}]}, {"name": "Q2", "children": [{"name": "C"}]},
+             {"name": "Q3", "children": [{"name": "C"}]}, {"name": "P", "children": [{"name": "X"}, {"name": "C"}, {"name": "C"}]}])",
+         {"P/C"}},
+        {"a rare name twice in a large family",
+         R"([{"name": "P", "children": [{"name": "a"}, {"name": "b"}, {"name": "c"}, {"name": "d"}, {"name": "a"}]}])", {"P/a"}},
+        {"a large family with a name used only elsewhere",
+         R"([{"name": "Q", "children": [{"name": "a"}]}, {"name": "P", "children": [{"name": "b"}, {"name": "c"}, {"name": "a"}]}])", {}},
+        {"a root named like children", R"([{"name": "Q", "children": [{"name": "A"}]}, {"name": "A"}, {"name": "A"}])", {"A"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::SceneFile file{"Level", "Level.json", eng::ParseJsonText(std::string(R"({"objects": )") + c.objects + "}")};
+        std::vector<std::string> duplicates;
+        for (const auto& p : eng::CheckScene(file, {})) {
+            EXPECT_NE(p.message.find("duplicate name"), std::string::npos) << p.Text();
+            duplicates.push_back(p.object);
+        }
+        EXPECT_EQ(duplicates, c.duplicates);
+    }
 }
 
 eng::SceneRules RulesForLevel() {
@@ -413,11 +447,52 @@ TEST_F(SceneLoaderTest, AStampedSceneIsBuiltFromTheBytesReadAtStart) {
     std::filesystem::remove_all(dir);
 }
 
+// A document parsed ahead is built in place of the file only for a checked file whose stamp it carries; any other
+// file, or bytes that do not unpack, are parsed from the file as without it.
+TEST_F(SceneLoaderTest, APackedDocumentStandsInOnlyForTheBytesOfItsStamp) {
+    const std::string file = R"({"objects": [{"name": "FromFile"}]})";
+    const std::string packed = eng::ParseJsonDoc(R"({"objects": [{"name": "FromPack"}]})").Pack();
+    const uint64_t stamp = eng::SceneStamp("Level", file);
+    struct Case {
+        const char* what;
+        bool checked;
+        uint64_t packedStamp;
+        std::string_view doc;
+        const char* built;
+    };
+    const Case cases[] = {
+        {"the file's stamp", true, stamp, packed, "FromPack"},
+        {"another file's stamp", true, eng::SceneStamp("Level", file + " "), packed, "FromFile"},
+        {"bytes that do not unpack", true, stamp, std::string_view(packed).substr(1), "FromFile"},
+        {"a file that was not checked", false, stamp, packed, "FromFile"},
+    };
+    const auto dir = std::filesystem::temp_directory_path() / "cadence_scene_packed";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "build.json") << R"({"scenes": ["Level"]})";
+    std::ofstream(dir / "Level.json") << file;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Engine e;
+        const uint64_t stamps[] = {stamp};
+        const eng::PackedScene docs[] = {{c.packedStamp, c.doc}};
+        eng::RegisterSceneFiles(e, dir / "build.json", dir, {}, c.checked ? std::span<const uint64_t>(stamps) : std::span<const uint64_t>(),
+                                docs);
+        e.LoadScene("Level");
+        EXPECT_NE(e.Find(c.built), nullptr);
+        EXPECT_EQ(e.scene().objects().size(), 1u);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(SceneStamp, AnyChangeOfTheNameOrTheBytesMovesIt) {
     struct Pair {
         std::string_view nameA, bytesA, nameB, bytesB;
     };
     using namespace std::string_view_literals;
+    constexpr std::string_view kLong = "aaaaaaaabbbbbbbbccccccccddddddddeeeeeeeeffffffffgggggggghhhhhhhhijk";
+    constexpr std::string_view kLongEditedInTheSecondStep = "aaaaaaaabbbbbbbBccccccccddddddddeeeeeeeeffffffffgggggggghhhhhhhhijk";
+    constexpr std::string_view kLongEditedInTheLastStep = "aaaaaaaabbbbbbbbccccccccddddddddeeeeeeeeffffffffgggggggghhhhhhhHijk";
+    constexpr std::string_view kLongFirstTwoStepsSwapped = "bbbbbbbbaaaaaaaaccccccccddddddddeeeeeeeeffffffffgggggggghhhhhhhhijk";
     const Pair pairs[] = {
         {"Menu", "{\"objects\": []}", "Menu", "{\"objects\": [] }"},
         {"Menu", "{\"objects\": []}", "Meny", "{\"objects\": []}"},
@@ -426,6 +501,11 @@ TEST(SceneStamp, AnyChangeOfTheNameOrTheBytesMovesIt) {
         {"Menu", "", "Menu", "\0"sv},
         {"Me", "nu{}", "Men", "u{}"},                                 // where the name ends counts
         {"Menu", std::string_view("x", 1), "Menu", std::string_view("xxxxxxxx", 8)},
+        // Runs of 32 bytes and more go four steps abreast: an edit in any of them, or two steps trading places.
+        {"Menu", kLong, "Menu", kLongEditedInTheSecondStep},
+        {"Menu", kLong, "Menu", kLongEditedInTheLastStep},
+        {"Menu", kLong, "Menu", kLongFirstTwoStepsSwapped},
+        {"Menu", kLong, "Menu", kLong.substr(0, 64)},
     };
     for (const auto& p : pairs)
         EXPECT_NE(eng::SceneStamp(p.nameA, p.bytesA), eng::SceneStamp(p.nameB, p.bytesB))

@@ -37,6 +37,23 @@ TEST(ShippedScenes, TheBuildRecordedTheirStampsAsChecked) {
     }
 }
 
+// The documents the build parsed are those of the files as they are now, so a start that unpacks them builds what
+// parsing the files would.
+TEST(ShippedScenes, TheBuildPackedTheirDocumentsAsParsed) {
+    const auto docs = cadence::ShippedSceneDocs();
+    EXPECT_EQ(docs.size(), cadence::ShippedSceneStamps().size());
+    for (const auto& name : eng::ReadBuildList(kAssets / "build.json")) {
+        SCOPED_TRACE(name);
+        const std::string bytes = eng::ReadTextFile(kAssets / "scenes" / (name + ".json"));
+        const uint64_t stamp = eng::SceneStamp(name, bytes);
+        const auto doc = std::find_if(docs.begin(), docs.end(), [&](const eng::PackedScene& d) { return d.stamp == stamp; });
+        ASSERT_NE(doc, docs.end());
+        const auto unpacked = eng::JsonDoc::Unpack(doc->doc);
+        ASSERT_TRUE(unpacked);
+        EXPECT_EQ(unpacked->Pack(), eng::ParseJsonDoc(bytes).Pack());
+    }
+}
+
 }  // namespace
 
 namespace {

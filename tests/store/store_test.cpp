@@ -274,6 +274,9 @@ TEST(StoreMemory, AKeyReadsAndWritesWhatItsNameDoes) {
     const Store::Key coins("TotalCoins"), reward("reward");
     EXPECT_FALSE(store.HasKey(coins));
     EXPECT_EQ(store.GetInt(coins, 7), 7);
+    store.SetInt("TotalCoin", 1);  // another key made after the miss leaves it a miss
+    EXPECT_FALSE(store.HasKey(coins));
+    EXPECT_EQ(store.GetInt(coins, 7), 7);
     store.SetInt("TotalCoins", 5);  // created by name after the key missed it
     EXPECT_TRUE(store.HasKey(coins));
     EXPECT_EQ(store.GetInt(coins), 5);
@@ -285,7 +288,11 @@ TEST(StoreMemory, AKeyReadsAndWritesWhatItsNameDoes) {
     store.SetInt("reward", 2);
     EXPECT_EQ(store.GetInt(reward), 2);
     EXPECT_EQ(store.GetFloat(reward), 0.f);
-    EXPECT_THAT(Describe(store.Entries()), ElementsAre("TotalCoins=int:6", "reward=int:2"));
+    EXPECT_THAT(Describe(store.Entries()), ElementsAre("TotalCoin=int:1", "TotalCoins=int:6", "reward=int:2"));
+    const Store::Key later("later");  // missed, then made through another key of the same name
+    EXPECT_FALSE(store.HasKey(later));
+    store.SetInt(Store::Key("later"), 3);
+    EXPECT_EQ(store.GetInt(later), 3);
 }
 
 TEST(StoreMemory, CommitWithoutBackendForgetsNothingInMemory) {
