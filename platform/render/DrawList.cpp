@@ -195,20 +195,50 @@ bool AsUpright(const Mat4& world, Upright& out) {
     return true;
 }
 
+// A ring of hills placed upright and round (not squashed), in the world, as the camera sees it.
+struct Ring {
+    Upright at;
+    float inner, reach, ridge, foot, fromMiddle;
+    bool around;  // the camera is inside its foot and below its lowest ridge
+};
+bool RingOf(const SceneView& view, const DrawItem& item, Ring& out) {
+    const SkyCover& rc = item.model->model.skyCover;
+    Upright& r = out.at;
+    if (rc.ringInner <= 0.f || !AsUpright(item.world, r) || std::abs(r.scale.x - r.scale.z) > 1e-3f * r.scale.x)
+        return false;
+    const Vec3 cam = view.position;
+    out.inner = rc.ringInner * r.scale.x;
+    out.reach = rc.ringReach * r.scale.x;
+    out.ridge = r.origin.y + rc.ringRidge * r.scale.y;
+    out.foot = r.origin.y + rc.ringFoot * r.scale.y;
+    out.fromMiddle = glm::length(eng::Vec2(cam.x - r.origin.x, cam.z - r.origin.z));
+    out.around = out.fromMiddle < out.inner && cam.y < out.ridge;
+    return true;
+}
+
 }  // namespace
+
+bool InsideHillRings(const SceneView& view, const std::vector<DrawItem>& items) {
+    bool any = false;
+    for (const DrawItem& item : items) {
+        if (item.model->model.skyCover.ringInner <= 0.f) continue;
+        Ring ring;
+        if (!RingOf(view, item, ring) || !ring.around) return false;
+        any = true;
+    }
+    return any;
+}
 
 float SkyHiddenBelow(const SceneView& view, const std::vector<DrawItem>& items) {
     constexpr float kNothing = -1.5707964f;
     float hidden = kNothing;
     const Vec3 cam = view.position;
-    for (const DrawItem& ring : items) {
-        const SkyCover& rc = ring.model->model.skyCover;
-        Upright r;
-        if (rc.ringInner <= 0.f || !AsUpright(ring.world, r) || std::abs(r.scale.x - r.scale.z) > 1e-3f * r.scale.x) continue;
-        const float inner = rc.ringInner * r.scale.x, reach = rc.ringReach * r.scale.x;
-        const float ridge = r.origin.y + rc.ringRidge * r.scale.y, foot = r.origin.y + rc.ringFoot * r.scale.y;
-        const float fromMiddle = glm::length(eng::Vec2(cam.x - r.origin.x, cam.z - r.origin.z));
-        if (fromMiddle >= inner || cam.y >= ridge || fromMiddle + reach >= view.farPlane) continue;
+    for (const DrawItem& item : items) {
+        Ring ring;
+        if (!RingOf(view, item, ring)) continue;
+        const Upright& r = ring.at;
+        const float reach = ring.reach, ridge = ring.ridge, foot = ring.foot, fromMiddle = ring.fromMiddle;
+        if (!ring.around || fromMiddle + reach >= view.farPlane) continue;
         for (const DrawItem& field : items) {
             const SkyCover& fc = field.model->model.skyCover;
             Upright f;

@@ -97,6 +97,9 @@ struct DrawList {
 // round (MeshCatalogue.h, SkyCover): a ring of hills round the camera, closer than the far plane, whose foot lies
 // below a field under the camera that reaches past the ring. -pi/2 when nothing hides any of it.
 float SkyHiddenBelow(const SceneView& view, const std::vector<DrawItem>& items);
+// Whether the camera stands inside every ring of hills among the items (at least one), below its lowest ridge, so
+// what lies behind the nearest ring's face (ModelPart::behindRing) cannot be seen.
+bool InsideHillRings(const SceneView& view, const std::vector<DrawItem>& items);
 
 class DrawListBuilder {
 public:

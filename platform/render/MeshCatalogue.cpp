@@ -409,9 +409,39 @@ constexpr std::array<std::array<HillLayer, kHillLayers>, 2> kHillLooks{{
       {0.45f, 0.2f, 0.45f, 0.1f, {0.38f, 0.38f, 0.20f}, {0.47f, 0.47f, 0.25f}, {0.58f, 0.55f, 0.32f}, false}}},
 }};
 
+// Adds a shaded triangle to `above` and `below`, split where it crosses the height `y`, colours interpolated along
+// its edges; one wholly on a side goes to it as it is.
+void ShadedSplit(MeshBuilder& above, MeshBuilder& below, float y, const Vec3 (&p)[3], const Vec3 (&c)[3], Vec3 outward) {
+    if (p[0].y >= y && p[1].y >= y && p[2].y >= y) return above.Shaded(p[0], p[1], p[2], c[0], c[1], c[2], outward);
+    if (p[0].y < y && p[1].y < y && p[2].y < y) return below.Shaded(p[0], p[1], p[2], c[0], c[1], c[2], outward);
+    Vec3 hp[2][4], hc[2][4];
+    int n[2] = {0, 0};
+    for (int k = 0; k < 3; ++k) {
+        const int j = (k + 1) % 3, side = p[k].y >= y ? 0 : 1;
+        hp[side][n[side]] = p[k];
+        hc[side][n[side]++] = c[k];
+        if ((p[j].y >= y) != (p[k].y >= y)) {
+            const float t = (y - p[k].y) / (p[j].y - p[k].y);
+            for (int h = 0; h < 2; ++h) {
+                hp[h][n[h]] = glm::mix(p[k], p[j], t);
+                hp[h][n[h]].y = y;
+                hc[h][n[h]++] = glm::mix(c[k], c[j], t);
+            }
+        }
+    }
+    MeshBuilder* to[2] = {&above, &below};
+    for (int h = 0; h < 2; ++h)
+        for (int k = 1; k + 1 < n[h]; ++k)
+            to[h]->Shaded(hp[h][0], hp[h][k], hp[h][k + 1], hc[h][0], hc[h][k], hc[h][k + 1], outward);
+}
+
 void BuildSky(Vec3 p, Model& m) {
     m.lit = false;
-    MeshBuilder b(AddPart(m, PartRole::Body).mesh);
+    AddPart(m, PartRole::Body).distant = true;
+    ModelPart& behind = AddPart(m, PartRole::Body);
+    behind.distant = true;
+    behind.behindRing = true;
+    MeshBuilder b(m.parts[0].mesh), hidden(m.parts[1].mesh);
     const auto variant = static_cast<std::size_t>(p.z) % kHillLooks.size();
     constexpr Vec3 kSnow{0.94f, 0.95f, 0.98f};
     constexpr float kFoot = -8.f;
@@ -454,14 +484,16 @@ void BuildSky(Vec3 p, Model& m) {
                                   c.snow ? kSnow : layer.top};
             return rows[row] * (row == 3 && c.snow ? 1.f : c.shade);
         };
+        // The farther rings, below the nearest one's lowest ridge (less a margin), cannot be seen from inside it.
+        const float hiddenBelow = l < kHillLayers - 1 ? m.skyCover.ringRidge - 0.5f : -1e30f;
         for (int i = 0; i < columns; ++i) {
             const Column &c0 = cols[static_cast<std::size_t>(i)], &c1 = cols[static_cast<std::size_t>(i + 1)];
             const Vec3 inward = -(c0.dir + c1.dir);
             for (int row = 0; row < 3; ++row) {
-                b.Shaded(point(c0, row), point(c1, row), point(c1, row + 1), colour(c0, row), colour(c1, row),
-                         colour(c1, row + 1), inward);
-                b.Shaded(point(c0, row), point(c1, row + 1), point(c0, row + 1), colour(c0, row), colour(c1, row + 1),
-                         colour(c0, row + 1), inward);
+                ShadedSplit(b, hidden, hiddenBelow, {point(c0, row), point(c1, row), point(c1, row + 1)},
+                            {colour(c0, row), colour(c1, row), colour(c1, row + 1)}, inward);
+                ShadedSplit(b, hidden, hiddenBelow, {point(c0, row), point(c1, row + 1), point(c0, row + 1)},
+                            {colour(c0, row), colour(c1, row + 1), colour(c0, row + 1)}, inward);
             }
         }
     }
@@ -574,6 +606,11 @@ void BuildLawn(Vec3 p, Model& m) {
         b.Quad(Vec3(-w * 0.5f, 0.01f, z0), Vec3(w * 0.5f, 0.01f, z0), Vec3(w * 0.5f, 0.01f, z1), Vec3(-w * 0.5f, 0.01f, z1),
                Vec3(0, 1, 0));
     }
+    // The grass under it is not drawn: a cover down its middle, its round ends kept within the lawn's.
+    const float half = w * 0.5f, reach = std::max(l * 0.5f - half, 0.f);
+    const float across = std::min(half, l * 0.5f);
+    m.groundCover.line = {Vec3(0, 0.01f, -reach), Vec3(0, 0.01f, reach)};
+    m.groundCover.width = {eng::Vec2(across), eng::Vec2(across)};
 }
 
 void BuildTurntable(Vec3 p, Model& m) {

@@ -80,6 +80,11 @@ struct ModelPart {
     // Lies under the rest of the scene (a field): merged, it is drawn after the other still scenery, so whatever
     // lies on it spares its pixels instead of being drawn over them.
     bool underlay = false;
+    // Lies behind the model's nearest ring of hills (SkyCover) from a camera inside that ring and below its lowest
+    // ridge: left out while the camera is there.
+    bool behindRing = false;
+    // Only ever seen from afar (distant hills): merged into the wider cells, however small its triangles.
+    bool distant = false;
 };
 
 // What a model asks of the renderer, marked on its catalogue row.

@@ -83,7 +83,7 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height, float dt, f
 
     programs_.SetFrame(view);
     Queue(list, seconds);
-    DrawOpaque(view);
+    DrawOpaque(view, InsideHillRings(view, list.items));
     DrawSky(SkyHiddenBelow(view, list.items));
     DrawShadows();
     DrawSeeThrough();
@@ -128,7 +128,7 @@ void SceneRenderer::Queue(DrawList& list, float seconds) {
     batches_.Upload();
 }
 
-void SceneRenderer::DrawOpaque(const SceneView& view) {
+void SceneRenderer::DrawOpaque(const SceneView& view, bool insideRings) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -138,7 +138,7 @@ void SceneRenderer::DrawOpaque(const SceneView& view) {
     // The still scenery fills most of the picture, so it goes first and the GPU gets it early: a software
     // rasteriser then fills it on its own thread while this one still works out the models' vertices.
     glUseProgram(programs_.scenery());
-    Count(scenery_.Draw(view, [] { glFlush(); }));
+    Count(scenery_.Draw(view, insideRings, [] { glFlush(); }));
     glFlush();
     glUseProgram(programs_.items());
     Count(batches_.Draw(ItemGroup::Opaque));

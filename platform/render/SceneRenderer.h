@@ -2,7 +2,8 @@
 // The 3D picture of a scene, lit by one sun and fogged toward the horizon, drawn in passes, in this order:
 //   collect       the scene walked once into a list of items, poses eased (DrawList.h; no GL)
 //   view          the camera shown, its matrices and what it sees (DrawList.h); the frame's uniforms written once
-//   opaque        the still scenery merged by cells of the ground, the chunks in view near first (Scenery.h),
+//   opaque        the still scenery merged by cells of the ground, the chunks in view near first (Scenery.h), less
+//                 what lies behind the nearest ring of hills while the camera is inside it (InsideHillRings),
 //                 handed to the GPU as soon as it is queued; then models drawn many at a time, near first
 //                 (ItemBatches.h)
 //   sky           the gradient and the sun, behind everything: only pixels nothing covers take it, and none of
@@ -56,7 +57,7 @@ public:
 
 private:
     void Queue(DrawList& list, float seconds);
-    void DrawOpaque(const SceneView& view);
+    void DrawOpaque(const SceneView& view, bool insideRings);
     void DrawSky(float hiddenBelow);
     void DrawShadows();
     void DrawSeeThrough();

@@ -71,10 +71,10 @@ void Scenery::Update(std::vector<DrawItem>& items) {
     }
 }
 
-BatchCounts Scenery::Draw(const SceneView& view, const std::function<void()>& afterNearest) {
+BatchCounts Scenery::Draw(const SceneView& view, bool insideRings, const std::function<void()>& afterNearest) {
     visible_.clear();
     for (const auto& [key, still] : still_.cells()) {
-        if (!view.frustum.SeesBox(still.lo, still.hi)) continue;
+        if ((insideRings && StillScenery::IsBehindRing(key)) || !view.frustum.SeesBox(still.lo, still.hi)) continue;
         const GpuCell& cell = gpu_.at(key);
         ranges_.clear();
         VisibleRanges(cell.chunks, view.frustum, view.position, ranges_);

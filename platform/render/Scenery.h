@@ -22,9 +22,10 @@ public:
 
     // Merges what stood still (marking those items merged) and uploads the cells that changed.
     void Update(std::vector<DrawItem>& items);
-    // Draws the cells the view sees, with the scenery program bound and the opaque state set, near first;
-    // `afterNearest` is called once the nearest cell is drawn.
-    BatchCounts Draw(const SceneView& view, const std::function<void()>& afterNearest = {});
+    // Draws the cells the view sees, with the scenery program bound and the opaque state set, near first, leaving
+    // out what lies behind a ring of hills when `insideRings` (InsideHillRings); `afterNearest` is called once the
+    // nearest cell is drawn.
+    BatchCounts Draw(const SceneView& view, bool insideRings, const std::function<void()>& afterNearest = {});
     // Forgets everything (a new scene).
     void Clear();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace render {
 
@@ -27,19 +28,28 @@ bool Overlap(Vec3 alo, Vec3 ahi, Vec3 blo, Vec3 bhi) {
 
 }  // namespace
 
-StillScenery::CellKey StillScenery::CellOf(Vec3 p, float extent, bool underlay) {
+bool StillScenery::Floor::Holds(eng::Vec2 p) const {
+    for (int i = 0; i < 4; ++i) {
+        const eng::Vec2 a = corners[i], b = corners[(i + 1) % 4];
+        if ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) < 0.f) return false;
+    }
+    return true;
+}
+
+StillScenery::CellKey StillScenery::CellOf(Vec3 p, float extent, bool underlay, bool behindRing) {
     const bool wide = extent >= 0.5f * kCellSize;
     const float size = wide ? kWideCellSize : kCellSize;
     const auto x = static_cast<int64_t>(std::floor(p.x / size));
     const auto z = static_cast<int64_t>(std::floor(p.z / size));
-    // The lowest bit tells the two sizes apart, the next what lies under the rest.
-    return static_cast<CellKey>((static_cast<uint64_t>(x) << 34) ^ ((static_cast<uint64_t>(z) & 0xffffffffu) << 2)) |
-           (underlay ? 2 : 0) | (wide ? 1 : 0);
+    // The lowest bit tells the two sizes apart, the next what lies under the rest, the next what lies behind hills.
+    return static_cast<CellKey>((static_cast<uint64_t>(x) << 35) ^ ((static_cast<uint64_t>(z) & 0xffffffffu) << 3)) |
+           (behindRing ? 4 : 0) | (underlay ? 2 : 0) | (wide ? 1 : 0);
 }
 
 void StillScenery::Clear() {
     tracked_.clear();
     covers_.clear();
+    floors_.clear();
     cells_.clear();
     dirty_.clear();
     rebuilt_.clear();
@@ -104,7 +114,8 @@ void StillScenery::Merge(const eng::MeshRenderer* key, Tracked& t) {
             const Vec3 lo = glm::min(glm::min(corner[0].position, corner[1].position), corner[2].position);
             const Vec3 hi = glm::max(glm::max(corner[0].position, corner[1].position), corner[2].position);
             auto& piece = t.pieces[CellOf((corner[0].position + corner[1].position + corner[2].position) / 3.f,
-                                          std::max(hi.x - lo.x, hi.z - lo.z), part.underlay)];
+                                          part.distant ? kCellSize : std::max(hi.x - lo.x, hi.z - lo.z),
+                                          part.underlay, part.behindRing)];
             piece.insert(piece.end(), corner, corner + 3);
         }
     }
@@ -131,6 +142,34 @@ void StillScenery::Merge(const eng::MeshRenderer* key, Tracked& t) {
         TouchUnderlay(c);
         covers_[key] = std::move(c);
     }
+    // A field stays a floor only while it lies level.
+    if (const eng::Vec2 half = model.skyCover.fieldHalf; half.x > 0.f && half.y > 0.f) {
+        Floor f;
+        const eng::Vec2 round[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+        Vec3 at[4];
+        for (int i = 0; i < 4; ++i) at[i] = Vec3(t.world * Vec4(round[i].x, 0.f, round[i].y, 1.f));
+        f.y = at[0].y;
+        f.lo = Vec3(1e30f);
+        f.hi = Vec3(-1e30f);
+        bool level = true;
+        for (int i = 0; i < 4; ++i) {
+            level = level && std::abs(at[i].y - f.y) <= 1e-3f;
+            f.corners[i] = eng::Vec2(at[i].x, at[i].z);
+            f.lo = glm::min(f.lo, at[i]);
+            f.hi = glm::max(f.hi, at[i]);
+        }
+        f.lo.y = -1e30f;
+        // Round anticlockwise seen from above, whatever the transform did to them.
+        const auto turn = [&](int i) {
+            const eng::Vec2 a = f.corners[i], b = f.corners[(i + 1) % 4], c = f.corners[(i + 2) % 4];
+            return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        };
+        if (turn(0) < 0.f) std::swap(f.corners[1], f.corners[3]);
+        if (level) {
+            TouchAbove(f);
+            floors_[key] = f;
+        }
+    }
 }
 
 void StillScenery::Release(const eng::MeshRenderer* key, Tracked& t) {
@@ -144,6 +183,62 @@ void StillScenery::Release(const eng::MeshRenderer* key, Tracked& t) {
         TouchUnderlay(c->second);
         covers_.erase(c);
     }
+    if (auto f = floors_.find(key); f != floors_.end()) {
+        TouchAbove(f->second);
+        floors_.erase(f);
+    }
+}
+
+namespace {
+
+// Where the edge a-b crosses the level at which `side` is 0 (a and b on either side), worked out from the lower of
+// the two ends, so the triangles either side of an edge get the very same point.
+StillScenery::Vertex Crossing(const StillScenery::Vertex& a, const StillScenery::Vertex& b, float sa, float sb) {
+    const bool aFirst = std::tie(a.position.x, a.position.y, a.position.z) < std::tie(b.position.x, b.position.y, b.position.z);
+    const StillScenery::Vertex& p = aFirst ? a : b;
+    const StillScenery::Vertex& q = aFirst ? b : a;
+    const float sp = aFirst ? sa : sb, sq = aFirst ? sb : sa;
+    const float t = sp / (sp - sq);
+    return {glm::mix(p.position, q.position, t), glm::mix(p.colour, q.colour, t)};
+}
+
+}  // namespace
+
+// The cells over the rest that reach below a floor are worked out again.
+void StillScenery::TouchAbove(const Floor& floor) {
+    for (const auto& [cellKey, cell] : cells_)
+        if (!IsUnderlay(cellKey) && cell.lo.y < floor.y - kFloorMargin && Overlap(cell.lo, cell.hi, floor.lo, floor.hi))
+            dirty_.push_back(cellKey);
+}
+
+// Appends what of a triangle lies above every floor under it: one that reaches below a floor and lies wholly within
+// its corners is cut along the floor (less the margin), colours interpolated as the rasteriser would.
+void StillScenery::AddAboveFloors(const Vertex* corner, std::vector<Vertex>& out) const {
+    for (const auto& [key, f] : floors_) {
+        const float cut = f.y - kFloorMargin;
+        if (corner[0].position.y >= cut && corner[1].position.y >= cut && corner[2].position.y >= cut) continue;
+        bool within = true;
+        for (int k = 0; k < 3 && within; ++k) within = f.Holds(eng::Vec2(corner[k].position.x, corner[k].position.z));
+        if (!within) continue;
+        // The corners kept, and the points where an edge crosses the cut, in order round the triangle.
+        Vertex kept[4];
+        int n = 0;
+        for (int k = 0; k < 3; ++k) {
+            const Vertex &a = corner[k], &b = corner[(k + 1) % 3];
+            const bool aAbove = a.position.y >= cut, bAbove = b.position.y >= cut;
+            if (aAbove) kept[n++] = a;
+            if (aAbove != bAbove) {
+                kept[n] = Crossing(a, b, a.position.y - cut, b.position.y - cut);
+                kept[n++].position.y = cut;
+            }
+        }
+        for (int k = 1; k + 1 < n; ++k) {
+            const Vertex piece[3] = {kept[0], kept[k], kept[k + 1]};
+            AddAboveFloors(piece, out);
+        }
+        return;
+    }
+    out.insert(out.end(), corner, corner + 3);
 }
 
 // The cells under the rest that a cover reaches are worked out again.
@@ -209,13 +304,16 @@ void StillScenery::AddUncovered(const Vertex* corner, int depth, std::vector<Ver
 void StillScenery::Rebuild(CellKey key, Cell& cell) {
     cell.vertices.clear();
     const bool cut = IsUnderlay(key) && !covers_.empty();
+    const bool floored = !IsUnderlay(key) && !floors_.empty();
     for (const eng::MeshRenderer* member : cell.members) {
         const auto& piece = tracked_.at(member).pieces.at(key);
-        if (!cut) {
+        if (cut) {
+            for (std::size_t i = 0; i + 2 < piece.size(); i += 3) AddUncovered(&piece[i], 0, cell.vertices);
+        } else if (floored) {
+            for (std::size_t i = 0; i + 2 < piece.size(); i += 3) AddAboveFloors(&piece[i], cell.vertices);
+        } else {
             cell.vertices.insert(cell.vertices.end(), piece.begin(), piece.end());
-            continue;
         }
-        for (std::size_t i = 0; i + 2 < piece.size(); i += 3) AddUncovered(&piece[i], 0, cell.vertices);
     }
     // The bounds of everything in it before any cut, so a cover that comes or goes later finds the cell.
     cell.lo = Vec3(1e30f);

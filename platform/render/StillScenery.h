@@ -5,7 +5,9 @@
 // (Scenery.h), so a road round the whole scene costs only the stretch in view. Triangles as large as half a cell
 // (a field's tiles, far hills) go to cells eight times as wide, so a few of those do not cost a draw per cell. An item that moves, changes or goes
 // is taken out again, and only the cells it touched are rebuilt. What lies under the rest (a field's grass) is left
-// out where a merged road covers it (GroundCover), its triangles split finer along the road's edges. No GL here.
+// out where a merged road covers it (GroundCover), its triangles split finer along the road's edges. What lies below
+// a merged field within its bounds (the feet of hills sunk into the ground) is cut off a little under the field: the
+// cameras look down on the field, so none of it could show. No GL here.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +22,9 @@ public:
     static constexpr float kCellSize = 64.f;
     static constexpr float kWideCellSize = 8.f * kCellSize;
     static constexpr int kSettleDraws = 8;
+    // What lies below a field is cut this far under it: the hairline gaps along a road's edges, where the field
+    // under the road is left out, look down through the ground, and the feet of the hills behind are what they show.
+    static constexpr float kFloorMargin = 4.f;
 
     using CellKey = int64_t;
     struct Vertex {
@@ -41,10 +46,12 @@ public:
     // Forgets everything (a new scene).
     void Clear();
     // The cell of a triangle whose middle is `p` and whose bounds are `extent` across at most (on the ground), of
-    // a part that lies under the rest (ModelPart::underlay) or not.
-    static CellKey CellOf(eng::Vec3 p, float extent, bool underlay = false);
+    // a part that lies under the rest (ModelPart::underlay) or not, and behind a ring of hills (ModelPart::behindRing)
+    // or not.
+    static CellKey CellOf(eng::Vec3 p, float extent, bool underlay = false, bool behindRing = false);
     static bool IsWide(CellKey key) { return (key & 1) != 0; }
     static bool IsUnderlay(CellKey key) { return (key & 2) != 0; }
+    static bool IsBehindRing(CellKey key) { return (key & 4) != 0; }
 
 private:
     struct Tracked {
@@ -66,15 +73,26 @@ private:
         eng::Vec3 allLo{0.f}, allHi{0.f};
     };
 
+    // A merged field's level ground (SkyCover::fieldHalf): its height and its corners, round in order.
+    struct Floor {
+        float y = 0.f;
+        eng::Vec2 corners[4];
+        eng::Vec3 lo{0.f}, hi{0.f};
+        bool Holds(eng::Vec2 p) const;  // whether a point (x, z) lies within its corners
+    };
+
     void Merge(const eng::MeshRenderer* key, Tracked& t);
     void Release(const eng::MeshRenderer* key, Tracked& t);
     void Rebuild(CellKey key, Cell& cell);
     void TouchUnderlay(const Cover& cover);
+    void TouchAbove(const Floor& floor);
+    void AddAboveFloors(const Vertex* corner, std::vector<Vertex>& out) const;
     bool Covered(eng::Vec3 p) const;
     void AddUncovered(const Vertex* corner, int depth, std::vector<Vertex>& out) const;
 
     std::unordered_map<const eng::MeshRenderer*, Tracked> tracked_;
     std::unordered_map<const eng::MeshRenderer*, Cover> covers_;
+    std::unordered_map<const eng::MeshRenderer*, Floor> floors_;
     std::unordered_map<CellKey, Cell> cells_;
     std::vector<CellKey> dirty_, rebuilt_;
     uint32_t frame_ = 0;

@@ -1,7 +1,10 @@
 // The collect and view passes (the draw list) and the still scenery: what the renderer decides before any GL call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <set>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Media.h"
@@ -274,6 +277,11 @@ std::size_t Vertices(const render::StillScenery& s) {
     return n;
 }
 
+// Updates the still scenery until what stands still in the list is merged.
+void Settle(render::StillScenery& still, std::vector<DrawItem>& list) {
+    for (int i = 0; i <= render::StillScenery::kSettleDraws; ++i) still.Update(list);
+}
+
 TEST(StillScenery, AnItemMergesOnceItStoodStillForTheSettlingDraws) {
     Items items;
     render::StillScenery still;
@@ -383,6 +391,7 @@ TEST(StillScenery, AFieldsTrianglesGoToCellsOfTheirOwnUnderWhatLiesOnThem) {
     std::size_t underlay = 0, over = 0;
     for (const auto& [key, cell] : still.cells()) {
         (render::StillScenery::IsUnderlay(key) ? underlay : over) += cell.vertices.size();
+        EXPECT_FALSE(render::StillScenery::IsBehindRing(key));
         if (!render::StillScenery::IsUnderlay(key)) continue;
         for (const auto& v : cell.vertices) EXPECT_EQ(v.position.y, 0.f) << "only the grass lies under";
     }
@@ -392,6 +401,29 @@ TEST(StillScenery, AFieldsTrianglesGoToCellsOfTheirOwnUnderWhatLiesOnThem) {
     for (float extent : {1.f, 100.f}) {
         EXPECT_NE(render::StillScenery::CellOf(at, extent, true), render::StillScenery::CellOf(at, extent, false));
         EXPECT_EQ(render::StillScenery::IsWide(render::StillScenery::CellOf(at, extent, true)), extent > 32.f);
+    }
+}
+
+TEST(StillScenery, DistantHillsGoToWideCellsAndWhatLiesBehindTheNearestRingToCellsOfItsOwn) {
+    Items items;
+    render::StillScenery still;
+    std::vector<DrawItem> list{items.Item(0, items.Model("sky"), Vec3(0.f))};
+    Settle(still, list);
+    std::size_t behind = 0, rest = 0;
+    for (const auto& [key, cell] : still.cells()) {
+        EXPECT_TRUE(render::StillScenery::IsWide(key));
+        EXPECT_FALSE(render::StillScenery::IsUnderlay(key));
+        (render::StillScenery::IsBehindRing(key) ? behind : rest) += cell.vertices.size();
+    }
+    EXPECT_GT(behind, 0u);
+    EXPECT_GT(rest, behind);
+    const Vec3 at(10.f, 0.f, -20.f);
+    for (bool underlay : {false, true}) {
+        const auto key = render::StillScenery::CellOf(at, 1.f, underlay, true);
+        EXPECT_NE(key, render::StillScenery::CellOf(at, 1.f, underlay, false));
+        EXPECT_TRUE(render::StillScenery::IsBehindRing(key));
+        EXPECT_EQ(render::StillScenery::IsUnderlay(key), underlay);
+        EXPECT_FALSE(render::StillScenery::IsWide(key));
     }
 }
 
@@ -448,28 +480,185 @@ TEST(StillScenery, TheFieldIsLeftOutUnderARoadAndComesBackWhenTheRoadGoes) {
     for (int k = 0; k < 90; ++k) EXPECT_TRUE(OnTheField(still, across(0.f, k))) << k;
 }
 
-// Whether a ray from `from` along `dir` meets one of a model's triangles placed by `world`.
-bool RayMeets(const render::Model& model, const Mat4& world, Vec3 from, Vec3 dir) {
-    for (const render::ModelPart& part : model.parts) {
-        const Mat4 m = world * glm::translate(Mat4(1.f), part.pivot);
-        const auto& mesh = part.mesh;
-        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-            const Vec3 a(m * Vec4(mesh.vertices[mesh.indices[i]].position, 1.f));
-            const Vec3 b(m * Vec4(mesh.vertices[mesh.indices[i + 1]].position, 1.f));
-            const Vec3 c(m * Vec4(mesh.vertices[mesh.indices[i + 2]].position, 1.f));
-            const Vec3 e1 = b - a, e2 = c - a, p = glm::cross(dir, e2);
-            const float det = glm::dot(e1, p);
-            if (std::abs(det) < 1e-9f) continue;
-            const Vec3 t = from - a;
-            const float u = glm::dot(t, p) / det;
-            if (u < 0.f || u > 1.f) continue;
-            const Vec3 q = glm::cross(t, e1);
-            const float v = glm::dot(dir, q) / det;
-            if (v < 0.f || u + v > 1.f) continue;
-            if (glm::dot(e2, q) / det > 0.f) return true;
+TEST(StillScenery, TheFieldIsLeftOutUnderALawnAndNowhereBeyondIt) {
+    Items items;
+    std::vector<DrawItem> list{items.Item(0, items.Model("ground", Vec3(300.f, 0.f, 300.f)), Vec3(0.f)),
+                               items.Item(1, items.Model("lawn", Vec3(60.f, 6.f, 100.f)), Vec3(20.f, 0.f, -10.f))};
+    render::StillScenery still;
+    Settle(still, list);
+    const Vec3 middle(20.f, 0.f, -10.f);
+    // Just beyond its sides, ends and corners the field is whole; inside, most of it is gone.
+    for (const Vec3 beyond : {Vec3(31, 0, 0), Vec3(-31, 0, 0), Vec3(0, 0, 51), Vec3(0, 0, -51), Vec3(30.5f, 0, 50.5f),
+                              Vec3(-30.5f, 0, -50.5f), Vec3(31, 0, 45), Vec3(-25, 0, 51)})
+        EXPECT_TRUE(OnTheField(still, middle + beyond)) << beyond.x << ", " << beyond.z;
+    int inside = 0, gone = 0;
+    for (float x = -24.f; x <= 24.f; x += 4.f)
+        for (float z = -44.f; z <= 44.f; z += 4.f, ++inside) gone += !OnTheField(still, middle + Vec3(x, 0, z));
+    EXPECT_GE(gone, inside * 3 / 4);
+}
+
+// The lowest and highest corners of what is drawn over the rest, and its triangles, leaving out the marks that lie
+// flat just over a level field (its paths and patches).
+struct Over {
+    float lo = 1e30f, hi = -1e30f;
+    std::set<std::array<float, 9>> triangles;
+};
+Over OverTheRest(const render::StillScenery& still) {
+    Over o;
+    for (const auto& [key, cell] : still.cells()) {
+        if (render::StillScenery::IsUnderlay(key)) continue;
+        const auto& vertices = cell.vertices;
+        for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
+            const auto flat = [&](std::size_t k) { return std::abs(vertices[i + k].position.y - 0.015f) < 0.01f; };
+            if (flat(0) && flat(1) && flat(2)) continue;
+            std::array<float, 9> t{};
+            for (std::size_t k = 0; k < 3; ++k) {
+                const Vec3 p = cell.vertices[i + k].position;
+                o.lo = std::min(o.lo, p.y);
+                o.hi = std::max(o.hi, p.y);
+                t[3 * k] = p.x;
+                t[3 * k + 1] = p.y;
+                t[3 * k + 2] = p.z;
+            }
+            o.triangles.insert(t);
         }
     }
+    return o;
+}
+
+TEST(StillScenery, WhatLiesBelowAFieldIsCutOffUnderItAndComesBackWhenTheFieldGoes) {
+    constexpr float kCut = -render::StillScenery::kFloorMargin;
+    Items items;
+    const render::LoadedModel* hills = items.Model("sky");
+    render::StillScenery alone;
+    std::vector<DrawItem> just{items.Item(0, hills, Vec3(0.f))};
+    Settle(alone, just);
+    const Over whole = OverTheRest(alone);
+    ASSERT_LT(whole.lo, kCut) << "the hills' feet reach under the ground";
+
+    struct Case {
+        const char* what;
+        float groundSize;
+        float tilt;  // of the field, degrees
+        bool cut;
+    };
+    const Case cases[] = {
+        {"a field past the hills", 1200, 0, true},
+        {"a field that ends inside the ring", 300, 0, false},
+        {"a tilted field", 1200, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<DrawItem> list{items.Item(0, hills, Vec3(0.f)),
+                                   items.Item(1, items.Model("ground", Vec3(c.groundSize, 0, c.groundSize)), Vec3(0.f))};
+        list[1].world = glm::rotate(Mat4(1.f), glm::radians(c.tilt), Vec3(1, 0, 0));
+        render::StillScenery still;
+        Settle(still, list);
+        const Over over = OverTheRest(still);
+        EXPECT_EQ(over.hi, whole.hi);
+        if (!c.cut) {
+            EXPECT_TRUE(std::includes(over.triangles.begin(), over.triangles.end(), whole.triangles.begin(),
+                                      whole.triangles.end()));
+            continue;
+        }
+        EXPECT_EQ(over.lo, kCut);
+        // Whatever lay wholly above the cut is drawn as it was.
+        std::size_t above = 0;
+        for (const auto& t : whole.triangles) {
+            if (std::min({t[1], t[4], t[7]}) < kCut) continue;
+            ++above;
+            EXPECT_TRUE(over.triangles.count(t)) << "a triangle above the cut changed";
+        }
+        EXPECT_GT(above, 0u);
+        // The field moves away: the feet are back.
+        list[1].world = glm::translate(Mat4(1.f), Vec3(5000.f, 0.f, 0.f));
+        still.Update(list);
+        const Over back = OverTheRest(still);
+        EXPECT_TRUE(std::includes(back.triangles.begin(), back.triangles.end(), whole.triangles.begin(), whole.triangles.end()));
+    }
+}
+
+// How far along `dir` (in its lengths) a ray from `from` first meets one of a part's triangles placed by `world`,
+// with `slack` (a share of a triangle) round its edges; a very large number if it meets none.
+float FirstMeeting(const render::ModelPart& part, const Mat4& world, Vec3 from, Vec3 dir, float slack = 0.f) {
+    const Mat4 m = world * glm::translate(Mat4(1.f), part.pivot);
+    const auto& mesh = part.mesh;
+    float first = 1e30f;
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const Vec3 a(m * Vec4(mesh.vertices[mesh.indices[i]].position, 1.f));
+        const Vec3 b(m * Vec4(mesh.vertices[mesh.indices[i + 1]].position, 1.f));
+        const Vec3 c(m * Vec4(mesh.vertices[mesh.indices[i + 2]].position, 1.f));
+        const Vec3 e1 = b - a, e2 = c - a, p = glm::cross(dir, e2);
+        const float det = glm::dot(e1, p);
+        if (std::abs(det) < 1e-9f) continue;
+        const Vec3 t = from - a;
+        const float u = glm::dot(t, p) / det;
+        if (u < -slack || u > 1.f + slack) continue;
+        const Vec3 q = glm::cross(t, e1);
+        const float v = glm::dot(dir, q) / det;
+        if (v < -slack || u + v > 1.f + slack) continue;
+        const float along = glm::dot(e2, q) / det;
+        if (along > 0.f) first = std::min(first, along);
+    }
+    return first;
+}
+
+// Whether a ray from `from` along `dir` meets one of a model's triangles placed by `world`.
+bool RayMeets(const render::Model& model, const Mat4& world, Vec3 from, Vec3 dir) {
+    for (const render::ModelPart& part : model.parts)
+        if (FirstMeeting(part, world, from, dir) < 1e30f) return true;
     return false;
+}
+
+// Whether the segment from `from` to `to` meets one of a part's triangles short of `to`; a hair of slack, so a
+// segment along the edge two triangles share meets one of them.
+bool SegmentMeets(const render::ModelPart& part, const Mat4& world, Vec3 from, Vec3 to) {
+    return FirstMeeting(part, world, from, to - from, 1e-4f) < 0.999f;
+}
+
+TEST(InsideHillRings, OnlyACameraInsideTheNearestRingAndBelowItsRidgeCannotSeeWhatLiesBehindIt) {
+    struct Case {
+        const char* what;
+        Vec3 camera;
+        float tilt;      // of the hills, degrees
+        float squash;    // the hills' scale along Z
+        bool inside;
+    };
+    const Case cases[] = {
+        {"in the middle, low", {0, 3, 0}, 0, 1, true},
+        {"over the far side of a course, higher", {110, 9, -60}, 0, 1, true},
+        {"near the foot", {190, 1, 0}, 0, 1, true},
+        {"above the lowest ridge", {0, 12, 0}, 0, 1, false},
+        {"outside the ring", {300, 3, 0}, 0, 1, false},
+        {"tilted hills", {0, 3, 0}, 5, 1, false},
+        {"squashed hills", {0, 3, 0}, 0, 0.7f, false},
+    };
+    Items items;
+    const render::LoadedModel* hills = items.Model("sky");
+    const render::Model& model = hills->model;
+    ASSERT_EQ(model.parts.size(), 2u);
+    ASSERT_TRUE(model.parts[1].behindRing);
+    ASSERT_FALSE(model.parts[1].mesh.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<DrawItem> list{items.Item(0, hills, Vec3(0.f))};
+        list[0].world = glm::scale(glm::rotate(Mat4(1.f), glm::radians(c.tilt), Vec3(1, 0, 0)), Vec3(1, 1, c.squash));
+        render::SceneView view;
+        view.position = c.camera;
+        EXPECT_EQ(render::InsideHillRings(view, list), c.inside);
+        if (!c.inside) continue;
+        // The corners and middles of what is left out (every fifth triangle of it) lie behind the rest of the hills.
+        const auto& hidden = model.parts[1].mesh;
+        for (std::size_t i = 0; i + 2 < hidden.indices.size(); i += 15) {
+            const Vec3 a = hidden.vertices[hidden.indices[i]].position, b = hidden.vertices[hidden.indices[i + 1]].position,
+                       d = hidden.vertices[hidden.indices[i + 2]].position;
+            for (const Vec3 p : {a, b, d, (a + b + d) / 3.f})
+                ASSERT_TRUE(SegmentMeets(model.parts[0], list[0].world, c.camera, p)) << p.x << ", " << p.y << ", " << p.z;
+        }
+    }
+    render::SceneView view;
+    view.position = Vec3(0, 3, 0);
+    EXPECT_FALSE(render::InsideHillRings(view, {})) << "no hills, nothing behind them";
 }
 
 TEST(SkyHiddenBelow, OnlyHillsAllRoundOverAFieldHideTheSkyAndEveryRayBelowMeetsThem) {
