@@ -61,6 +61,33 @@ void BM_EngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
+// The cost of calling a hook, with next to no work in it: 200 components of one type (called through its loop)
+// or of two types taking turns (each called in place).
+struct CountOne : Component {
+    long n = 0;
+    void Tick() override { n += 1; }
+};
+struct CountTwo : Component {
+    long n = 0;
+    void Tick() override { n += 2; }
+};
+void BM_TickPass(benchmark::State& state) {
+    const bool mixed = state.range(0) == 1;
+    Engine engine;
+    engine.RegisterScene("Ticks", [mixed](Scene& s) {
+        for (int i = 0; i < 200; ++i) {
+            SceneObject& o = s.CreateObject("t" + std::to_string(i));
+            if (mixed && i % 2 == 1) o.Attach<CountTwo>();
+            else o.Attach<CountOne>();
+        }
+    });
+    engine.LoadScene("Ticks");
+    engine.Frame();
+    for (auto _ : state) engine.Frame();
+    state.SetLabel(mixed ? "two types taking turns" : "one type");
+}
+BENCHMARK(BM_TickPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // Idle objects cost nothing per frame: the field above with its 80 idle objects made `range(0)` times as many,
 // now with components that never tick (as most of a scene's are), children and hidden objects among them. The
 // target: 10x the idle objects costs less than 1.2x per frame.

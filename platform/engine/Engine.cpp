@@ -83,9 +83,9 @@ void Engine::UnloadScene() {
     // Destroyed may have started sequences or scheduled calls; they die with the scene.
     sequences_.Clear();
     scheduler_.Clear();
-    tickers_.clear();
-    fixedTickers_.clear();
-    guiDrawers_.clear();
+    tickers_.Clear();
+    fixedTickers_.Clear();
+    guiDrawers_.Clear();
     rectListeners_.clear();
     pendingStart_.clear();
     colliders_.clear();
@@ -126,9 +126,9 @@ std::vector<SceneObject*>& Engine::AcquireActivationBuffer() {
 
 void Engine::RegisterComponent(Component& c) {
     const uint32_t h = c.type_->hooks;
-    if (h & kHookTick) tickers_.push_back(&c);
-    if (h & kHookFixedTick) fixedTickers_.push_back(&c);
-    if (h & kHookGui) guiDrawers_.push_back(&c);
+    if (h & kHookTick) tickers_.Add(&c, c.type_->tickLoop);
+    if (h & kHookFixedTick) fixedTickers_.Add(&c, c.type_->fixedTickLoop);
+    if (h & kHookGui) guiDrawers_.Add(&c, c.type_->guiLoop);
     if (h & kHookRectChange) rectListeners_.push_back(&c);
     // Answered from the component's type after the first of it: a scene load registers hundreds.
     if (auto* col = SceneObject::As<Collider>(&c)) colliders_.push_back(col);
@@ -218,8 +218,8 @@ void Engine::FlushDestroyed() {
     if (!listsDirty_) return;
     listsDirty_ = false;
     auto dead = [](Component* c) { return c->object().destroyed(); };
-    for (auto* list : {&tickers_, &fixedTickers_, &guiDrawers_, &rectListeners_})
-        list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
+    for (auto* list : {&tickers_, &fixedTickers_, &guiDrawers_}) list->RemoveIf(dead);
+    rectListeners_.erase(std::remove_if(rectListeners_.begin(), rectListeners_.end(), dead), rectListeners_.end());
     colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), dead), colliders_.end());
 }
 
@@ -261,15 +261,6 @@ void Engine::StopSequencesOf(const Component* c, const SceneObject* obj) { seque
 
 void Engine::RunSequences() { sequences_.RunDue(time_.ticks() + kTickEpsilon, time_.frameCount()); }
 
-template <class Fn>
-void Engine::ForEachLive(std::vector<Component*>& list, Fn&& fn) {
-    const std::size_t n = list.size();  // components added during the pass wait for the next one
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (c->started_ && c->enabledState_) fn(c);
-    }
-}
-
 void Engine::RunStarts() {
     if (pendingStart_.empty()) return;
     std::vector<Component*> batch;
@@ -305,7 +296,7 @@ void Engine::RunTriggers() {
 void Engine::RunFixedSteps() {
     while (time_.NextFixedStep()) {
         time_.SetInFixedStep(true);
-        ForEachLive(fixedTickers_, [](Component* c) { c->FixedTick(); });
+        fixedTickers_.CallAll<Hook::FixedTick>();
         RunTriggers();
         time_.SetInFixedStep(false);
         FlushDestroyed();
@@ -314,7 +305,7 @@ void Engine::RunFixedSteps() {
 
 void Engine::RunGui() {
     gui_.BeginPass();
-    ForEachLive(guiDrawers_, [](Component* c) { c->DrawGui(); });
+    guiDrawers_.CallAll<Hook::DrawGui>();
 }
 
 void Engine::Frame() {
@@ -327,7 +318,7 @@ void Engine::Frame() {
         FlushDestroyed();
         time_.BeginFrame();
         RunFixedSteps();
-        ForEachLive(tickers_, [](Component* c) { c->Tick(); });
+        tickers_.CallAll<Hook::Tick>();
         FlushDestroyed();
         RunScheduled();
         FlushDestroyed();

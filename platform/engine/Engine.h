@@ -10,6 +10,7 @@
 #include "platform/engine/Collider.h"
 #include "platform/engine/FieldTraits.h"
 #include "platform/engine/Gui.h"
+#include "platform/engine/HookList.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -135,8 +136,6 @@ private:
     void RunSequences();
     void RunGui();
     void FlushDestroyed();
-    template <class Fn>
-    void ForEachLive(std::vector<Component*>& list, Fn&& fn);
 
     std::unordered_map<std::string, SceneBuilder> builders_;
     std::vector<std::string> buildList_;
@@ -152,7 +151,8 @@ private:
     std::vector<std::function<void(Scene&)>> sceneLoaded_;
     std::vector<std::function<void()>> inputHandlers_;
 
-    std::vector<Component*> tickers_, fixedTickers_, guiDrawers_, rectListeners_;
+    HookList tickers_, fixedTickers_, guiDrawers_;
+    std::vector<Component*> rectListeners_;
     std::vector<Component*> pendingStart_;
     std::vector<Collider*> colliders_;
     std::vector<TriggerWorld::Pair> entered_;

@@ -12,6 +12,8 @@
 //           switch, saved keys committed.
 // Triggers  a pair enters when one trigger and one solid collider overlap after a step and did not before;
 //           both objects' enabled components hear of it. Two triggers, or two solid colliders, never meet.
+// Order     each pass (FixedTick, Tick, DrawGui) calls components in the order they were attached, whatever
+//           their types (the engine calls neighbours of one type together, which keeps that order).
 // Iteration Objects created or shown during a pass begin next frame; a component disabled or hidden during a
 //           pass is skipped from that moment. Destroying an object during a pass only queues it: it runs out
 //           the pass, then hears Disabled and Destroyed and is removed, so no neighbour is ever skipped.

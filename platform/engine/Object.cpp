@@ -1,6 +1,8 @@
 #include "platform/engine/Object.h"
 
 #include <algorithm>
+#include <cassert>
+#include <typeinfo>
 
 #include "platform/engine/Engine.h"
 
@@ -127,6 +129,8 @@ bool SceneObject::CallByName(std::string_view method, const std::string& argumen
 }
 
 void SceneObject::Adopt(std::unique_ptr<Component> c, const TypeInfo& type) {
+    // The type's hook loops call its own class's hooks directly.
+    assert(type.type == typeid(*c));
     c->owner_ = this;
     c->type_ = &type;
     c->kinds_ = &type.kinds;

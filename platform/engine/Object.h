@@ -222,6 +222,7 @@ private:
     friend class SceneObject;
     friend class Engine;
     friend class Scene;
+    friend class HookList;
     static int NewKindId();
     bool IsKind(int kind, bool (*test)(const Component&)) const;
     SceneObject* owner_ = nullptr;

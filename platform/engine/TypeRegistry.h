@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/engine/FieldTraitsFwd.h"
+#include "platform/engine/HookList.h"
 #include "platform/engine/JsonDoc.h"
 #include "platform/engine/Object.h"
 
@@ -93,6 +94,8 @@ struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
     uint32_t hooks = 0;
+    // The loops that call this type's per-frame hooks on a run of its components; empty for a hook it lacks.
+    HookList::Loop tickLoop = nullptr, fixedTickLoop = nullptr, guiLoop = nullptr;
     std::function<std::unique_ptr<Component>()> create;
     std::function<std::unique_ptr<Component>(const Component&)> clone;
     std::vector<FieldInfo> fields;
@@ -242,6 +245,10 @@ private:
         info->type = typeid(T);
         info->name = name.empty() ? std::string("<") + typeid(T).name() + ">" : std::string(name);
         info->hooks = HooksOf<T>();
+        if constexpr ((HooksOf<T>() & kHookTick) != 0) info->tickLoop = &HookList::LoopOf<T, Hook::Tick>;
+        if constexpr ((HooksOf<T>() & kHookFixedTick) != 0)
+            info->fixedTickLoop = &HookList::LoopOf<T, Hook::FixedTick>;
+        if constexpr ((HooksOf<T>() & kHookGui) != 0) info->guiLoop = &HookList::LoopOf<T, Hook::DrawGui>;
         if constexpr (std::is_default_constructible_v<T>) info->create = [] { return std::make_unique<T>(); };
         if constexpr (std::is_copy_constructible_v<T>)
             info->clone = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <exception>
 #include <ctime>
 
@@ -11,13 +10,6 @@ namespace eng {
 namespace {
 
 using Value = StoreBackend::Value;
-
-// Bitwise for floats, so a rewrite of -0.0 over 0.0 (or of a NaN) still counts as a change.
-bool SameValue(const Value& a, const Value& b) {
-    if (a.type != b.type) return false;
-    return a.type == Value::Type::Int ? a.i == b.i
-                                      : std::bit_cast<uint32_t>(a.f) == std::bit_cast<uint32_t>(b.f);
-}
 
 std::atomic<uint64_t> g_nextSerial{1};
 
@@ -84,46 +76,13 @@ void Store::Set(std::string_view key, Value v) {
     pending_.push_back(&*it);
 }
 
-void Store::Set(Map::value_type& entry, Value v) {
-    // Several screens write the same value every frame; those writes must not turn into disk writes.
-    if (SameValue(entry.second.value, v)) return;
-    entry.second.value = v;
-    if (!entry.second.pending) {
-        entry.second.pending = true;
-        pending_.push_back(&entry);
-    }
-}
-
-Store::Map::value_type* Store::Resolve(const Key& key) const {
-    if (key.store_ == serial_ && (key.entry_ || key.missedAt_ == keysMade_)) return key.entry_;
+Store::Map::value_type* Store::Lookup(const Key& key) const {
     auto it = values_.find(std::string_view(key.name_));
     key.store_ = serial_;
     // A miss is looked up again once any key has been made since: that one may be it.
     key.entry_ = it == values_.end() ? nullptr : const_cast<Map::value_type*>(&*it);
     key.missedAt_ = keysMade_;
     return key.entry_;
-}
-
-int32_t Store::GetInt(const Key& key, int32_t def) const {
-    const Map::value_type* e = Resolve(key);
-    return e && e->second.value.type == Value::Type::Int ? e->second.value.i : def;
-}
-
-float Store::GetFloat(const Key& key, float def) const {
-    const Map::value_type* e = Resolve(key);
-    return e && e->second.value.type == Value::Type::Float ? e->second.value.f : def;
-}
-
-bool Store::HasKey(const Key& key) const { return Resolve(key) != nullptr; }
-
-void Store::SetInt(const Key& key, int32_t v) {
-    if (Map::value_type* e = Resolve(key)) return Set(*e, Value{Value::Type::Int, v, 0.f});
-    Set(key.name_, Value{Value::Type::Int, v, 0.f});
-}
-
-void Store::SetFloat(const Key& key, float v) {
-    if (Map::value_type* e = Resolve(key)) return Set(*e, Value{Value::Type::Float, 0, v});
-    Set(key.name_, Value{Value::Type::Float, 0, v});
 }
 
 bool Store::TryWrite(bool& busy) {

@@ -1,6 +1,7 @@
 #pragma once
 // The saved-key store: a flat map from key to a 32-bit int or float that outlives the process. Reads and
 // writes are served from memory; a durable backend keeps the map between runs.
+#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -76,11 +77,11 @@ public:
     // The same reads and writes through a Key, which remembers where its value lives in this store, so code
     // that touches one key every frame pays no hashing after the first use.
     class Key;
-    int32_t GetInt(const Key& key, int32_t def = 0) const;
-    float GetFloat(const Key& key, float def = 0.f) const;
-    void SetInt(const Key& key, int32_t v);
-    void SetFloat(const Key& key, float v);
-    bool HasKey(const Key& key) const;
+    inline int32_t GetInt(const Key& key, int32_t def = 0) const;
+    inline float GetFloat(const Key& key, float def = 0.f) const;
+    inline void SetInt(const Key& key, int32_t v);
+    inline void SetFloat(const Key& key, float v);
+    inline bool HasKey(const Key& key) const;
 
     // Writes the keys changed since the last commit in one transaction; does nothing when none changed.
     // After a failure, later calls wait a growing number of calls (up to kMaxBackoff) before trying again, so
@@ -111,9 +112,11 @@ private:
     using Map = std::unordered_map<std::string, Slot, KeyHash, std::equal_to<>>;
 
     void Set(std::string_view key, StoreBackend::Value v);
-    void Set(Map::value_type& entry, StoreBackend::Value v);
-    // The key's entry in this store, remembered in the key once found; nullptr while the key is absent.
-    Map::value_type* Resolve(const Key& key) const;
+    inline void Set(Map::value_type& entry, StoreBackend::Value v);
+    // The key's entry in this store, remembered in the key once found; nullptr while the key is absent. A key
+    // used here before answers in line: a coin that counts every frame pays no call for it.
+    inline Map::value_type* Resolve(const Key& key) const;
+    Map::value_type* Lookup(const Key& key) const;
     // One write of everything pending; false (and the reason kept) when it failed.
     bool TryWrite(bool& busy);
     const StoreBackend::Value* Find(std::string_view key) const;
@@ -146,6 +149,49 @@ private:
     mutable Store::Map::value_type* entry_ = nullptr;  // nullptr: absent from that store when it had made
     mutable uint64_t missedAt_ = 0;                    // this many keys
 };
+
+inline Store::Map::value_type* Store::Resolve(const Key& key) const {
+    return key.store_ == serial_ && (key.entry_ || key.missedAt_ == keysMade_) ? key.entry_ : Lookup(key);
+}
+
+inline void Store::Set(Map::value_type& entry, StoreBackend::Value v) {
+    // Several screens write the same value every frame; those writes must not turn into disk writes. Floats
+    // compare bitwise, so a rewrite of -0.0 over 0.0 (or of a NaN) still counts as a change.
+    StoreBackend::Value& now = entry.second.value;
+    const bool same = now.type == v.type && (v.type == StoreBackend::Value::Type::Int
+                                                 ? now.i == v.i
+                                                 : std::bit_cast<uint32_t>(now.f) == std::bit_cast<uint32_t>(v.f));
+    if (same) return;
+    now = v;
+    if (!entry.second.pending) {
+        entry.second.pending = true;
+        pending_.push_back(&entry);
+    }
+}
+
+inline int32_t Store::GetInt(const Key& key, int32_t def) const {
+    const Map::value_type* e = Resolve(key);
+    return e && e->second.value.type == StoreBackend::Value::Type::Int ? e->second.value.i : def;
+}
+
+inline float Store::GetFloat(const Key& key, float def) const {
+    const Map::value_type* e = Resolve(key);
+    return e && e->second.value.type == StoreBackend::Value::Type::Float ? e->second.value.f : def;
+}
+
+inline bool Store::HasKey(const Key& key) const { return Resolve(key) != nullptr; }
+
+inline void Store::SetInt(const Key& key, int32_t v) {
+    const StoreBackend::Value value{StoreBackend::Value::Type::Int, v, 0.f};
+    if (Map::value_type* e = Resolve(key)) return Set(*e, value);
+    Set(key.name_, value);
+}
+
+inline void Store::SetFloat(const Key& key, float v) {
+    const StoreBackend::Value value{StoreBackend::Value::Type::Float, 0, v};
+    if (Map::value_type* e = Resolve(key)) return Set(*e, value);
+    Set(key.name_, value);
+}
 
 // The SQLite file <dataDir>/prefs.sqlite3, creating dataDir. The backend owns the directory while it lives:
 // it holds an advisory lock on <dataDir>/lock, and throws DataDirInUse when another process holds it.

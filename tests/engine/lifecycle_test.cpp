@@ -151,6 +151,84 @@ TEST_F(Fixture, DestroyedDuringAPassIsOnlyQueuedUntilThePassEnds) {
     EXPECT_EQ(Count("c:tick"), 2);
 }
 
+namespace {
+// A type of its own, so that neighbours of two types take turns in a pass; its Tick says which class ran it.
+struct OtherRecorder : Recorder {
+    void Tick() override {
+        Note("other");
+        Recorder::Tick();
+    }
+};
+
+// The tags of the journal's entries for `hook`, in order.
+std::vector<std::string> Only(const std::vector<std::string>& journal, const std::string& hook) {
+    std::vector<std::string> out;
+    for (const auto& e : journal)
+        if (e.size() > hook.size() && e.compare(e.size() - hook.size(), hook.size(), hook) == 0)
+            out.push_back(e.substr(0, e.size() - hook.size() - 1));
+    return out;
+}
+}  // namespace
+
+// Neighbours of one type are called together; that must keep the order they were attached in across types,
+// call each through its own class, survive removals that split or join such groups, and a pass that attaches
+// components (moving the list).
+TEST_F(Fixture, HooksFollowAttachOrderAcrossTypes) {
+    TypeRegistry::Global().Add<OtherRecorder>("OtherRecorder");
+    std::vector<Recorder*> made;
+    Load([&](Scene& s) {
+        for (const char* name : {"a1", "a2", "a3", "b1", "a4", "b2", "b3"}) {
+            auto& o = s.CreateObject(name);
+            Recorder& r = name[0] == 'a' ? o.Attach<Recorder>() : o.Attach<OtherRecorder>();
+            r.tag = name;
+            made.push_back(&r);
+        }
+    });
+    using Tags = std::vector<std::string>;
+    engine.Frame();
+    EXPECT_EQ(Only(journal, "tick"), (Tags{"a1", "a2", "a3", "b1", "a4", "b2", "b3"}));
+    EXPECT_EQ(Only(journal, "fixed"), (Tags{"a1", "a2", "a3", "b1", "a4", "b2", "b3"}));
+    EXPECT_EQ(Only(journal, "other"), (Tags{"b1", "b2", "b3"}));
+
+    const struct {
+        const char* what;
+        int destroy;
+        Tags ticks, others;
+    } removals[] = {
+        {"a group of three left with one", 1, {"a1", "a3", "b1", "a4", "b2", "b3"}, {"b1", "b2", "b3"}},
+        {"a group left with none", 2, {"a1", "b1", "a4", "b2", "b3"}, {"b1", "b2", "b3"}},
+        {"two of one type made neighbours", 3, {"a1", "a4", "b2", "b3"}, {"b2", "b3"}},
+    };
+    for (const auto& r : removals) {
+        SCOPED_TRACE(r.what);
+        engine.Destroy(made[r.destroy]->object());
+        journal.clear();
+        engine.Frame();
+        EXPECT_EQ(Only(journal, "tick"), r.ticks);
+        EXPECT_EQ(Only(journal, "other"), r.others);
+    }
+
+    // One of a group attaches many of its type, another one of the other type: none is called before the next
+    // frame, and the pass goes on past the moved list.
+    made[4]->onTick = [&](Recorder& self) {
+        self.onTick = nullptr;
+        engine.CreateObject("late-a").Attach<Recorder>().tag = "late-a";
+    };
+    made[5]->onTick = [&](Recorder& self) {
+        self.onTick = nullptr;
+        for (int i = 0; i < 40; ++i) engine.CreateObject("late").Attach<OtherRecorder>().tag = "late";
+    };
+    journal.clear();
+    engine.Frame();
+    EXPECT_EQ(Only(journal, "tick"), (Tags{"a1", "a4", "b2", "b3"}));
+    journal.clear();
+    engine.Frame();
+    Tags next{"a1", "a4", "b2", "b3", "late-a"};
+    next.insert(next.end(), 40, "late");
+    EXPECT_EQ(Only(journal, "tick"), next);
+    EXPECT_EQ(Only(journal, "other").size(), 42u);
+}
+
 TEST_F(Fixture, StartRunsOnceWhenToggled) {
     Recorder* a = nullptr;
     Load([&](Scene& s) { a = &Make(s, "a"); });

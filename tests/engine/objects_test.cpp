@@ -266,6 +266,28 @@ TEST_F(ObjectsTest, FindByClassSeesTheClassAndItsBases) {
     }
 }
 
+// A turn about one axis takes a shortcut of its own for each axis; from a rotation with every part non-zero, a
+// wrong sign or a part swapped with the wrong one shows. Starts off unit length, a little and a lot, come out
+// unit too.
+TEST_F(ObjectsTest, RotateAboutEachAxisMatchesTheWholeProduct) {
+    Load([](Scene& s) { s.CreateObject("o"); });
+    Transform& t = engine.Find("o")->transform;
+    const Quat start = glm::normalize(Quat(0.4f, 0.3f, -0.5f, 0.7f));
+    const Vec3 axes[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, -1, 0}, {0.6f, 0.8f, 0}};
+    const float lengths[] = {1.f, 1.0004f, 2.f};
+    for (const Vec3& axis : axes) {
+        for (float length : lengths) {
+            SCOPED_TRACE(testing::Message() << "axis " << axis.x << "," << axis.y << "," << axis.z << " start length "
+                                            << length);
+            t.setLocalRotation(start * length);
+            t.Rotate(axis, 25.f);
+            t.Rotate(axis, 25.f);
+            const Quat want = glm::normalize(start * AngleAxis(50.f, axis));
+            for (int i = 0; i < 4; ++i) EXPECT_NEAR(t.localRotation()[i], want[i], 1e-6f) << "part " << i;
+        }
+    }
+}
+
 TEST_F(ObjectsTest, TransformAxesAndEulerAngles) {
     Load([](Scene& s) { s.CreateObject("x"); });
     Transform& t = engine.Find("x")->transform;
