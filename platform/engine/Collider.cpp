@@ -72,10 +72,6 @@ Collider::~Collider() {
     world_->Forget(*this);
 }
 
-void Collider::Changed() {
-    if (world_) world_->Visit(*this);
-}
-
 void Collider::setTrigger(bool trigger) {
     isTrigger_ = trigger;
     Changed();
@@ -97,8 +93,7 @@ void SphereCollider::setRadius(float radius) {
 }
 
 void Transform::TellColliders() {
-    for (Collider* c = colliders_; c; c = c->nextOnObject_)
-        if (!c->queued_) c->Changed();
+    for (Collider* c = colliders_; c; c = c->nextOnObject_) c->Changed();
 }
 
 void Collider::Watch() {
@@ -205,6 +200,8 @@ Collider::Inputs Collider::RootInputs(const Transform& t) const {
 
 [[gnu::noinline]] bool Collider::Remake() {
     const Transform& t = transform();
+    const Kept keptBefore = kept_;
+    const bool turnsBefore = keptTurns_;
     if (!t.parent()) {
         keptTurns_ = Turns();
         inputs_ = RootInputs(t);
@@ -213,14 +210,24 @@ Collider::Inputs Collider::RootInputs(const Transform& t) const {
         // Children with colliders are rare: composing the chain each step is cheaper than keeping every
         // parent's values.
         const Inputs now = ChildInputs(t);
-        const uint64_t diff = Diff(now.position, inputs_.position) | Diff(now.rotation, inputs_.rotation) |
-                              Diff(now.scale, inputs_.scale) | Diff(now.center, inputs_.center) |
-                              Diff(now.dimensions, inputs_.dimensions);
-        if (kept_ == Kept::Child && diff == 0 && isTrigger_ == keptTrigger_) return false;
+        const uint64_t formDiff = Diff(now.scale, inputs_.scale) | Diff(now.center, inputs_.center) |
+                                  Diff(now.dimensions, inputs_.dimensions) |
+                                  static_cast<uint64_t>(isTrigger_ != keptTrigger_);
+        const uint64_t placeDiff = Diff(now.position, inputs_.position) | Diff(now.rotation, inputs_.rotation);
+        if (kept_ == Kept::Child && formDiff == 0) {
+            if (placeDiff == 0) return false;
+            // A child carried along keeps its form, and so the size of the ball around it.
+            inputs_.position = now.position;
+            inputs_.rotation = now.rotation;
+            shapeMade_ = false;
+            boundsMin_ = inputs_.position - Vec3(reach_);
+            boundsMax_ = inputs_.position + Vec3(reach_);
+            return true;
+        }
         inputs_ = now;
         kept_ = Kept::Child;
     }
-    Watch();
+    if (kept_ != keptBefore || keptTurns_ != turnsBefore) Watch();
     keptTrigger_ = isTrigger_;
     shapeMade_ = false;
     // The ball about the shape, whose centre lies |scale * centre| from a root object's position in any
@@ -300,6 +307,10 @@ bool Overlaps(const Collider::WorldShape& a, const Collider::WorldShape& b) {
 }
 
 void TriggerWorld::Add(Collider& c) {
+    if (++added_ > visits_.size()) {
+        visits_.resize(std::max<std::size_t>(64, 2 * added_));
+        visiting_.resize(visits_.size());
+    }
     c.world_ = this;
     Transform& t = c.transform();
     c.nextOnObject_ = t.colliders_;
@@ -310,7 +321,10 @@ void TriggerWorld::Add(Collider& c) {
 
 void TriggerWorld::Forget(Collider& c) {
     // Only ever of a collider going with its scene, mostly after Clear: nothing to find then.
-    if (c.queued_) visits_.erase(std::find(visits_.begin(), visits_.end(), &c));
+    if (c.queued_) {
+        auto at = std::find(visits_.begin(), visits_.begin() + static_cast<std::ptrdiff_t>(visitCount_), &c);
+        *at = visits_[--visitCount_];
+    }
     if (c.part_ == Collider::Part::Still) RemoveStill(&c);
     if (c.part_ == Collider::Part::Moving) {
         std::erase(movingTriggers_, &c);
@@ -322,11 +336,12 @@ void TriggerWorld::Forget(Collider& c) {
 }
 
 void TriggerWorld::Clear() {
-    for (Collider* c : visits_) c->queued_ = false;
+    for (std::size_t i = 0; i < visitCount_; ++i) visits_[i]->queued_ = false;
     for (Collider* c : stills_) c->part_ = Collider::Part::Out;
     for (Collider* c : movingTriggers_) c->part_ = Collider::Part::Out;
     for (const Span& m : movingBodies_.spans) m.c->part_ = Collider::Part::Out;
-    visits_.clear();
+    visitCount_ = 0;
+    added_ = 0;
     stills_.clear();
     stillsChanged_ = false;
     previous_.clear();
@@ -423,7 +438,10 @@ void TriggerWorld::Step(std::vector<Pair>& entered) {
     movingTriggers_.clear();
     movingBodies_.Clear();
     visiting_.swap(visits_);
-    for (Collider* c : visiting_) {
+    const std::size_t visiting = visitCount_;
+    visitCount_ = 0;
+    for (std::size_t i = 0; i < visiting; ++i) {
+        Collider* c = visiting_[i];
         c->queued_ = false;
         const Part was = c->part_;
         if (!c->enabledAndShown()) {
@@ -452,7 +470,6 @@ void TriggerWorld::Step(std::vector<Pair>& entered) {
             c->part_ = Part::Still;
         }
     }
-    visiting_.clear();
     if (stillsChanged_) SortStills();
 
     // Two colliders that both stayed as they were still touch exactly when they touched before.

@@ -151,11 +151,12 @@ public:
     void Step(std::vector<Pair>& entered);
     // Forgets every collider and overlap: the scene's colliders are about to go.
     void Clear();
-    // The next step looks at `c`.
+    // The next step looks at `c`. Room for every collider is made as it is added, so this never allocates (and
+    // a transform telling its colliders of a write pays a few instructions).
     void Visit(Collider& c) {
         if (c.queued_) return;
         c.queued_ = true;
-        visits_.push_back(&c);
+        visits_[visitCount_++] = &c;
     }
     // Before `c` is gone.
     void Forget(Collider& c);
@@ -201,7 +202,10 @@ private:
     void RemoveStill(Collider* c);
     void SortStills();
 
-    std::vector<Collider*> visits_, visiting_;  // for the next step; being looked at by this one
+    // For the next step (the first visitCount_); being looked at by this one. Each as long as there are colliders.
+    std::vector<Collider*> visits_, visiting_;
+    std::size_t visitCount_ = 0;
+    std::size_t added_ = 0;  // colliders added since the last Clear
     std::vector<Collider*> stills_;  // still at the last step, in no order
     bool stillsChanged_ = false;     // since the rows were sorted
     // Only a trigger and a solid body can meet, so each kind is searched among the other only.
@@ -210,5 +214,9 @@ private:
     std::vector<Collider*> movingTriggers_;
     std::vector<Touch> previous_, current_;
 };
+
+inline void Collider::Changed() {
+    if (world_) world_->Visit(*this);
+}
 
 }  // namespace eng
