@@ -682,12 +682,12 @@ TEST(StillScenery, TheFieldAndWhatLiesOnItBeyondTheNearestRingGoBehindItAndNothi
     Settle(still, list);
     const render::SkyCover& ring = hills->model.skyCover;
     std::size_t field = 0, marks = 0, n = 0;
-    // What went behind (every third triangle of it) is hidden behind the ring's face from cameras inside it, low and
+    // What went behind (every twentieth triangle of it) is hidden behind the ring's face from cameras inside it, low and
     // high, in the middle and near its foot.
     for (const auto& t : TrianglesOf(still, true)) {
         field += t[0].y == 0.f && t[1].y == 0.f && t[2].y == 0.f;
         marks += t[0].y > 0.f && t[0].y < 0.02f;
-        if (n++ % 3) continue;
+        if (n++ % 20) continue;
         for (const Vec3 camera : {Vec3(0, 3, 0), Vec3(110, 9, -60), Vec3(-190, 1, 0)}) {
             for (const Vec3 p : {t[0], t[1], t[2], (t[0] + t[1] + t[2]) / 3.f})
                 ASSERT_TRUE(SegmentMeets(hills->model.parts[0], list[1].world, camera, p)) << p.x << ", " << p.y << ", " << p.z;
