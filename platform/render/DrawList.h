@@ -101,8 +101,8 @@ float SkyHiddenBelow(const SceneView& view, const std::vector<DrawItem>& items);
 // what lies behind the nearest ring's face (ModelPart::behindRing) cannot be seen.
 bool InsideHillRings(const SceneView& view, const std::vector<DrawItem>& items);
 
-// A ring of hills (SkyCover) in the world: the middle it rings, how far its ridge reaches from it, the height of its
-// lowest ridge and of its foot.
+// A ring of hills (SkyCover) in the world: the middle it rings, the nearest its foot and the farthest its ridge come to
+// that middle on the ground, the height of its lowest ridge and of its foot.
 struct PlacedRing {
     eng::Vec3 middle{0.f};
     float inner = 0.f, reach = 0.f, ridge = 0.f, foot = 0.f;
