@@ -106,8 +106,8 @@ void BuildIdle(Scene& s, int times) {
     }
 }
 
-// Static trigger boxes away from everything that moves: unlike idle objects they are looked at on every fixed
-// step (whether they moved), so they cost a little each; `range(0)` times 10 of them.
+// Static trigger boxes away from everything that moves: the trigger step leaves them alone while nothing
+// changes them, so 10 times as many should cost about the same; `range(0)` times 10 of them.
 void BuildStaticTriggers(Scene& s, int times) {
     BuildField(s);
     for (int i = 0; i < 10 * times; ++i) {

@@ -25,6 +25,7 @@ public:
     const Vec3& center() const { return center_; }
     void setCenter(const Vec3& center);
 
+    // Switched on or off, shown or hidden, destroyed: it joins or leaves the step's colliders.
     void Enabled() override { Changed(); }
     void Disabled() override { Changed(); }
 

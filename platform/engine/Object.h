@@ -43,7 +43,7 @@ public:
     }
 
     // Change tracking: every write of a local value, and a new parent, counts one more change, so whoever kept
-    // the count (the trigger step, for a still collider) knows whether the transform was written since by
+    // the count (the trigger step, for a collider it looks at) knows whether the transform was written since by
     // comparing two numbers, without keeping or comparing the values.
     uint64_t changes() const { return changes_; }
 
