@@ -100,7 +100,7 @@ void SceneRenderer::Queue(DrawList& list, float seconds) {
     // Near and small first, so the software rasteriser's depth test spares the pixels behind them.
     std::sort(list.items.begin(), list.items.end(), [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
     auto add = [&](const DrawItem& item, ItemGroup group, float alpha) {
-        const LoadedModel& model = item.far && item.model->far ? *item.model->far : *item.model;
+        const LoadedModel& model = item.model->Coarser(item.coarser);
         const Model& m = model.model;
         parts_.clear();
         for (const ModelPart& part : m.parts) parts_.push_back(item.world * PartMatrix(part, item.phase, item.slump, seconds));
