@@ -60,7 +60,8 @@ void BuildWheel(MeshData& mesh) {
     b.SetColor(palette::kTyre);
     b.Ring(Vec3(0.f), BikeGeometry::kWheelRadius - 0.025f, 0.05f, 20);
     b.SetColor(palette::kRim);
-    b.Ring(Vec3(0.f), BikeGeometry::kWheelRadius - 0.06f, 0.022f, 20);
+    // The rim sits in the tyre: its outer face lies within the tyre's tube, never seen.
+    b.Ring(Vec3(0.f), BikeGeometry::kWheelRadius - 0.06f, 0.022f, 20, false);
     // Spokes make the turning visible; from afar they are thinner than a pixel.
     for (int i = 0; i < 6 && MeshBuilder::Detail::share() >= 1.f; ++i) {
         const float a = kPi * static_cast<float>(i) / 3.f;

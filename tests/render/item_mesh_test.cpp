@@ -85,7 +85,9 @@ TEST(ItemMesh, DrawnByFaceEveryModelKeepsEachFacesCornersWindingAndLookWithFewer
             std::size_t corners = 0;
             for (const auto& part : m.parts) corners += part.mesh.vertices.size();
             // Flat-shaded, every face has corners of its own: a box's six faces have four each.
-            if (c.flat) EXPECT_LT(mesh.vertices.size() * 2, corners + corners / 4) << what;
+            if (c.flat) {
+                EXPECT_LT(mesh.vertices.size() * 2, corners + corners / 4) << what;
+            }
         }
     }
 }
