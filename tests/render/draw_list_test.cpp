@@ -72,6 +72,48 @@ TEST_F(DrawListTest, TheDeepestCameraIsShownAndDecidesWhatIsInView) {
     EXPECT_TRUE(ItemOf("Behind")->inView);
 }
 
+// Only what the view cannot see at all is left out: a model is kept while any of it may show, however far its middle
+// lies off the picture. 1280x720 at 60 degrees high: the picture's right edge runs at x = 1.026 z.
+TEST_F(DrawListTest, AModelIsInViewWhileAnyOfItMayShowAndTheViewFollowsTheCamera) {
+    struct Case {
+        const char* name;
+        const char* mesh;
+        Vec3 at;
+        bool inView;
+    };
+    const Case cases[] = {
+        {"Ahead", "cube", {0, 0, 20}, true},
+        {"MiddleJustOffTheRightEdge", "cube", {20.8f, 0, 20}, true},
+        {"MiddleJustOffTheTopEdge", "cube", {0, 12.f, 20}, true},
+        {"PastTheRightEdge", "cube", {23.f, 0, 20}, false},
+        {"BigWithItsMiddleFarOffTheEdge", "stand", {30.f, 0, 20}, true},
+        {"RoundTheCamera", "cube", {0, 0, 0.1f}, true},
+        {"Behind", "cube", {0, 0, -3}, false},
+        {"BeyondTheFarPlane", "cube", {0, 0, 1200}, false},
+    };
+    Load([&](eng::Scene& s) {
+        eng::Camera& c = CameraAt(s, "Camera", 0.f);
+        c.fieldOfView = 60.f;
+        c.farClip = 1000.f;
+        for (const Case& k : cases) Mesh(s, k.name, k.mesh, k.at);
+    });
+    Build();
+    for (const Case& k : cases) {
+        ASSERT_NE(ItemOf(k.name), nullptr) << k.name;
+        EXPECT_EQ(ItemOf(k.name)->inView, k.inView) << k.name;
+    }
+    // Turned round, and then moved: each build sees from where the camera is now.
+    engine.Find("Camera")->transform.setLocalEulerAngles(Vec3(0, 180, 0));
+    Build();
+    EXPECT_FALSE(ItemOf("Ahead")->inView);
+    EXPECT_TRUE(ItemOf("Behind")->inView);
+    engine.Find("Camera")->transform.setLocalEulerAngles(Vec3(0.f));
+    engine.Find("Camera")->transform.setLocalPosition(Vec3(30, 0, 0));
+    Build();
+    EXPECT_FALSE(ItemOf("Ahead")->inView);
+    EXPECT_TRUE(ItemOf("PastTheRightEdge")->inView);
+}
+
 TEST_F(DrawListTest, WithoutACameraNothingIsListed) {
     Load([](eng::Scene& s) { Mesh(s, "Box", "cube", Vec3(0, 0, 5)); });
     const DrawList& list = Build();
