@@ -44,8 +44,10 @@ void ShareCornersByFace(const std::vector<ItemVertex>& all, const std::vector<ui
     };
     struct PlaceHash {
         std::size_t operator()(const Place& p) const {
+            // Adding zero makes -0 +0, which compare equal.
+            const eng::Vec3 q = p.position + eng::Vec3(0.f);
             uint32_t b[3];
-            std::memcpy(b, &p.position, sizeof b);
+            std::memcpy(b, &q, sizeof b);
             return (b[0] * 73856093u) ^ (b[1] * 19349663u) ^ (b[2] * 83492791u) ^ p.part;
         }
     };
