@@ -46,8 +46,10 @@ constexpr float kFadeWhole = 5.f;
 constexpr float kFadeGone = 2.5f;
 float NearCameraFade(float metres);
 
-// A model whose bounds' radius spans fewer pixels than this on screen is drawn with its coarser build.
+// A model whose bounds' radius spans fewer pixels than this on screen is drawn with its coarser build, and below
+// kDistantPixels with the coarser one's own coarser build.
 constexpr float kFarPixels = 100.f;
+constexpr float kDistantPixels = 20.f;
 
 // Planes of a view's frustum (inward normals).
 struct Frustum {
@@ -84,7 +86,8 @@ struct DrawItem {
     float order = 0.f;     // the far side of its bounds from the camera: near and small first
     bool inView = false;
     bool merged = false;   // drawn within the still scenery, not on its own
-    bool far = false;      // so far off that it spans less than kFarPixels: drawn with its coarser model, if any
+    int coarser = 0;       // builds coarser it is drawn at, where the model has them: 1 below kFarPixels, 2 below
+                           // kDistantPixels (LoadedModel::far)
 };
 
 struct DrawList {

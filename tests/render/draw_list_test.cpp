@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "platform/engine/Engine.h"
@@ -71,6 +72,48 @@ TEST_F(DrawListTest, TheDeepestCameraIsShownAndDecidesWhatIsInView) {
     EXPECT_TRUE(ItemOf("Behind")->inView);
 }
 
+// Only what the view cannot see at all is left out: a model is kept while any of it may show, however far its middle
+// lies off the picture. 1280x720 at 60 degrees high: the picture's right edge runs at x = 1.026 z.
+TEST_F(DrawListTest, AModelIsInViewWhileAnyOfItMayShowAndTheViewFollowsTheCamera) {
+    struct Case {
+        const char* name;
+        const char* mesh;
+        Vec3 at;
+        bool inView;
+    };
+    const Case cases[] = {
+        {"Ahead", "cube", {0, 0, 20}, true},
+        {"MiddleJustOffTheRightEdge", "cube", {20.8f, 0, 20}, true},
+        {"MiddleJustOffTheTopEdge", "cube", {0, 12.f, 20}, true},
+        {"PastTheRightEdge", "cube", {23.f, 0, 20}, false},
+        {"BigWithItsMiddleFarOffTheEdge", "stand", {30.f, 0, 20}, true},
+        {"RoundTheCamera", "cube", {0, 0, 0.1f}, true},
+        {"Behind", "cube", {0, 0, -3}, false},
+        {"BeyondTheFarPlane", "cube", {0, 0, 1200}, false},
+    };
+    Load([&](eng::Scene& s) {
+        eng::Camera& c = CameraAt(s, "Camera", 0.f);
+        c.fieldOfView = 60.f;
+        c.farClip = 1000.f;
+        for (const Case& k : cases) Mesh(s, k.name, k.mesh, k.at);
+    });
+    Build();
+    for (const Case& k : cases) {
+        ASSERT_NE(ItemOf(k.name), nullptr) << k.name;
+        EXPECT_EQ(ItemOf(k.name)->inView, k.inView) << k.name;
+    }
+    // Turned round, and then moved: each build sees from where the camera is now.
+    engine.Find("Camera")->transform.setLocalEulerAngles(Vec3(0, 180, 0));
+    Build();
+    EXPECT_FALSE(ItemOf("Ahead")->inView);
+    EXPECT_TRUE(ItemOf("Behind")->inView);
+    engine.Find("Camera")->transform.setLocalEulerAngles(Vec3(0.f));
+    engine.Find("Camera")->transform.setLocalPosition(Vec3(30, 0, 0));
+    Build();
+    EXPECT_FALSE(ItemOf("Ahead")->inView);
+    EXPECT_TRUE(ItemOf("PastTheRightEdge")->inView);
+}
+
 TEST_F(DrawListTest, WithoutACameraNothingIsListed) {
     Load([](eng::Scene& s) { Mesh(s, "Box", "cube", Vec3(0, 0, 5)); });
     const DrawList& list = Build();
@@ -129,19 +172,43 @@ TEST_F(DrawListTest, WithoutAClipThePedalsFollowTheDistanceRidden) {
 }
 
 TEST_F(DrawListTest, AModelSmallOnScreenIsDrawnCoarserWhereThereIsACoarserBuild) {
-    Load([](eng::Scene& s) {
+    // At 720 pixels high and 60 degrees, a metre one metre off spans 623.5 pixels: a cyclist's bounds (radius about
+    // 1.6 m) span kFarPixels at about 10 m and kDistantPixels at about 50 m, a coin's (0.8 m) at 5 and 25 m.
+    struct Case {
+        const char* name;
+        const char* mesh;
+        float metres;
+        int coarser;
+    };
+    const Case cases[] = {
+        {"Near", "cyclist", 6.f, 0},    {"JustNear", "cyclist", 9.f, 0},  {"JustFar", "cyclist", 11.f, 1},
+        {"Far", "cyclist", 40.f, 1},    {"Distant", "cyclist", 60.f, 2},  {"Coin", "coin", 2.f, 0},
+        {"FarCoin", "coin", 8.f, 1},    {"DistantCoin", "coin", 40.f, 2},
+    };
+    // How many builds coarser each has: a coin keeps its eight sides, so it has one.
+    const std::map<std::string, int> builds = {{"cyclist", 2}, {"coin", 1}};
+    Load([&](eng::Scene& s) {
         CameraAt(s, "Camera", 0.f).fieldOfView = 60.f;
-        Mesh(s, "Near", "cyclist", Vec3(0, 0, 6));
-        Mesh(s, "Far", "cyclist", Vec3(0, 0, 40));
+        for (const Case& c : cases) Mesh(s, c.name, c.mesh, Vec3(0, 0, c.metres));
         Mesh(s, "Cube", "cube", Vec3(0, 0, 40));
     });
     Build();
-    ASSERT_NE(ItemOf("Far")->model->far, nullptr);
-    EXPECT_LT(ItemOf("Far")->model->far->triangles, ItemOf("Far")->model->triangles);
-    EXPECT_FALSE(ItemOf("Near")->far);
-    EXPECT_TRUE(ItemOf("Far")->far);
-    // A box has nothing round to build coarser.
+    for (const Case& c : cases) {
+        const render::DrawItem* item = ItemOf(c.name);
+        EXPECT_EQ(item->coarser, c.coarser) << c.name;
+        // Each build coarser spares triangles, and the one asked for is drawn, or the coarsest there is.
+        std::vector<const render::LoadedModel*> levels = {item->model};
+        for (int level = 0; level < builds.at(c.mesh); ++level) {
+            ASSERT_NE(levels.back()->far, nullptr) << c.mesh << " has no build " << level + 1 << " coarser";
+            EXPECT_LT(levels.back()->far->triangles, levels.back()->triangles) << c.mesh;
+            levels.push_back(levels.back()->far.get());
+        }
+        EXPECT_EQ(levels.back()->far, nullptr) << c.mesh;
+        EXPECT_EQ(&item->model->Coarser(c.coarser), levels[std::min<std::size_t>(c.coarser, levels.size() - 1)]) << c.name;
+    }
+    // A box has nothing round to build coarser; seen from afar it is drawn as it is.
     EXPECT_EQ(ItemOf("Cube")->model->far, nullptr);
+    EXPECT_EQ(&ItemOf("Cube")->model->Coarser(ItemOf("Cube")->coarser), ItemOf("Cube")->model);
 }
 
 TEST(NearCameraFade, WholeFromFiveMetresGoneWithinTwoAndAHalfEasedBetween) {
