@@ -481,16 +481,16 @@ std::vector<SceneProblem> CheckSceneRules(const SceneRules& rules) {
 namespace {
 
 // A registered scene as the engine builds it: parsed at start when it was checked there, else on its first load
-// (from its packed document when the build made one for these bytes).
+// (read in place from its packed document when the build made one for these bytes).
 class RegisteredScene {
 public:
     explicit RegisteredScene(SceneFile file) : file_(std::move(file)) {}
-    RegisteredScene(std::filesystem::path path, std::string bytes, std::string_view packed)
+    RegisteredScene(std::filesystem::path path, std::string bytes, std::optional<JsonDoc::Lists> packed)
         : path_(std::move(path)), bytes_(std::move(bytes)), packed_(packed) {}
 
     const SceneFile& File() {
         if (!file_) {
-            if (auto doc = packed_.empty() ? std::nullopt : JsonDoc::Unpack(packed_))
+            if (auto doc = packed_ ? JsonDoc::InPlace(*packed_) : std::nullopt)
                 file_ = SceneFile{path_.stem().string(), path_.string(), std::move(*doc)};
             else
                 file_ = ParseSceneFile(path_, bytes_);
@@ -502,7 +502,7 @@ public:
 private:
     std::filesystem::path path_;
     std::string bytes_;
-    std::string_view packed_;
+    std::optional<JsonDoc::Lists> packed_;
     std::optional<SceneFile> file_;
 };
 
@@ -522,8 +522,9 @@ void RegisterSceneFiles(Engine& engine, const std::filesystem::path& buildList, 
             if (const uint64_t stamp = SceneStamp(name, bytes);
                 std::find(checked.begin(), checked.end(), stamp) != checked.end()) {
                 const auto doc = std::find_if(packed.begin(), packed.end(), [&](const PackedScene& p) { return p.stamp == stamp; });
-                scenes.emplace_back(name, std::make_shared<RegisteredScene>(path, std::move(bytes),
-                                                                            doc == packed.end() ? std::string_view() : doc->doc));
+                scenes.emplace_back(name, std::make_shared<RegisteredScene>(
+                                              path, std::move(bytes),
+                                              doc == packed.end() ? std::nullopt : std::optional<JsonDoc::Lists>(doc->doc)));
                 continue;
             }
             SceneFile file = ParseSceneFile(path, bytes);
