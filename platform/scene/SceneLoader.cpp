@@ -99,7 +99,9 @@ class Builder {
 public:
     Builder(const SceneFile& f, Scene& s) : file_(f), scene_(s), resolver_(s) {}
 
-    std::vector<SceneProblem> Run(const SceneRules& rules) {
+    // Without rules, the file is one that passed them already (as checked at start or by the build): the checks that
+    // only find faults are left out, and what is built is the same.
+    std::vector<SceneProblem> Run(const SceneRules* rules) {
         const JsonView doc = file_.doc.root();
         if (!doc.is_object()) {
             Problem("", "the file must hold an object with an \"objects\" list");
@@ -113,9 +115,10 @@ public:
             Problem("", "\"objects\" must be a list of objects");
             return std::move(problems_);
         }
+        checks_ = rules != nullptr;
         CreateList(*objects);
         for (const auto& p : pending_) ApplySettings(p);
-        CheckRules(rules);
+        if (rules) CheckRules(*rules);
         return std::move(problems_);
     }
 
@@ -164,10 +167,12 @@ private:
             }
             const std::string_view name = nameAt->string();
             const auto pathOf = [&] { return parent ? parent->Path() + "/" + std::string(name) : std::string(name); };
-            if (name.find('/') != std::string::npos) Problem(pathOf(), "a name may not contain \"/\"");
-            // Siblings of one name would make every path through them ambiguous.
-            if (SiblingNamed(parent, name))
-                Problem(pathOf(), "duplicate name: another child of the same parent is called \"" + std::string(name) + "\"");
+            if (checks_) {
+                if (name.find('/') != std::string::npos) Problem(pathOf(), "a name may not contain \"/\"");
+                // Siblings of one name would make every path through them ambiguous.
+                if (SiblingNamed(parent, name))
+                    Problem(pathOf(), "duplicate name: another child of the same parent is called \"" + std::string(name) + "\"");
+            }
             SceneObject& obj = CreateObject(o, name, parent);
             if (const auto children = o.find("children"); children && children->is_array())
                 levels.push_back({*children, 0, &obj});  // `level` is not used again
@@ -360,6 +365,7 @@ private:
     SceneResolver resolver_;
     std::vector<PendingSettings> pending_;
     std::vector<SceneProblem> problems_;
+    bool checks_ = true;
 };
 
 // Thrown out of a scratch build so the engine discards the objects before anything wakes.
@@ -424,7 +430,7 @@ uint64_t SceneStamp(std::string_view name, std::string_view bytes) {
 }
 
 std::vector<SceneProblem> BuildSceneObjects(const SceneFile& file, Scene& scene, const SceneRules& rules) {
-    return Builder(file, scene).Run(rules);
+    return Builder(file, scene).Run(&rules);
 }
 
 std::vector<SceneProblem> CheckScene(const SceneFile& file, const SceneRules& rules) {
@@ -538,7 +544,8 @@ void RegisterSceneFiles(Engine& engine, const std::filesystem::path& buildList, 
     auto kept = std::make_shared<const SceneRules>(rules);
     for (const auto& entry : scenes)
         engine.RegisterScene(entry.first, [scene = entry.second, kept](Scene& s) {
-            auto found = BuildSceneObjects(scene->File(), s, *kept);
+            // Every scene registered passed the check (at start, or by the build for these very bytes).
+            auto found = Builder(scene->File(), s).Run(nullptr);
             if (!found.empty()) throw SceneError(std::move(found));
         });
     engine.SetBuildList(names);

@@ -421,7 +421,8 @@ TEST_F(SceneLoaderTest, AStampSkipsTheCheckOnlyForTheSameNameAndBytes) {
 }
 
 // What start-up read is what the game builds: a file changed later (by an editor, mid-game) is not picked up half
-// checked. And a stamp that wrongly vouches for a bad scene still cannot build it: the load says what is wrong.
+// checked. And a stamp that wrongly vouches for a scene of parts this game does not have still cannot build it: the
+// load says what is wrong (the game's rules on a built scene are checked at start or by the build, not at each load).
 TEST_F(SceneLoaderTest, AStampedSceneIsBuiltFromTheBytesReadAtStart) {
     const std::string good = R"({"objects": [{"name": "A"}]})";
     const std::string bad = R"({"objects": [{"name": "B", "components": [{"type": "Nope"}]}]})";
