@@ -374,16 +374,16 @@ struct ScratchBuildDone {};
 }  // namespace
 
 namespace {
-std::string ReadSceneBytes(const std::filesystem::path& path) {
+FileBytes ReadSceneBytes(const std::filesystem::path& path) {
     try {
-        return ReadTextFile(path);
+        return ReadFileBytes(path);
     } catch (const JsonFileError& e) {
         throw SceneError({{e.path, "", e.problem}});
     }
 }
 }  // namespace
 
-SceneFile ReadSceneFile(const std::filesystem::path& path) { return ParseSceneFile(path, ReadSceneBytes(path)); }
+SceneFile ReadSceneFile(const std::filesystem::path& path) { return ParseSceneFile(path, ReadSceneBytes(path).view()); }
 
 SceneFile ParseSceneFile(const std::filesystem::path& path, std::string_view bytes) {
     try {
@@ -491,7 +491,7 @@ namespace {
 class RegisteredScene {
 public:
     explicit RegisteredScene(SceneFile file) : file_(std::move(file)) {}
-    RegisteredScene(std::filesystem::path path, std::string bytes, std::optional<JsonDoc::Lists> packed)
+    RegisteredScene(std::filesystem::path path, FileBytes bytes, std::optional<JsonDoc::Lists> packed)
         : path_(std::move(path)), bytes_(std::move(bytes)), packed_(packed) {}
 
     const SceneFile& File() {
@@ -499,15 +499,15 @@ public:
             if (auto doc = packed_ ? JsonDoc::InPlace(*packed_) : std::nullopt)
                 file_ = SceneFile{path_.stem().string(), path_.string(), std::move(*doc)};
             else
-                file_ = ParseSceneFile(path_, bytes_);
-            std::string().swap(bytes_);
+                file_ = ParseSceneFile(path_, bytes_.view());
+            bytes_ = {};
         }
         return *file_;
     }
 
 private:
     std::filesystem::path path_;
-    std::string bytes_;
+    FileBytes bytes_;
     std::optional<JsonDoc::Lists> packed_;
     std::optional<SceneFile> file_;
 };
@@ -524,8 +524,8 @@ void RegisterSceneFiles(Engine& engine, const std::filesystem::path& buildList, 
     for (const auto& name : names) {
         const std::filesystem::path path = sceneDir / (name + ".json");
         try {
-            std::string bytes = ReadSceneBytes(path);
-            if (const uint64_t stamp = SceneStamp(name, bytes);
+            FileBytes bytes = ReadSceneBytes(path);
+            if (const uint64_t stamp = SceneStamp(name, bytes.view());
                 std::find(checked.begin(), checked.end(), stamp) != checked.end()) {
                 const auto doc = std::find_if(packed.begin(), packed.end(), [&](const PackedScene& p) { return p.stamp == stamp; });
                 scenes.emplace_back(name, std::make_shared<RegisteredScene>(
@@ -533,7 +533,7 @@ void RegisterSceneFiles(Engine& engine, const std::filesystem::path& buildList, 
                                               doc == packed.end() ? std::nullopt : std::optional<JsonDoc::Lists>(doc->doc)));
                 continue;
             }
-            SceneFile file = ParseSceneFile(path, bytes);
+            SceneFile file = ParseSceneFile(path, bytes.view());
             for (auto& p : CheckScene(file, rules)) problems.push_back(std::move(p));
             scenes.emplace_back(name, std::make_shared<RegisteredScene>(std::move(file)));
         } catch (const SceneError& e) {

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include "platform/scene/JsonFile.h"
 #include "platform/scene/SceneLoader.h"
@@ -228,6 +231,25 @@ TEST_F(LoaderInput, BuildListNamesStayInsideTheSceneFolder) {
 TEST_F(LoaderInput, ADirectoryIsNotAFile) {
     std::filesystem::create_directories(dir / "build.json");
     EXPECT_EQ(RegisterError(), (dir / "build.json").string() + ": is a directory, not a file");
+}
+
+// A file is read whole whatever its size, also when its size is not known ahead (a pipe) and the bytes outgrow the
+// first blocks; the same bytes come back as text.
+TEST_F(LoaderInput, AFileIsReadWholeWhetherItsSizeIsKnownOrNot) {
+    std::string large(300000, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>('a' + i * 7 % 26);
+    for (const std::string& bytes : {large, std::string(), std::string("{}"), std::string(65536, 'x')}) {
+        SCOPED_TRACE(bytes.size());
+        Write("file.json", bytes);
+        EXPECT_EQ(eng::ReadFileBytes(dir / "file.json").view(), bytes);
+        EXPECT_EQ(eng::ReadTextFile(dir / "file.json"), bytes);
+    }
+    const auto pipe = dir / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << large; });
+    const eng::FileBytes read = eng::ReadFileBytes(pipe);
+    writer.join();
+    EXPECT_EQ(read.view(), large);
 }
 
 TEST_F(LoaderInput, ManySiblingsWithOneNameTwiceAreFoundOnce) {
