@@ -194,9 +194,12 @@ private:
             } else if (k == "transform") {
                 SetTransform(v, obj);
             } else if (k == "components") {
-                if (!v.is_array()) Problem(obj, "\"components\" must be a list");
-                else
+                if (!v.is_array()) {
+                    Problem(obj, "\"components\" must be a list");
+                } else {
+                    obj.ReserveComponents(v.size());
                     for (std::size_t c = 0; c < v.size(); ++c) Attach(v[c], obj);
+                }
             } else if (k == "children") {
                 if (!v.is_array()) Problem(obj, "\"children\" must be a list");
             } else {
