@@ -1,7 +1,7 @@
 // A step of the build: `cadence_scene_stamps ASSETS_DIR OUTPUT.cpp` checks the scenes of the build list as the game
 // does at start and writes the definitions of ShippedSceneStamps, with the stamps of those that pass, and of
-// ShippedSceneDocs, with their parsed documents laid out as arrays that a load reads in place. A scene that fails is left out, so the game checks it at start and
-// says what is wrong there.
+// ShippedSceneDocs, with their parsed documents laid out as arrays that a load reads in place. A scene that fails is
+// left out, so the game checks it at start and says what is wrong there.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -33,7 +33,7 @@ std::vector<GoodScene> GoodScenes(const std::filesystem::path& assets) {
             const auto path = assets / "scenes" / (name + ".json");
             try {
                 const std::string bytes = eng::ReadTextFile(path);
-                const eng::SceneFile file = eng::ParseSceneFile(path, bytes);
+                eng::SceneFile file = eng::ParseSceneFile(path, bytes);
                 if (eng::CheckScene(file, rules).empty()) stamps.push_back({eng::SceneStamp(name, bytes), std::move(file.doc)});
             } catch (const std::exception&) {
             }
@@ -80,8 +80,8 @@ void WriteDoc(std::ostream& out, const eng::JsonDoc& doc, std::size_t i) {
     const auto& lists = doc.lists();
     const std::string n = std::to_string(i);
     WriteList(out, "eng::JsonDoc::Node", "kNodes" + n, lists.nodes, [&](const eng::JsonDoc::Node& node) {
-        out << "{K(" << static_cast<int>(node.kind) << "), {}, " << node.count << ", " << node.at << ", 0x" << std::hex
-            << node.bits << std::dec << "}";
+        out << "{" << node.count << ", " << node.at << ", 0x" << std::hex << node.bits << std::dec << ", K("
+            << static_cast<int>(node.kind) << ")}";
     });
     WriteList(out, "std::size_t", "kItems" + n, lists.items, [&](std::size_t item) { out << item; });
     WriteList(out, "eng::JsonDoc::Member", "kMembers" + n, lists.members, [&](const eng::JsonDoc::Member& m) {

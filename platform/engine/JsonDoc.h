@@ -2,8 +2,9 @@
 // A JSON document held flat: every value a node of one list, every string and key in one text. A scene file is
 // kept in this form, so that building its objects walks a few arrays instead of a tree of small allocations,
 // and dropping it frees four blocks. A program can carry such lists as arrays of its own (the build writes the
-// shipped scenes' so) and read a document from them where they stand. An object's members are kept in the order of their keys, the order Json
-// (nlohmann's, over std::map) walks them in, so code reading either form sees the members alike.
+// shipped scenes' so) and read a document from them where they stand. An object's members are kept in the order
+// of their keys, the order Json (nlohmann's, over std::map) walks them in, so code reading either form sees the
+// members alike.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -70,11 +71,13 @@ public:
     // One value: the lists below are arrays of these, so that code written by a program (the build's) can lay out
     // a document in the very types that read it.
     struct Node {
-        JsonView::Kind kind = JsonView::Kind::Null;
-        uint8_t unused[7] = {};  // spelt out and zero, so that a document's lists depend on the text alone
         std::size_t count = 0;  // entries of a container, bytes of a string
         std::size_t at = 0;     // a container's first entry in items or members; a string's first byte in text
         uint64_t bits = 0;      // a scalar: a boolean as 0 or 1, an integer's or a real's own bits
+        JsonView::Kind kind = JsonView::Kind::Null;
+        // Spelt out and zero, so that the lists of one text are alike wherever made; last, so that an array of
+        // nodes is written without them (the build's compiles several times faster so).
+        uint8_t unused[7] = {};
         bool operator==(const Node&) const = default;
     };
     struct Member {
