@@ -101,6 +101,16 @@ float SkyHiddenBelow(const SceneView& view, const std::vector<DrawItem>& items);
 // what lies behind the nearest ring's face (ModelPart::behindRing) cannot be seen.
 bool InsideHillRings(const SceneView& view, const std::vector<DrawItem>& items);
 
+// A ring of hills (SkyCover) in the world: the middle it rings, the nearest its foot and the farthest its ridge come to
+// that middle on the ground, the height of its lowest ridge and of its foot.
+struct PlacedRing {
+    eng::Vec3 middle{0.f};
+    float inner = 0.f, reach = 0.f, ridge = 0.f, foot = 0.f;
+};
+// A model's ring placed by `world`; false when it has none, or it is tilted or squashed, so what it hides is not
+// worked out.
+bool PlaceRing(const SkyCover& cover, const eng::Mat4& world, PlacedRing& out);
+
 class DrawListBuilder {
 public:
     // Call just before each logic frame: remembers where every object stands, so a draw between logic frames can
