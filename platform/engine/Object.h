@@ -132,6 +132,8 @@ public:
     template <class T>
     T& Attach();
     Component& AttachOfType(const TypeInfo& type);
+    // Room for this many components in all, for a builder that knows how many it will attach.
+    void ReserveComponents(std::size_t n) { components_.reserve(n); }
     // Calls the method of that name on every component of this object whose type lists it; false if none does.
     bool CallByName(std::string_view method);
     bool CallByName(std::string_view method, const std::string& argument);
