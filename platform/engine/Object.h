@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/Pool.h"
 #include "platform/engine/Sequence.h"
 
 namespace eng {
@@ -135,14 +136,15 @@ public:
     // Calls the method of that name on every component of this object whose type lists it; false if none does.
     bool CallByName(std::string_view method);
     bool CallByName(std::string_view method, const std::string& argument);
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<InPool<Component>>& components() const { return components_; }
 
 private:
     friend class Scene;
     friend class Engine;
     friend class Component;
     SceneObject(Scene& scene, std::string name);
-    void Adopt(std::unique_ptr<Component> c, const TypeInfo& type);
+    void* ComponentMemory(const TypeInfo& type) const;
+    void Adopt(Component* c, const TypeInfo& type);
     void RefreshTree(bool parentActive);
     void MarkTree(bool parentActive, std::vector<SceneObject*>& changed);
     void NotifyTreeChange();
@@ -156,7 +158,7 @@ private:
     bool destroyed_ = false;
     bool live_ = false;  // its scene has finished building it; lifecycle calls apply
     std::vector<SceneObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<InPool<Component>> components_;
     uint32_t id_ = 0;
 };
 
