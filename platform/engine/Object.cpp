@@ -135,7 +135,7 @@ void SceneObject::Adopt(Component* made, const TypeInfo& type) {
     assert(type.type == typeid(*c));
     c->owner_ = this;
     c->type_ = &type;
-    c->kinds_ = &type.kinds;
+    c->engine_ = engine_;
     Component& ref = *c;
     components_.push_back(std::move(c));
     engine().RegisterComponent(ref);
