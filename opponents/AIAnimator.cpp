@@ -10,6 +10,7 @@ void AIAnimator::FixedTick() {
     passedTime += engine().time().smoothedFrameStep() * speed;
     if (!HasPath(*this, spline, missingPathReported_, "AIAnimator")) return;
     const float p = eng::WrapValue(passedTime + offSet, wrapMode);
-    const float q = eng::WrapValue(passedTime + rotationOffset, wrapMode);
+    // Equal offsets (every shipped opponent's) give the same sum, so the same parameter.
+    const float q = rotationOffset == offSet ? p : eng::WrapValue(passedTime + rotationOffset, wrapMode);
     PlaceOnPath(transform(), *spline, p, q, cursor_);
 }

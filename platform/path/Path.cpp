@@ -31,6 +31,24 @@ struct GaussPoint {
 };
 constexpr GaussPoint kGaussPoints[] = {{-0.7745966692f, 5.f / 9.f}, {0.f, 8.f / 9.f}, {0.7745966692f, 5.f / 9.f}};
 
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes LanesOf(const glm::vec3& v) { return Lanes{v.x, v.y, v.z, 0.f}; }
+glm::vec3 Vec3Of(Lanes l) { return {l[0], l[1], l[2]}; }
+Lanes Splat(float f) { return Lanes{f, f, f, f}; }
+// glm::dot of the first three: (x x + y y) + z z.
+float Dot3(Lanes v) {
+    const Lanes squares = v * v;
+    return squares[0] + squares[1] + squares[2];
+}
+// glm::cross: (x.y y.z - y.y x.z, x.z y.x - y.z x.x, x.x y.y - y.x x.y).
+Lanes Cross(Lanes x, Lanes y) {
+    return __builtin_shufflevector(x, x, 1, 2, 0, 3) * __builtin_shufflevector(y, y, 2, 0, 1, 3) -
+           __builtin_shufflevector(y, y, 1, 2, 0, 3) * __builtin_shufflevector(x, x, 2, 0, 1, 3);
+}
+// glm::normalize: v times 1 / sqrt of its dot with itself.
+Lanes Normalize(Lanes v) { return v * Splat(1.f / std::sqrt(Dot3(v))); }
+
 float ClampFraction(float t) {
     if (!(t > 0.f)) return 0.f;  // also NaN, so no lookup ever indexes by it
     return std::min(t, 1.f);
@@ -92,7 +110,7 @@ void Path::BuildSegments() {
         const float customFrom = nodes_[s].custom, customTo = nodes_[next].custom;
         if (p1 == p2) {
             // A repeated node is a point of no length; the curve's neighbours skip it, so it leaves no kink.
-            segments_.push_back({p1, glm::vec3(0.f), glm::vec3(0.f), glm::vec3(0.f), customFrom, customTo});
+            segments_.push_back({LanesOf(p1), Lanes{}, Lanes{}, Lanes{}, Lanes{}, Lanes{}, customFrom, customTo});
             continue;
         }
         const glm::vec3 p0 = Neighbour(s, -1), p3 = Neighbour(next, +1);
@@ -100,7 +118,8 @@ void Path::BuildSegments() {
         // End tangents of the centripetal curve, scaled to the segment's own parameter.
         const glm::vec3 m1 = d12 * ((p1 - p0) / d01 - (p2 - p0) / (d01 + d12) + (p2 - p1) / d12);
         const glm::vec3 m2 = d12 * ((p2 - p1) / d12 - (p3 - p1) / (d12 + d23) + (p3 - p2) / d23);
-        segments_.push_back({p1, m1, -3.f * p1 + 3.f * p2 - 2.f * m1 - m2, 2.f * p1 - 2.f * p2 + m1 + m2,
+        const glm::vec3 c = -3.f * p1 + 3.f * p2 - 2.f * m1 - m2, d = 2.f * p1 - 2.f * p2 + m1 + m2;
+        segments_.push_back({LanesOf(p1), LanesOf(m1), LanesOf(c), LanesOf(d), LanesOf(2.f * c), LanesOf(3.f * d),
                              customFrom, customTo});
     }
 }
@@ -114,7 +133,7 @@ void Path::BuildLengthTable() {
         for (int k = 0; k < kSamplesPerSegment; ++k) {
             const float mid = (static_cast<float>(k) + 0.5f) / kSamplesPerSegment;
             double piece = 0.0;
-            for (const GaussPoint& g : kGaussPoints) piece += g.weight * glm::length(segment.Derivative(mid + g.x * halfStep));
+            for (const GaussPoint& g : kGaussPoints) piece += g.weight * glm::length(Vec3Of(segment.Derivative(mid + g.x * halfStep)));
             length += piece * halfStep;
             cumulative_.push_back(static_cast<float>(length));
         }
@@ -147,14 +166,14 @@ void Path::BuildEasing() {
     for (std::size_t sample = 0; sample + 1 < cumulative_.size(); ++sample) {
         const Segment& segment = segments_[sample / kSamplesPerSegment];
         const float from = static_cast<float>(sample % kSamplesPerSegment) * step;
-        if (sample % kSamplesPerSegment == 0) startSpeed = glm::length(segment.Derivative(from));
-        const float endSpeed = glm::length(segment.Derivative(from + step));
+        if (sample % kSamplesPerSegment == 0) startSpeed = glm::length(Vec3Of(segment.Derivative(from)));
+        const float endSpeed = glm::length(Vec3Of(segment.Derivative(from + step)));
         const float span = cumulative_[sample + 1] - cumulative_[sample];
         const auto slope = [&](float speed) {
             const float perStep = speed * step;
             return perStep > span / 3.f ? span / perStep : 3.f;
         };
-        easing_.push_back({slope(startSpeed), slope(endSpeed)});
+        easing_.push_back({slope(startSpeed), slope(endSpeed), from});
         startSpeed = endSpeed;
     }
 }
@@ -191,14 +210,13 @@ void Path::BuildEasing() {
     cursor.sample = sample;
     const std::size_t segment = sample / kSamplesPerSegment;
     constexpr float step = 1.f / kSamplesPerSegment;
-    const float from = static_cast<float>(sample % kSamplesPerSegment) * step;
-    const float m0 = easing_[sample].m0, m1 = easing_[sample].m1;
+    const Easing& easing = easing_[sample];
     const float x = fraction, x2 = x * x, x3 = x2 * x;
-    const float eased = (x3 - 2.f * x2 + x) * m0 + (3.f * x2 - 2.f * x3) + (x3 - x2) * m1;
-    return {segment, from + eased * step, sample};
+    const float eased = (x3 - 2.f * x2 + x) * easing.m0 + (3.f * x2 - 2.f * x3) + (x3 - x2) * easing.m1;
+    return {segment, easing.from + eased * step, sample};
 }
 
-glm::vec3 Path::SampleAt(std::size_t sample) const {
+Lanes Path::SampleAt(std::size_t sample) const {
     if (sample >= segments_.size() * kSamplesPerSegment) return segments_.back().At(1.f);
     return segments_[sample / kSamplesPerSegment].At(static_cast<float>(sample % kSamplesPerSegment) /
                                                      kSamplesPerSegment);
@@ -208,7 +226,7 @@ glm::vec3 Path::PositionAt(float t) const {
     if (segments_.empty()) return glm::vec3(0.f);
     Cursor cursor;
     const Place place = Locate(t, cursor);
-    return segments_[place.segment].At(place.u);
+    return Vec3Of(segments_[place.segment].At(place.u));
 }
 
 Path::Point Path::PointAt(float t) const {
@@ -220,7 +238,7 @@ Path::Point Path::PointAt(float t, Cursor& cursor) const {
     if (segments_.empty()) return {glm::vec3(0.f), 0.f};
     const Place place = Locate(t, cursor);
     const Segment& segment = segments_[place.segment];
-    return {segment.At(place.u), segment.customFrom + (segment.customTo - segment.customFrom) * place.u};
+    return {Vec3Of(segment.At(place.u)), segment.customFrom + (segment.customTo - segment.customFrom) * place.u};
 }
 
 float Path::CustomAt(float t) const { return PointAt(t).custom; }
@@ -228,28 +246,27 @@ float Path::CustomAt(float t) const { return PointAt(t).custom; }
 glm::vec3 Path::TangentAt(float t) const {
     if (segments_.empty()) return {0.f, 0.f, 1.f};
     Cursor cursor;
-    return TangentAt(Locate(t, cursor));
+    return Vec3Of(TangentAt(Locate(t, cursor)));
 }
 
-[[gnu::always_inline]] inline glm::vec3 Path::TangentAt(const Place& place) const {
-    constexpr glm::vec3 kForward{0.f, 0.f, 1.f};
-    const glm::vec3 derivative = segments_[place.segment].Derivative(place.u);
-    if (glm::dot(derivative, derivative) > 1e-20f) return glm::normalize(derivative);
+[[gnu::always_inline]] inline Lanes Path::TangentAt(const Place& place) const {
+    const Lanes derivative = segments_[place.segment].Derivative(place.u);
+    if (Dot3(derivative) > 1e-20f) return Normalize(derivative);
     // A still point of the curve (a cusp): the direction of the table interval around it.
-    const glm::vec3 chord = SampleAt(place.sample + 1) - SampleAt(place.sample);
-    return glm::dot(chord, chord) > 0.f ? glm::normalize(chord) : kForward;
+    const Lanes chord = SampleAt(place.sample + 1) - SampleAt(place.sample);
+    return Dot3(chord) > 0.f ? Normalize(chord) : Lanes{0.f, 0.f, 1.f, 0.f};
 }
 
-[[gnu::always_inline]] inline glm::quat Path::Facing(const glm::vec3& forward, glm::vec3* rightSide) {
-    glm::vec3 right = glm::cross(glm::vec3(0.f, 1.f, 0.f), forward);
+[[gnu::always_inline]] inline glm::quat Path::Facing(Lanes forward, glm::vec3* rightSide) {
+    Lanes right = Cross(Lanes{0.f, 1.f, 0.f, 0.f}, forward);
     // Heading straight up or down leaves no horizontal right side: keep the world's +X, made square to forward.
-    if (glm::dot(right, right) < 1e-12f) right = glm::vec3(1.f, 0.f, 0.f) - forward * forward.x;
-    right = glm::normalize(right);
-    if (rightSide) *rightSide = right;
-    const glm::vec3 up = glm::cross(forward, right);
+    if (Dot3(right) < 1e-12f) right = Lanes{1.f, 0.f, 0.f, 0.f} - forward * Splat(forward[0]);
+    right = Normalize(right);
+    if (rightSide) *rightSide = Vec3Of(right);
+    const Lanes up = Cross(forward, right);
     // The three axes are square and of unit length to float precision, so the rotation is too: it is not made
     // unit once more (a transform given it does that anyway).
-    return glm::quat_cast(glm::mat3(right, up, forward));
+    return glm::quat_cast(glm::mat3(Vec3Of(right), Vec3Of(up), Vec3Of(forward)));
 }
 
 glm::quat Path::OrientationAt(float t) const {
@@ -258,7 +275,7 @@ glm::quat Path::OrientationAt(float t) const {
 }
 
 glm::quat Path::OrientationAt(float t, Cursor& cursor) const {
-    if (segments_.empty()) return Facing({0.f, 0.f, 1.f});
+    if (segments_.empty()) return Facing(Lanes{0.f, 0.f, 1.f, 0.f});
     return Facing(TangentAt(Locate(t, cursor)));
 }
 
@@ -271,13 +288,13 @@ Path::Pose Path::PoseAt(float t, Cursor& cursor) const {
     Pose pose;
     if (segments_.empty()) {
         pose.position = glm::vec3(0.f);
-        pose.orientation = Facing({0.f, 0.f, 1.f}, &pose.right);
+        pose.orientation = Facing(Lanes{0.f, 0.f, 1.f, 0.f}, &pose.right);
         pose.custom = 0.f;
         return pose;
     }
     const Place place = Locate(t, cursor);
     const Segment& segment = segments_[place.segment];
-    pose.position = segment.At(place.u);
+    pose.position = Vec3Of(segment.At(place.u));
     pose.orientation = Facing(TangentAt(place), &pose.right);
     pose.custom = segment.customFrom + (segment.customTo - segment.customFrom) * place.u;
     return pose;

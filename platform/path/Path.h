@@ -64,12 +64,22 @@ public:
     static constexpr int kSamplesPerSegment = 32;
 
 private:
-    // One node-to-node piece as a cubic in its own parameter u in [0, 1]: a + b u + c u^2 + d u^3.
+    // Four floats worked on at once: x, y, z and a spare 0. Each lane takes the very products and sums the
+    // scalar form would, in the same order, so answers match it to the bit.
+    using Lanes = float __attribute__((vector_size(16)));
+    // One node-to-node piece as a cubic in its own parameter u in [0, 1]: a + b u + c u^2 + d u^3. The
+    // derivative's 2c and 3d are kept beside it, rounded as a query would round them.
     struct Segment {
-        glm::vec3 a, b, c, d;
+        Lanes a, b, c, d, c2, d3;
         float customFrom, customTo;
-        glm::vec3 At(float u) const { return a + u * (b + u * (c + u * d)); }
-        glm::vec3 Derivative(float u) const { return b + u * (2.f * c + u * (3.f * d)); }
+        Lanes At(float u) const {
+            const Lanes uu = {u, u, u, u};
+            return a + uu * (b + uu * (c + uu * d));
+        }
+        Lanes Derivative(float u) const {
+            const Lanes uu = {u, u, u, u};
+            return b + uu * (c2 + uu * d3);
+        }
     };
     // Where a path fraction falls: a segment, the parameter on it, and the table interval holding it.
     struct Place {
@@ -89,10 +99,10 @@ private:
     Place Locate(float t, Cursor& cursor) const;
     // The first entry of the length table above `distance`, as std::upper_bound finds it.
     std::vector<float>::const_iterator UpperBound(float distance) const;
-    glm::vec3 SampleAt(std::size_t sample) const;
-    glm::vec3 TangentAt(const Place& place) const;
+    Lanes SampleAt(std::size_t sample) const;
+    Lanes TangentAt(const Place& place) const;
     // The facing along `forward`; `right`, when given, gets its right side.
-    static glm::quat Facing(const glm::vec3& forward, glm::vec3* right = nullptr);
+    static glm::quat Facing(Lanes forward, glm::vec3* right = nullptr);
 
     std::vector<PathNode> nodes_;
     bool closed_ = false;
@@ -101,6 +111,7 @@ private:
     // Per table interval, the slopes that ease distance into the curve's parameter at its two ends (see Locate).
     struct Easing {
         float m0, m1;
+        float from;  // the curve parameter where the interval starts
     };
     std::vector<Easing> easing_;
 };

@@ -202,21 +202,32 @@ struct Ring {
     bool around;  // the camera is inside its foot and below its lowest ridge
 };
 bool RingOf(const SceneView& view, const DrawItem& item, Ring& out) {
-    const SkyCover& rc = item.model->model.skyCover;
-    Upright& r = out.at;
-    if (rc.ringInner <= 0.f || !AsUpright(item.world, r) || std::abs(r.scale.x - r.scale.z) > 1e-3f * r.scale.x)
-        return false;
+    PlacedRing placed;
+    if (!PlaceRing(item.model->model.skyCover, item.world, placed)) return false;
+    AsUpright(item.world, out.at);
     const Vec3 cam = view.position;
-    out.inner = rc.ringInner * r.scale.x;
-    out.reach = rc.ringReach * r.scale.x;
-    out.ridge = r.origin.y + rc.ringRidge * r.scale.y;
-    out.foot = r.origin.y + rc.ringFoot * r.scale.y;
-    out.fromMiddle = glm::length(eng::Vec2(cam.x - r.origin.x, cam.z - r.origin.z));
+    out.inner = placed.inner;
+    out.reach = placed.reach;
+    out.ridge = placed.ridge;
+    out.foot = placed.foot;
+    out.fromMiddle = glm::length(eng::Vec2(cam.x - placed.middle.x, cam.z - placed.middle.z));
     out.around = out.fromMiddle < out.inner && cam.y < out.ridge;
     return true;
 }
 
 }  // namespace
+
+bool PlaceRing(const SkyCover& cover, const Mat4& world, PlacedRing& out) {
+    Upright r;
+    if (cover.ringInner <= 0.f || !AsUpright(world, r) || std::abs(r.scale.x - r.scale.z) > 1e-3f * r.scale.x)
+        return false;
+    out.middle = r.origin;
+    out.inner = cover.ringInner * r.scale.x;
+    out.reach = cover.ringReach * r.scale.x;
+    out.ridge = r.origin.y + cover.ringRidge * r.scale.y;
+    out.foot = r.origin.y + cover.ringFoot * r.scale.y;
+    return true;
+}
 
 bool InsideHillRings(const SceneView& view, const std::vector<DrawItem>& items) {
     bool any = false;
@@ -284,7 +295,8 @@ void DrawListBuilder::Item(const eng::MeshRenderer& r) {
     }
     if (model.model.needs.fadesNearCamera) item.alpha = NearCameraFade(distance);
     item.inView = item.alpha > 0.f && list_.view.frustum.Sees(center, model.radius * scale);
-    item.far = model.radius * scale * list_.view.focalPixels < kFarPixels * distance;
+    const float pixels = model.radius * scale * list_.view.focalPixels;
+    item.coarser = pixels < kDistantPixels * distance ? 2 : pixels < kFarPixels * distance ? 1 : 0;
     list_.items.push_back(item);
 }
 

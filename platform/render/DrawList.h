@@ -46,8 +46,10 @@ constexpr float kFadeWhole = 5.f;
 constexpr float kFadeGone = 2.5f;
 float NearCameraFade(float metres);
 
-// A model whose bounds' radius spans fewer pixels than this on screen is drawn with its coarser build.
+// A model whose bounds' radius spans fewer pixels than this on screen is drawn with its coarser build, and below
+// kDistantPixels with the coarser one's own coarser build.
 constexpr float kFarPixels = 100.f;
+constexpr float kDistantPixels = 20.f;
 
 // Planes of a view's frustum (inward normals).
 struct Frustum {
@@ -84,7 +86,8 @@ struct DrawItem {
     float order = 0.f;     // the far side of its bounds from the camera: near and small first
     bool inView = false;
     bool merged = false;   // drawn within the still scenery, not on its own
-    bool far = false;      // so far off that it spans less than kFarPixels: drawn with its coarser model, if any
+    int coarser = 0;       // builds coarser it is drawn at, where the model has them: 1 below kFarPixels, 2 below
+                           // kDistantPixels (LoadedModel::far)
 };
 
 struct DrawList {
@@ -100,6 +103,16 @@ float SkyHiddenBelow(const SceneView& view, const std::vector<DrawItem>& items);
 // Whether the camera stands inside every ring of hills among the items (at least one), below its lowest ridge, so
 // what lies behind the nearest ring's face (ModelPart::behindRing) cannot be seen.
 bool InsideHillRings(const SceneView& view, const std::vector<DrawItem>& items);
+
+// A ring of hills (SkyCover) in the world: the middle it rings, the nearest its foot and the farthest its ridge come to
+// that middle on the ground, the height of its lowest ridge and of its foot.
+struct PlacedRing {
+    eng::Vec3 middle{0.f};
+    float inner = 0.f, reach = 0.f, ridge = 0.f, foot = 0.f;
+};
+// A model's ring placed by `world`; false when it has none, or it is tilted or squashed, so what it hides is not
+// worked out.
+bool PlaceRing(const SkyCover& cover, const eng::Mat4& world, PlacedRing& out);
 
 class DrawListBuilder {
 public:

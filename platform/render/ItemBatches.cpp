@@ -3,22 +3,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <string_view>
-#include <unordered_map>
 
 #include "platform/render/ModelLibrary.h"
 
 namespace render {
 
 namespace {
-
-struct ItemVertex {
-    eng::Vec3 position;
-    eng::Vec3 normal;
-    uint8_t rgba[4];
-    uint8_t part[2];  // index in the model; own glow, 0..255
-    uint8_t unused[2];
-};
 
 int PerCall(int parts) { return std::min(kBatchInstances, kBatchMatrices / std::max(parts, 1)); }
 
@@ -33,28 +23,12 @@ GpuMesh::~GpuMesh() {
 const GpuMesh& MeshOf(const LoadedModel& model) {
     if (model.gpu) return *model.gpu;
     auto g = std::make_shared<GpuMesh>();
-    std::vector<ItemVertex> vertices;
-    std::vector<uint32_t> indices;
-    // Corners that are the same in every way are one vertex, shaded once however many triangles share it.
-    std::unordered_map<std::string_view, uint32_t> seen;
-    std::vector<ItemVertex> all;
-    const auto& parts = model.model.parts;
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        for (const Vertex& v : parts[i].mesh.vertices)
-            all.push_back({v.position, v.normal, {v.rgba[0], v.rgba[1], v.rgba[2], v.rgba[3]},
-                           {static_cast<uint8_t>(i), static_cast<uint8_t>(std::clamp(parts[i].glow, 0.f, 1.f) * 255.f + 0.5f)},
-                           {0, 0}});
-    std::vector<uint32_t> to(all.size());
-    for (std::size_t k = 0; k < all.size(); ++k) {
-        const std::string_view bytes(reinterpret_cast<const char*>(&all[k]), sizeof(ItemVertex));
-        auto [at, added] = seen.emplace(bytes, static_cast<uint32_t>(vertices.size()));
-        if (added) vertices.push_back(all[k]);
-        to[k] = at->second;
-    }
-    for (std::size_t i = 0, base = 0; i < parts.size(); base += parts[i].mesh.vertices.size(), ++i)
-        for (uint32_t k : parts[i].mesh.indices) indices.push_back(to[base + k]);
-    g->parts = static_cast<int>(parts.size());
+    const ItemMesh mesh = BuildItemMesh(model.model);
+    const std::vector<ItemVertex>& vertices = mesh.vertices;
+    const std::vector<uint32_t>& indices = mesh.indices;
+    g->parts = static_cast<int>(model.model.parts.size());
     g->indices = static_cast<GLsizei>(indices.size());
+    g->flatFaces = mesh.flatFaces;
     glGenVertexArrays(1, &g->vao);
     glGenBuffers(1, &g->vbo);
     glGenBuffers(1, &g->ibo);
@@ -149,10 +123,15 @@ void ItemBatches::Upload() {
     glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(staging_.size()), staging_.data(), GL_STREAM_DRAW);
 }
 
-BatchCounts ItemBatches::Draw(ItemGroup group) const {
+BatchCounts ItemBatches::Draw(ItemGroup group, ItemPrograms programs) const {
     BatchCounts counts;
+    GLuint bound = 0;
     for (const Call& c : calls_) {
         if (c.group != group) continue;
+        if (const GLuint p = c.mesh->flatFaces ? programs.byFace : programs.smooth; p != bound) {
+            glUseProgram(p);
+            bound = p;
+        }
         glBindBufferRange(GL_UNIFORM_BUFFER, ScenePrograms::kBatchBinding, buffer_, c.offset,
                           static_cast<GLsizeiptr>(sizeof(BatchBlock)));
         glBindVertexArray(c.mesh->vao);

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/render/Gl.h"
+#include "platform/render/ItemMesh.h"
 #include "platform/render/ScenePrograms.h"
 
 namespace render {
@@ -20,6 +21,7 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indices = 0;
     int parts = 0;
+    bool flatFaces = false;
     GpuMesh() = default;
     ~GpuMesh();
     GpuMesh(const GpuMesh&) = delete;
@@ -52,9 +54,9 @@ public:
     void Add(ItemGroup group, const LoadedModel& model, std::span<const eng::Mat4> parts, eng::Vec4 tint, eng::Vec4 look);
     // Sends the frame's instances to the GPU; call once, after the last Add.
     void Upload();
-    // Draws a group with the items program bound and the pass's state set: a model at a time, in the order each
-    // model's first instance came.
-    BatchCounts Draw(ItemGroup group) const;
+    // Draws a group with the pass's state set: a model at a time, in the order each model's first instance came,
+    // by the program of the pass that suits the model's mesh (leaving one of them bound).
+    BatchCounts Draw(ItemGroup group, ItemPrograms programs) const;
 
 private:
     struct Instance {

@@ -50,19 +50,25 @@ ModelPart& AddPart(Model& m, PartRole role, Vec3 pivot = Vec3(0.f)) {
     return m.parts.back();
 }
 
+// Below this detail a model is seen from so far that its smallest parts (hubs, pedals, the chainring) are a pixel or
+// two across: they are left out.
+constexpr float kSmallPartsDetail = 0.5f;
+bool SmallParts() { return MeshBuilder::Detail::share() >= kSmallPartsDetail; }
+
 void BuildWheel(MeshData& mesh) {
     MeshBuilder b(mesh);
     b.SetColor(palette::kTyre);
     b.Ring(Vec3(0.f), BikeGeometry::kWheelRadius - 0.025f, 0.05f, 20);
     b.SetColor(palette::kRim);
-    b.Ring(Vec3(0.f), BikeGeometry::kWheelRadius - 0.06f, 0.022f, 20);
+    // The rim sits in the tyre: its outer face lies within the tyre's tube, never seen.
+    b.Ring(Vec3(0.f), BikeGeometry::kWheelRadius - 0.06f, 0.022f, 20, false);
     // Spokes make the turning visible; from afar they are thinner than a pixel.
     for (int i = 0; i < 6 && MeshBuilder::Detail::share() >= 1.f; ++i) {
         const float a = kPi * static_cast<float>(i) / 3.f;
         b.Tube(Vec3(0.f), Vec3(0, std::cos(a), std::sin(a)) * (BikeGeometry::kWheelRadius - 0.07f), 0.014f);
     }
     b.SetColor(palette::kDark);
-    b.Box(Vec3(0.f), Vec3(0.1f, 0.05f, 0.05f));
+    if (SmallParts()) b.Box(Vec3(0.f), Vec3(0.1f, 0.05f, 0.05f));
 }
 
 void AddBike(Model& m, float frameTint) {
@@ -97,13 +103,15 @@ void AddBike(Model& m, float frameTint) {
     {
         MeshBuilder b(AddPart(m, PartRole::Crank, bb).mesh);
         b.SetColor(palette::kSteel);
-        b.Ring(Vec3(0.07f, 0, 0), 0.1f, 0.02f, 12);
+        if (SmallParts()) b.Ring(Vec3(0.07f, 0, 0), 0.1f, 0.02f, 12);
         // Right crank points down at phase 0, the left one up.
         b.Tube(Vec3(G::kPedalSide * 0.7f, 0, 0), Vec3(G::kPedalSide * 0.7f, -G::kCrankLength, 0), 0.025f);
         b.Tube(Vec3(-G::kPedalSide * 0.7f, 0, 0), Vec3(-G::kPedalSide * 0.7f, G::kCrankLength, 0), 0.025f);
         b.SetColor(palette::kDark);
-        b.Box(Vec3(G::kPedalSide, -G::kCrankLength, 0), Vec3(0.08f, 0.02f, 0.06f));
-        b.Box(Vec3(-G::kPedalSide, G::kCrankLength, 0), Vec3(0.08f, 0.02f, 0.06f));
+        if (SmallParts()) {
+            b.Box(Vec3(G::kPedalSide, -G::kCrankLength, 0), Vec3(0.08f, 0.02f, 0.06f));
+            b.Box(Vec3(-G::kPedalSide, G::kCrankLength, 0), Vec3(0.08f, 0.02f, 0.06f));
+        }
     }
 }
 
@@ -162,6 +170,8 @@ void BuildCyclist(Vec3, Model& m) {
 }
 
 void BuildCoin(Vec3 p, Model& m) {
+    // A disc is seen whole from afar: fewer than eight sides show as corners while it is still a dozen pixels across.
+    const MeshBuilder::Detail sides(std::max(MeshBuilder::Detail::share(), kSmallPartsDetail));
     MeshBuilder b(AddPart(m, PartRole::Body).mesh);
     // Built round +Y, then turned so the faces look along Z.
     b.SetTransform(glm::rotate(Mat4(1.f), kPi * 0.5f, Vec3(1, 0, 0)));

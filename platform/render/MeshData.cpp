@@ -125,7 +125,7 @@ void MeshBuilder::Cylinder(Vec3 base, float r0, float r1, float height, int side
     }
 }
 
-void MeshBuilder::Ring(Vec3 c, float radius, float tube, int segments) {
+void MeshBuilder::Ring(Vec3 c, float radius, float tube, int segments, bool outerFace) {
     segments = Segments(segments, 6);
     const float step = 6.2831853f / static_cast<float>(segments);
     for (int i = 0; i < segments; ++i) {
@@ -135,7 +135,7 @@ void MeshBuilder::Ring(Vec3 c, float radius, float tube, int segments) {
         const float ro = radius + tube * 0.5f, ri = radius - tube * 0.5f, hx = tube * 0.5f;
         const Vec3 o0 = c + d0 * ro, o1 = c + d1 * ro, i0 = c + d0 * ri, i1 = c + d1 * ri;
         const Vec3 X(hx, 0, 0);
-        Quad(o0 - X, o1 - X, o1 + X, o0 + X, d0 + d1);
+        if (outerFace) Quad(o0 - X, o1 - X, o1 + X, o0 + X, d0 + d1);
         Quad(i0 - X, i1 - X, i1 + X, i0 + X, -(d0 + d1));
         Quad(o0 + X, o1 + X, i1 + X, i0 + X, Vec3(1, 0, 0));
         Quad(o0 - X, o1 - X, i1 - X, i0 - X, Vec3(-1, 0, 0));

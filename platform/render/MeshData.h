@@ -59,8 +59,8 @@ public:
     void Tube(eng::Vec3 p0, eng::Vec3 p1, float thickness);
     // Prism around the +Y axis from y0 to y1: radius r0 at the bottom, r1 at the top (0 makes a cone).
     void Cylinder(eng::Vec3 base, float r0, float r1, float height, int sides, bool caps = true);
-    // A ring lying in the YZ plane (axis X), like a tyre.
-    void Ring(eng::Vec3 center, float radius, float tube, int segments);
+    // A ring lying in the YZ plane (axis X), like a tyre; without its outer face where that lies inside another.
+    void Ring(eng::Vec3 center, float radius, float tube, int segments, bool outerFace = true);
     void Sphere(eng::Vec3 center, float radius, int rings, int segments);
 
 private:

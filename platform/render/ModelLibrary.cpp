@@ -63,10 +63,14 @@ const LoadedModel* ModelLibrary::ModelOf(const eng::MeshRenderer& r) {
     }
     auto& slot = byName_[key];
     slot = LoadModel(std::move(m));
-    if (Model coarse; BuildModel(r.mesh, r.size, coarse, kFarDetail)) {
-        auto far = LoadModel(std::move(coarse));
-        if (far->triangles * 5 < slot->triangles * 4) slot->far = std::move(far);
-    }
+    LoadedModel* finer = slot.get();
+    for (float detail : {kFarDetail, kDistantDetail})
+        if (Model coarse; finer && BuildModel(r.mesh, r.size, coarse, detail)) {
+            auto far = LoadModel(std::move(coarse));
+            if (far->triangles * 5 >= finer->triangles * 4) break;
+            finer->far = std::move(far);
+            finer = finer->far.get();
+        }
     return slot.get();
 }
 

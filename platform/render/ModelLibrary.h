@@ -24,15 +24,22 @@ struct LoadedModel {
     bool fixed = true;      // no part moves by itself: the model can be merged into still scenery
     std::size_t triangles = 0;
     mutable std::shared_ptr<GpuMesh> gpu;
-    // The same model built coarser, drawn when it is seen from afar (DrawItem::far); nullptr when that would not
-    // spare many triangles.
+    // The same model built coarser, drawn when it is seen from afar (DrawItem::coarser), itself with a coarser build
+    // for seeing it from further off; nullptr when that would not spare many triangles.
     std::unique_ptr<LoadedModel> far;
+    // The build `levels` coarser, or the coarsest there is.
+    const LoadedModel& Coarser(int levels) const {
+        const LoadedModel* m = this;
+        for (; levels > 0 && m->far; --levels) m = m->far.get();
+        return *m;
+    }
 };
 
 class ModelLibrary {
 public:
-    // The detail a model seen from afar is built at (MeshBuilder::Detail).
+    // The details a model seen from afar, and from further off, is built at (MeshBuilder::Detail).
     static constexpr float kFarDetail = 0.5f;
+    static constexpr float kDistantDetail = 0.25f;
     // The model a renderer names, or nullptr when it cannot be drawn (a road without a path: reported once).
     // An unknown name gives a cube, reported once.
     const LoadedModel* ModelOf(const eng::MeshRenderer& renderer);

@@ -41,10 +41,12 @@ layout(std140) uniform Batch {
     vec4 uLooks[2 * BATCH_INSTANCES];
     mat4 uMatrices[BATCH_MATRICES];
 };
+// A model whose every face is one colour takes it from the face's last corner (flat), so its faces' other corners
+// can be shared: fewer vertices to shade, and nothing to interpolate.
 #ifdef BLENDED
-out vec4 vColor;
+FACE out vec4 vColor;
 #else
-out vec3 vColor;  // one interpolated value fewer than with alpha: a software rasteriser notices
+FACE out vec3 vColor;  // one interpolated value fewer than with alpha: a software rasteriser notices
 #endif
 void main() {
     mat4 model = uMatrices[gl_InstanceID * int(uParts.x) + int(aPart.x)];
@@ -80,9 +82,9 @@ void main() {
 
 const char* kColourFragment = R"(
 #ifdef BLENDED
-in vec4 vColor;
+FACE in vec4 vColor;
 #else
-in vec3 vColor;
+FACE in vec3 vColor;
 #endif
 out vec4 fragColor;
 void main() {
@@ -120,15 +122,19 @@ GLuint BuildSceneProgram(const char* vertex, const char* fragment, bool fragment
 }
 
 ScenePrograms::~ScenePrograms() {
-    for (GLuint p : {items_, blended_, scenery_})
+    for (GLuint p : {items_[0], items_[1], blended_[0], blended_[1], scenery_})
         if (p) glDeleteProgram(p);
     if (frame_) glDeleteBuffers(1, &frame_);
 }
 
 void ScenePrograms::Init() {
-    items_ = BuildSceneProgram(kItemsVertex, kColourFragment, false, "scene items");
-    blended_ = BuildSceneProgram(kItemsVertex, kColourFragment, false, "blended items", "#define BLENDED\n");
-    scenery_ = BuildSceneProgram(kSceneryVertex, kColourFragment, false, "scenery");
+    items_[0] = BuildSceneProgram(kItemsVertex, kColourFragment, false, "scene items", "#define FACE\n");
+    items_[1] = BuildSceneProgram(kItemsVertex, kColourFragment, false, "scene items by face", "#define FACE flat\n");
+    blended_[0] = BuildSceneProgram(kItemsVertex, kColourFragment, false, "blended items",
+                                    "#define BLENDED\n#define FACE\n");
+    blended_[1] = BuildSceneProgram(kItemsVertex, kColourFragment, false, "blended items by face",
+                                    "#define BLENDED\n#define FACE flat\n");
+    scenery_ = BuildSceneProgram(kSceneryVertex, kColourFragment, false, "scenery", "#define FACE\n");
     glGenBuffers(1, &frame_);
     glBindBuffer(GL_UNIFORM_BUFFER, frame_);
     glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);

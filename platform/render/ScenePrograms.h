@@ -38,6 +38,10 @@ struct BatchBlock {
     eng::Mat4 matrices[kBatchMatrices];    // per instance, its parts in order: world x the part's pose
 };
 
+struct ItemPrograms {
+    GLuint smooth = 0, byFace = 0;
+};
+
 class ScenePrograms {
 public:
     ScenePrograms() = default;
@@ -50,15 +54,17 @@ public:
     // Writes the Frame block for a view.
     void SetFrame(const SceneView& view);
 
-    GLuint items() const { return items_; }
-    GLuint blended() const { return blended_; }
+    // The programs of models, opaque and blended: colours across faces, or each face's from its last corner
+    // (ItemMesh::flatFaces).
+    ItemPrograms items() const { return {items_[0], items_[1]}; }
+    ItemPrograms blended() const { return {blended_[0], blended_[1]}; }
     GLuint scenery() const { return scenery_; }
     // Uniform buffer binding points.
     static constexpr GLuint kFrameBinding = 0;
     static constexpr GLuint kBatchBinding = 1;
 
 private:
-    GLuint items_ = 0, blended_ = 0, scenery_ = 0, frame_ = 0;
+    GLuint items_[2] = {}, blended_[2] = {}, scenery_ = 0, frame_ = 0;
 };
 
 // A program of the scene: the bodies get the version line, and the Frame block (and, in the vertex shader, a

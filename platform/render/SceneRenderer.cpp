@@ -100,7 +100,7 @@ void SceneRenderer::Queue(DrawList& list, float seconds) {
     // Near and small first, so the software rasteriser's depth test spares the pixels behind them.
     std::sort(list.items.begin(), list.items.end(), [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
     auto add = [&](const DrawItem& item, ItemGroup group, float alpha) {
-        const LoadedModel& model = item.far && item.model->far ? *item.model->far : *item.model;
+        const LoadedModel& model = item.model->Coarser(item.coarser);
         const Model& m = model.model;
         parts_.clear();
         for (const ModelPart& part : m.parts) parts_.push_back(item.world * PartMatrix(part, item.phase, item.slump, seconds));
@@ -140,8 +140,7 @@ void SceneRenderer::DrawOpaque(const SceneView& view, bool insideRings) {
     glUseProgram(programs_.scenery());
     Count(scenery_.Draw(view, insideRings, [] { glFlush(); }));
     glFlush();
-    glUseProgram(programs_.items());
-    Count(batches_.Draw(ItemGroup::Opaque));
+    Count(batches_.Draw(ItemGroup::Opaque, programs_.items()));
 }
 
 void SceneRenderer::DrawSky(float hiddenBelow) {
@@ -155,19 +154,18 @@ void SceneRenderer::DrawSky(float hiddenBelow) {
 void SceneRenderer::DrawShadows() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(programs_.blended());
-    Count(batches_.Draw(ItemGroup::Shadow));
+    Count(batches_.Draw(ItemGroup::Shadow, programs_.blended()));
 }
 
 void SceneRenderer::DrawSeeThrough() {
     glEnable(GL_CULL_FACE);
-    Count(batches_.Draw(ItemGroup::SeeThrough));
+    Count(batches_.Draw(ItemGroup::SeeThrough, programs_.blended()));
     glDisable(GL_CULL_FACE);
 }
 
 void SceneRenderer::DrawGlow() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    Count(batches_.Draw(ItemGroup::Glow));
+    Count(batches_.Draw(ItemGroup::Glow, programs_.blended()));
 }
 
 }  // namespace render

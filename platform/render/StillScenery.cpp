@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <tuple>
 
 namespace render {
@@ -50,6 +51,7 @@ void StillScenery::Clear() {
     tracked_.clear();
     covers_.clear();
     floors_.clear();
+    rings_.clear();
     cells_.clear();
     dirty_.clear();
     rebuilt_.clear();
@@ -58,6 +60,7 @@ void StillScenery::Clear() {
 void StillScenery::Update(std::vector<DrawItem>& items) {
     ++frame_;
     rebuilt_.clear();
+    merging_.clear();
     for (DrawItem& item : items) {
         if (!MayMerge(item)) continue;
         Tracked& t = tracked_[item.renderer];
@@ -72,17 +75,39 @@ void StillScenery::Update(std::vector<DrawItem>& items) {
             t.still = 0;
         }
         t.seen = frame_;
-        if (!t.merged && t.still >= kSettleDraws) Merge(item.renderer, t);
-        item.merged = t.merged;
+        if (!t.merged && t.still >= kSettleDraws) merging_.push_back(item.renderer);
+        item.merged = t.merged || t.still >= kSettleDraws;
     }
+    ringsNow_.clear();
     for (auto it = tracked_.begin(); it != tracked_.end();) {
-        if (it->second.seen == frame_) {
+        Tracked& t = it->second;
+        if (t.seen == frame_) {
+            PlacedRing ring;
+            if ((t.merged || t.still >= kSettleDraws) && t.model->model.skyCover.ringInner > 0.f &&
+                PlaceRing(t.model->model.skyCover, t.world, ring))
+                ringsNow_.push_back({it->first, ring});
             ++it;
             continue;
         }
-        if (it->second.merged) Release(it->first, it->second);
+        if (t.merged) Release(it->first, t);
         it = tracked_.erase(it);
     }
+    // The rings of hills decide the cells of everything else: when one comes, goes or moves, what was merged is
+    // sorted again.
+    std::sort(ringsNow_.begin(), ringsNow_.end(), [](const auto& a, const auto& b) { return std::less<>{}(a.first, b.first); });
+    const auto same = [](const auto& a, const auto& b) {
+        return a.first == b.first && a.second.middle == b.second.middle && a.second.inner == b.second.inner &&
+               a.second.reach == b.second.reach && a.second.ridge == b.second.ridge && a.second.foot == b.second.foot;
+    };
+    if (!std::equal(ringsNow_.begin(), ringsNow_.end(), rings_.begin(), rings_.end(), same)) {
+        rings_.swap(ringsNow_);
+        for (auto& [key, t] : tracked_) {
+            if (!t.merged) continue;
+            Release(key, t);
+            Merge(key, t);
+        }
+    }
+    for (const eng::MeshRenderer* key : merging_) Merge(key, tracked_.at(key));
     std::sort(dirty_.begin(), dirty_.end());
     dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
     for (CellKey key : dirty_) {
@@ -115,7 +140,7 @@ void StillScenery::Merge(const eng::MeshRenderer* key, Tracked& t) {
             const Vec3 hi = glm::max(glm::max(corner[0].position, corner[1].position), corner[2].position);
             auto& piece = t.pieces[CellOf((corner[0].position + corner[1].position + corner[2].position) / 3.f,
                                           part.distant ? kCellSize : std::max(hi.x - lo.x, hi.z - lo.z),
-                                          part.underlay, part.behindRing)];
+                                          part.underlay, part.behindRing || BehindRings(corner))];
             piece.insert(piece.end(), corner, corner + 3);
         }
     }
@@ -203,6 +228,34 @@ StillScenery::Vertex Crossing(const StillScenery::Vertex& a, const StillScenery:
 }
 
 }  // namespace
+
+// Whether a triangle lies wholly beyond a ring's reach and between its foot and its lowest ridge: a ray to it from a
+// camera inside the ring's foot and below that ridge (InsideHillRings) leaves the ring through its face.
+bool StillScenery::BehindRings(const Vertex* corner) const {
+    for (const auto& [owner, ring] : rings_) {
+        bool between = true;
+        for (int k = 0; k < 3; ++k)
+            between = between && corner[k].position.y >= ring.foot && corner[k].position.y <= ring.ridge - kRingMargin;
+        if (!between) continue;
+        // The nearest point of the triangle to the ring's middle, on the ground.
+        const eng::Vec2 m(ring.middle.x, ring.middle.z);
+        eng::Vec2 p[3];
+        for (int k = 0; k < 3; ++k) p[k] = eng::Vec2(corner[k].position.x, corner[k].position.z) - m;
+        float nearest = 1e30f;
+        int positive = 0, negative = 0;
+        for (int k = 0; k < 3; ++k) {
+            const eng::Vec2 a = p[k], ab = p[(k + 1) % 3] - a;
+            const float t = std::clamp(-glm::dot(a, ab) / std::max(glm::dot(ab, ab), 1e-12f), 0.f, 1.f);
+            nearest = std::min(nearest, glm::length(a + ab * t));
+            const float side = ab.x * -a.y - ab.y * -a.x;
+            positive += side > 0.f;
+            negative += side < 0.f;
+        }
+        if (positive == 0 || negative == 0) nearest = 0.f;  // the middle lies inside it
+        if (nearest >= ring.reach + kRingMargin) return true;
+    }
+    return false;
+}
 
 // The cells over the rest that reach below a floor are worked out again.
 void StillScenery::TouchAbove(const Floor& floor) {

@@ -7,9 +7,12 @@
 // is taken out again, and only the cells it touched are rebuilt. What lies under the rest (a field's grass) is left
 // out where a merged road covers it (GroundCover), its triangles split finer along the road's edges. What lies below
 // a merged field within its bounds (the feet of hills sunk into the ground) is cut off a little under the field: the
-// cameras look down on the field, so none of it could show. No GL here.
+// cameras look down on the field, so none of it could show. What lies wholly beyond a merged ring of hills' reach and
+// below its lowest ridge (the far field and what lies on it) goes to the cells behind the ring, like the parts marked
+// so. No GL here.
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/render/DrawList.h"
@@ -25,6 +28,8 @@ public:
     // What lies below a field is cut this far under it: the hairline gaps along a road's edges, where the field
     // under the road is left out, look down through the ground, and the feet of the hills behind are what they show.
     static constexpr float kFloorMargin = 4.f;
+    // What is left out behind a ring lies at least this much beyond its reach and under its lowest ridge.
+    static constexpr float kRingMargin = 0.5f;
 
     using CellKey = int64_t;
     struct Vertex {
@@ -86,6 +91,7 @@ private:
     void Rebuild(CellKey key, Cell& cell);
     void TouchUnderlay(const Cover& cover);
     void TouchAbove(const Floor& floor);
+    bool BehindRings(const Vertex* corner) const;
     void AddAboveFloors(const Vertex* corner, std::vector<Vertex>& out) const;
     bool Covered(eng::Vec3 p) const;
     void AddUncovered(const Vertex* corner, int depth, std::vector<Vertex>& out) const;
@@ -93,8 +99,11 @@ private:
     std::unordered_map<const eng::MeshRenderer*, Tracked> tracked_;
     std::unordered_map<const eng::MeshRenderer*, Cover> covers_;
     std::unordered_map<const eng::MeshRenderer*, Floor> floors_;
+    // The rings of hills of what is merged, by owner, and this Update's.
+    std::vector<std::pair<const eng::MeshRenderer*, PlacedRing>> rings_, ringsNow_;
     std::unordered_map<CellKey, Cell> cells_;
     std::vector<CellKey> dirty_, rebuilt_;
+    std::vector<const eng::MeshRenderer*> merging_;  // this Update's
     uint32_t frame_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -120,6 +121,59 @@ std::ptrdiff_t IndexIn(const List& list, const T* item) {
 
 UiElement::~UiElement() { LeaveShownList(); }
 
+bool UiElement::KeptHitArea::Holds(const SceneObject& o, const Screen& screen) const {
+    if (levels == 0 || screen.width != screenWidth || screen.height != screenHeight) return false;
+    // Each level's parent is the one it had while its change count stands, so the walk meets the same objects,
+    // and the root is still a root.
+    const SceneObject* a = &o;
+    for (int i = 0; i < levels; ++i, a = a->parent()) {
+        const Level& l = level[static_cast<std::size_t>(i)];
+        if (a->transform.changes() != l.changes || a->components().size() != l.components) return false;
+        if (l.rect && (std::memcmp(&l.rect->anchorMin, &l.anchorMin, sizeof(Vec2)) != 0 ||
+                       std::memcmp(&l.rect->anchorMax, &l.anchorMax, sizeof(Vec2)) != 0 ||
+                       std::memcmp(&l.rect->offsetMin, &l.offsetMin, sizeof(Vec2)) != 0 ||
+                       std::memcmp(&l.rect->offsetMax, &l.offsetMax, sizeof(Vec2)) != 0))
+            return false;
+        if (l.canvas && (std::memcmp(&l.canvas->referenceResolution, &l.referenceResolution, sizeof(Vec2)) != 0 ||
+                         std::memcmp(&l.canvas->matchWidthOrHeight, &l.matchWidthOrHeight, sizeof(float)) != 0))
+            return false;
+    }
+    return true;
+}
+
+void UiElement::KeptHitArea::Keep(const SceneObject& o, const Screen& screen) {
+    levels = 0;
+    area.rect = o.Find<UIRect>();
+    area.underCanvas = RootCanvasOf(o) != nullptr;
+    area.screenRect = area.rect ? area.rect->ScreenRect() : Rect{};
+    int n = 0;
+    for (const SceneObject* a = &o; a; a = a->parent(), ++n) {
+        if (n == kMaxLevels) return;
+        Level& l = level[static_cast<std::size_t>(n)];
+        l.changes = a->transform.changes();
+        l.components = a->components().size();
+        l.rect = a->Find<UIRect>();
+        l.canvas = a->Find<Canvas>();
+        if (l.rect) {
+            l.anchorMin = l.rect->anchorMin, l.anchorMax = l.rect->anchorMax;
+            l.offsetMin = l.rect->offsetMin, l.offsetMax = l.rect->offsetMax;
+        }
+        if (l.canvas) {
+            l.referenceResolution = l.canvas->referenceResolution;
+            l.matchWidthOrHeight = l.canvas->matchWidthOrHeight;
+        }
+    }
+    levels = n;
+    screenWidth = screen.width;
+    screenHeight = screen.height;
+}
+
+const UiElement::HitArea& UiElement::CurrentHitArea() const {
+    const Screen& screen = engine().screen();
+    if (!kept_.Holds(object(), screen)) kept_.Keep(object(), screen);
+    return kept_.area;
+}
+
 void UiElement::Enabled() {
     if (shownSlot_.index != Slot::kNone) return;
     auto& list = ShownElements();
@@ -172,8 +226,8 @@ UiElement* UiSystem::ElementAt(const Scene& s, Vec2 p) {
         if (!g->raycastTarget) continue;
         const SceneObject& o = g->object();
         if (&o.scene() != &s || !o.shownInTree()) continue;
-        auto* r = o.Find<UIRect>();
-        if (!r || !r->ScreenRect().Contains(p) || !RootCanvasOf(o)) continue;
+        const UiElement::HitArea& area = g->CurrentHitArea();
+        if (!area.rect || !area.screenRect.Contains(p) || !area.underCanvas) continue;
         // Topmost first: a few elements lie under one point, so an insertion sort.
         under.push_back(g);
         for (std::size_t j = under.size() - 1; j > 0 && DrawnBefore(*under[j - 1], *under[j]); --j)

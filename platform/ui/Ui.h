@@ -1,6 +1,8 @@
 #pragma once
 // The retained UI: rectangles laid out against the screen, texts, images and buttons, and the hit test that
 // delivers a press to the topmost button under it. Screen space has its origin top-left, y downward.
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +63,43 @@ public:
 private:
     friend class UiSystem;
     void LeaveShownList();
+    // Where a press finds the element: its object's rect (nullptr if none), that rect on the screen, and whether a
+    // canvas holds it. Kept between presses with everything it was worked out from, so a tap on an unchanged
+    // layout reads it instead of walking the tree.
+    struct HitArea {
+        const UIRect* rect = nullptr;
+        Rect screenRect;
+        bool underCanvas = false;
+    };
+    const HitArea& CurrentHitArea() const;
+    // What the kept area was worked out from, per object from the element's own up to its root: the object's
+    // transform change count (a new parent counts), its number of components (they are only ever added), and
+    // the settings of its rect and canvas. Any of them differing, or the screen's size, works the area out again.
+    struct KeptHitArea {
+        static constexpr int kMaxLevels = 8;  // a deeper tree is worked out on every press
+        struct Level {
+            std::uint64_t changes;
+            std::size_t components;
+            const UIRect* rect;
+            const Canvas* canvas;
+            Vec2 anchorMin, anchorMax, offsetMin, offsetMax;
+            Vec2 referenceResolution;
+            float matchWidthOrHeight;
+        };
+        int levels = 0;  // 0: nothing kept
+        int screenWidth = 0, screenHeight = 0;
+        HitArea area;
+        std::array<Level, kMaxLevels> level;
+        KeptHitArea() = default;
+        KeptHitArea(const KeptHitArea&) {}  // a copy keeps nothing: it stands elsewhere
+        KeptHitArea& operator=(const KeptHitArea&) {
+            levels = 0;
+            return *this;
+        }
+        bool Holds(const SceneObject& o, const Screen& screen) const;
+        void Keep(const SceneObject& o, const Screen& screen);
+    };
+    mutable KeptHitArea kept_;
     // The element's place in that list; a copy starts outside it.
     struct Slot {
         static constexpr std::size_t kNone = static_cast<std::size_t>(-1);

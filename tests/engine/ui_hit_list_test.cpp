@@ -147,8 +147,87 @@ TEST_F(UiHitList, AnotherEnginesElementsAreNotHit) {
     EXPECT_EQ(UiSystem::ElementAt(second.scene(), {50, 50})->name(), "Theirs");
 }
 
-// Random trees of canvases, panels and nested canvases, changed at random: after every change the list's answer
-// is the tree walk's at points over the whole screen.
+// A press keeps each element's screen rect with what it was worked out from. Every change of layout made after a
+// press (of the element, of a rect or canvas above it, of the tree, of the screen) must move the hit as a walk of
+// the tree finds it, at points over the whole screen.
+TEST_F(UiHitList, KeptRectsFollowEveryChangeOfLayout) {
+    SceneObject *canvas = nullptr, *holder = nullptr, *bare = nullptr, *button = nullptr, *aside = nullptr;
+    Load([&](Scene& s) {
+        canvas = &s.CreateObject("Canvas");
+        canvas->Attach<Canvas>();
+        holder = &Panel(s, "Holder", canvas, 200.f, 100.f);
+        holder->Find<UIRect>()->offsetMax = {600.f, 500.f};
+        bare = &s.CreateObject("Bare", holder);  // no rect: what it holds is placed on the whole screen
+        button = &Panel(s, "Button", bare, 40.f, 40.f);
+        aside = &Panel(s, "Aside", canvas, 700.f, 300.f);
+        aside->Find<Image>()->raycastTarget = false;
+    });
+    UIRect& rect = *button->Find<UIRect>();
+    UIRect& holderRect = *holder->Find<UIRect>();
+    Canvas& settings = *canvas->Find<Canvas>();
+    const auto agreesEverywhere = [&](const char* what) {
+        for (float x = 5.f; x < 1280.f; x += 30.f)
+            for (float y = 5.f; y < 720.f; y += 30.f) {
+                const Vec2 p{x, y};
+                ASSERT_EQ(UiSystem::ElementAt(engine.scene(), p), WalkedElementAt(engine.scene(), p))
+                    << what << " at " << x << "," << y;
+            }
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Change> changes{
+        {"its offsets", [&] { rect.offsetMax.x += 90.f, rect.offsetMin.y -= 30.f; }},
+        {"its anchors", [&] { rect.anchorMin = {0.5f, 0.5f}, rect.anchorMax = {0.5f, 1.f}; }},
+        {"a rect above it, past one with none", [&] { holderRect.offsetMin = {-300.f, 20.f}; }},
+        {"a rect given to the object between", [&] {
+             auto& r = bare->Attach<UIRect>();
+             r.anchorMin = r.anchorMax = {0.f, 0.f};
+             r.offsetMin = {400.f, 300.f}, r.offsetMax = {500.f, 400.f};
+         }},
+        {"the canvas's reference screen", [&] { settings.referenceResolution = {640.f, 360.f}; }},
+        {"the canvas's blend", [&] { settings.matchWidthOrHeight = 1.f; }},
+        {"the screen resized", [&] { engine.SetScreenSize(1000, 700); }},
+        {"a canvas given to the object between", [&] { bare->Attach<Canvas>().referenceResolution = {2560.f, 1440.f}; }},
+        {"moved under another rect", [&] { button->SetParent(aside); }},
+        {"its holder moved under another rect", [&] { button->SetParent(bare), holder->SetParent(aside); }},
+        {"taken out of every canvas", [&] { holder->SetParent(nullptr); }},
+        {"put back, and hidden", [&] { holder->SetParent(canvas), button->SetShown(false); }},
+        {"shown again", [&] { button->SetShown(true); }},
+        {"copied elsewhere", [&] { engine.Copy(*button, aside); }},
+        {"the original destroyed", [&] { engine.Destroy(*button); }},
+    };
+    agreesEverywhere("at first");  // every press works out every shown target's rect, so each is kept from here on
+    for (const Change& c : changes) {
+        c.make();
+        agreesEverywhere(c.what);
+    }
+}
+
+// A tree deeper than the levels kept is worked out on every press, and still follows its changes.
+TEST_F(UiHitList, DeepTreesAreHitAsShallowOnes) {
+    SceneObject* top = nullptr;
+    SceneObject* deepest = nullptr;
+    Load([&](Scene& s) {
+        auto& canvas = s.CreateObject("Canvas");
+        canvas.Attach<Canvas>();
+        deepest = &canvas;
+        for (int i = 0; i < 12; ++i) {
+            deepest = &Panel(s, ("Level" + std::to_string(i)).c_str(), deepest, 5.f, 5.f);
+            deepest->Find<UIRect>()->offsetMax = {600.f, 600.f};
+            if (i == 0) top = deepest;
+        }
+    });
+    const Vec2 at{70, 70};
+    EXPECT_EQ(HitAt(at), "Level11");
+    top->Find<UIRect>()->offsetMin.x = 100.f;
+    EXPECT_EQ(HitAt(at), "nothing");
+    EXPECT_EQ(HitAt({170, 70}), "Level11");
+}
+
+// Random trees of canvases, panels and nested canvases, changed at random (their layout and the screen's size
+// too): after every change the list's answer is the tree walk's at points over the whole screen.
 TEST_F(UiHitList, RandomChangesAgreeWithAWalkOfTheTree) {
     std::mt19937 random(7);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -170,7 +249,7 @@ TEST_F(UiHitList, RandomChangesAgreeWithAWalkOfTheTree) {
     });
     for (int step = 0; step < 300; ++step) {
         SceneObject& o = *objects[static_cast<std::size_t>(pick(static_cast<int>(objects.size())))];
-        switch (pick(6)) {
+        switch (pick(9)) {
             case 0: o.SetShown(!o.shown()); break;
             case 1:
                 if (auto* g = o.Find<Image>()) g->setEnabled(!g->enabled());
@@ -191,6 +270,13 @@ TEST_F(UiHitList, RandomChangesAgreeWithAWalkOfTheTree) {
                 if (!loop) o.SetParent(p);
                 break;
             }
+            case 6:
+                if (auto* r = o.Find<UIRect>()) r->anchorMax.y = r->anchorMax.y == 0.f ? 0.5f : 0.f;
+                break;
+            case 7:
+                if (auto* c = o.Find<Canvas>()) c->referenceResolution.x = c->referenceResolution.x == 1280.f ? 960.f : 1280.f;
+                break;
+            case 8: engine.SetScreenSize(engine.screen().width == 1280 ? 1024 : 1280, 720); break;
         }
         for (float x = 10.f; x < 400.f; x += 40.f)
             for (float y = 10.f; y < 240.f; y += 40.f)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "platform/engine/Engine.h"
@@ -71,6 +72,48 @@ TEST_F(DrawListTest, TheDeepestCameraIsShownAndDecidesWhatIsInView) {
     EXPECT_TRUE(ItemOf("Behind")->inView);
 }
 
+// Only what the view cannot see at all is left out: a model is kept while any of it may show, however far its middle
+// lies off the picture. 1280x720 at 60 degrees high: the picture's right edge runs at x = 1.026 z.
+TEST_F(DrawListTest, AModelIsInViewWhileAnyOfItMayShowAndTheViewFollowsTheCamera) {
+    struct Case {
+        const char* name;
+        const char* mesh;
+        Vec3 at;
+        bool inView;
+    };
+    const Case cases[] = {
+        {"Ahead", "cube", {0, 0, 20}, true},
+        {"MiddleJustOffTheRightEdge", "cube", {20.8f, 0, 20}, true},
+        {"MiddleJustOffTheTopEdge", "cube", {0, 12.f, 20}, true},
+        {"PastTheRightEdge", "cube", {23.f, 0, 20}, false},
+        {"BigWithItsMiddleFarOffTheEdge", "stand", {30.f, 0, 20}, true},
+        {"RoundTheCamera", "cube", {0, 0, 0.1f}, true},
+        {"Behind", "cube", {0, 0, -3}, false},
+        {"BeyondTheFarPlane", "cube", {0, 0, 1200}, false},
+    };
+    Load([&](eng::Scene& s) {
+        eng::Camera& c = CameraAt(s, "Camera", 0.f);
+        c.fieldOfView = 60.f;
+        c.farClip = 1000.f;
+        for (const Case& k : cases) Mesh(s, k.name, k.mesh, k.at);
+    });
+    Build();
+    for (const Case& k : cases) {
+        ASSERT_NE(ItemOf(k.name), nullptr) << k.name;
+        EXPECT_EQ(ItemOf(k.name)->inView, k.inView) << k.name;
+    }
+    // Turned round, and then moved: each build sees from where the camera is now.
+    engine.Find("Camera")->transform.setLocalEulerAngles(Vec3(0, 180, 0));
+    Build();
+    EXPECT_FALSE(ItemOf("Ahead")->inView);
+    EXPECT_TRUE(ItemOf("Behind")->inView);
+    engine.Find("Camera")->transform.setLocalEulerAngles(Vec3(0.f));
+    engine.Find("Camera")->transform.setLocalPosition(Vec3(30, 0, 0));
+    Build();
+    EXPECT_FALSE(ItemOf("Ahead")->inView);
+    EXPECT_TRUE(ItemOf("PastTheRightEdge")->inView);
+}
+
 TEST_F(DrawListTest, WithoutACameraNothingIsListed) {
     Load([](eng::Scene& s) { Mesh(s, "Box", "cube", Vec3(0, 0, 5)); });
     const DrawList& list = Build();
@@ -129,19 +172,43 @@ TEST_F(DrawListTest, WithoutAClipThePedalsFollowTheDistanceRidden) {
 }
 
 TEST_F(DrawListTest, AModelSmallOnScreenIsDrawnCoarserWhereThereIsACoarserBuild) {
-    Load([](eng::Scene& s) {
+    // At 720 pixels high and 60 degrees, a metre one metre off spans 623.5 pixels: a cyclist's bounds (radius about
+    // 1.6 m) span kFarPixels at about 10 m and kDistantPixels at about 50 m, a coin's (0.8 m) at 5 and 25 m.
+    struct Case {
+        const char* name;
+        const char* mesh;
+        float metres;
+        int coarser;
+    };
+    const Case cases[] = {
+        {"Near", "cyclist", 6.f, 0},    {"JustNear", "cyclist", 9.f, 0},  {"JustFar", "cyclist", 11.f, 1},
+        {"Far", "cyclist", 40.f, 1},    {"Distant", "cyclist", 60.f, 2},  {"Coin", "coin", 2.f, 0},
+        {"FarCoin", "coin", 8.f, 1},    {"DistantCoin", "coin", 40.f, 2},
+    };
+    // How many builds coarser each has: a coin keeps its eight sides, so it has one.
+    const std::map<std::string, int> builds = {{"cyclist", 2}, {"coin", 1}};
+    Load([&](eng::Scene& s) {
         CameraAt(s, "Camera", 0.f).fieldOfView = 60.f;
-        Mesh(s, "Near", "cyclist", Vec3(0, 0, 6));
-        Mesh(s, "Far", "cyclist", Vec3(0, 0, 40));
+        for (const Case& c : cases) Mesh(s, c.name, c.mesh, Vec3(0, 0, c.metres));
         Mesh(s, "Cube", "cube", Vec3(0, 0, 40));
     });
     Build();
-    ASSERT_NE(ItemOf("Far")->model->far, nullptr);
-    EXPECT_LT(ItemOf("Far")->model->far->triangles, ItemOf("Far")->model->triangles);
-    EXPECT_FALSE(ItemOf("Near")->far);
-    EXPECT_TRUE(ItemOf("Far")->far);
-    // A box has nothing round to build coarser.
+    for (const Case& c : cases) {
+        const render::DrawItem* item = ItemOf(c.name);
+        EXPECT_EQ(item->coarser, c.coarser) << c.name;
+        // Each build coarser spares triangles, and the one asked for is drawn, or the coarsest there is.
+        std::vector<const render::LoadedModel*> levels = {item->model};
+        for (int level = 0; level < builds.at(c.mesh); ++level) {
+            ASSERT_NE(levels.back()->far, nullptr) << c.mesh << " has no build " << level + 1 << " coarser";
+            EXPECT_LT(levels.back()->far->triangles, levels.back()->triangles) << c.mesh;
+            levels.push_back(levels.back()->far.get());
+        }
+        EXPECT_EQ(levels.back()->far, nullptr) << c.mesh;
+        EXPECT_EQ(&item->model->Coarser(c.coarser), levels[std::min<std::size_t>(c.coarser, levels.size() - 1)]) << c.name;
+    }
+    // A box has nothing round to build coarser; seen from afar it is drawn as it is.
     EXPECT_EQ(ItemOf("Cube")->model->far, nullptr);
+    EXPECT_EQ(&ItemOf("Cube")->model->Coarser(ItemOf("Cube")->coarser), ItemOf("Cube")->model);
 }
 
 TEST(NearCameraFade, WholeFromFiveMetresGoneWithinTwoAndAHalfEasedBetween) {
@@ -427,10 +494,11 @@ TEST(StillScenery, DistantHillsGoToWideCellsAndWhatLiesBehindTheNearestRingToCel
     }
 }
 
-// Whether a point on the ground lies in one of the triangles of the cells under the rest.
+// Whether a point on the ground lies in one of the triangles of the cells under the rest, drawn wherever the camera
+// stands (not behind a ring of hills).
 bool OnTheField(const render::StillScenery& still, Vec3 p) {
     for (const auto& [key, cell] : still.cells()) {
-        if (!render::StillScenery::IsUnderlay(key)) continue;
+        if (!render::StillScenery::IsUnderlay(key) || render::StillScenery::IsBehindRing(key)) continue;
         for (std::size_t i = 0; i + 2 < cell.vertices.size(); i += 3) {
             const Vec3 a = cell.vertices[i].position, b = cell.vertices[i + 1].position, c = cell.vertices[i + 2].position;
             const auto side = [&](Vec3 u, Vec3 v) { return (v.x - u.x) * (p.z - u.z) - (v.z - u.z) * (p.x - u.x); };
@@ -659,6 +727,108 @@ TEST(InsideHillRings, OnlyACameraInsideTheNearestRingAndBelowItsRidgeCannotSeeWh
     render::SceneView view;
     view.position = Vec3(0, 3, 0);
     EXPECT_FALSE(render::InsideHillRings(view, {})) << "no hills, nothing behind them";
+}
+
+// The triangles of the cells behind a ring, or of the others.
+std::vector<std::array<Vec3, 3>> TrianglesOf(const render::StillScenery& still, bool behind) {
+    std::vector<std::array<Vec3, 3>> out;
+    for (const auto& [key, cell] : still.cells()) {
+        if (render::StillScenery::IsBehindRing(key) != behind) continue;
+        for (std::size_t i = 0; i + 2 < cell.vertices.size(); i += 3)
+            out.push_back({cell.vertices[i].position, cell.vertices[i + 1].position, cell.vertices[i + 2].position});
+    }
+    return out;
+}
+
+TEST(StillScenery, TheFieldAndWhatLiesOnItBeyondTheNearestRingGoBehindItAndNothingThatCouldShow) {
+    Items items;
+    const render::LoadedModel* hills = items.Model("sky", Vec3(460.f, 60.f, 0.f));
+    const render::LoadedModel* ground = items.Model("ground", Vec3(1200.f, 0.f, 1200.f));
+    std::vector<DrawItem> list{items.Item(0, ground, Vec3(0.f)), items.Item(1, hills, Vec3(0.f))};
+    render::StillScenery still;
+    Settle(still, list);
+    const render::SkyCover& ring = hills->model.skyCover;
+    std::size_t field = 0, marks = 0, n = 0;
+    // What went behind (every twentieth triangle of it) is hidden behind the ring's face from cameras inside it, low and
+    // high, in the middle and near its foot.
+    for (const auto& t : TrianglesOf(still, true)) {
+        field += t[0].y == 0.f && t[1].y == 0.f && t[2].y == 0.f;
+        marks += t[0].y > 0.f && t[0].y < 0.02f;
+        if (n++ % 20) continue;
+        for (const Vec3 camera : {Vec3(0, 3, 0), Vec3(110, 9, -60), Vec3(-190, 1, 0)}) {
+            for (const Vec3 p : {t[0], t[1], t[2], (t[0] + t[1] + t[2]) / 3.f})
+                ASSERT_TRUE(SegmentMeets(hills->model.parts[0], list[1].world, camera, p)) << p.x << ", " << p.y << ", " << p.z;
+        }
+    }
+    EXPECT_GT(field, 30u * 30u);
+    EXPECT_GT(marks, 100u);
+    // Whatever of the field and its marks comes within the ring's reach is drawn.
+    for (const auto& t : TrianglesOf(still, true))
+        for (const Vec3 p : {t[0], t[1], t[2]}) ASSERT_GT(glm::length(eng::Vec2(p.x, p.z)), ring.ringReach) << p.x << ", " << p.z;
+    for (float a = 0.f; a < 6.283f; a += 0.1f)
+        for (float r : {0.f, 100.f, ring.ringInner, ring.ringReach - 1.f}) {
+            const Vec3 p(std::cos(a) * r, 0.f, std::sin(a) * r);
+            ASSERT_TRUE(OnTheField(still, p)) << "a hole at " << p.x << ", " << p.z;
+        }
+    // The hills go: everything is drawn again. They come back after the field was merged: it goes behind again.
+    const std::size_t behind = TrianglesOf(still, true).size();
+    list.pop_back();
+    still.Update(list);
+    EXPECT_TRUE(TrianglesOf(still, true).empty());
+    list.push_back(items.Item(1, hills, Vec3(0.f)));
+    Settle(still, list);
+    EXPECT_EQ(TrianglesOf(still, true).size(), behind);
+    // They move: what is behind them is worked out again from their new place.
+    list[1].world = glm::translate(Mat4(1.f), Vec3(400.f, 0.f, 0.f));
+    Settle(still, list);
+    for (const auto& t : TrianglesOf(still, true))
+        for (const Vec3 p : {t[0], t[1], t[2]}) ASSERT_GT(glm::length(eng::Vec2(p.x - 400.f, p.z)), ring.ringReach);
+}
+
+TEST(StillScenery, OnlyATriangleWhollyBeyondTheRingsReachAndBetweenItsFootAndRidgeGoesBehindIt) {
+    Items items;
+    const render::LoadedModel* hills = items.Model("sky", Vec3(460.f, 60.f, 0.f));
+    const render::SkyCover& ring = hills->model.skyCover;
+    const float far = ring.ringReach + 2.f * render::StillScenery::kRingMargin;
+    const float ridge = ring.ringRidge - render::StillScenery::kRingMargin;
+    struct Case {
+        const char* what;
+        std::array<Vec3, 3> corners;
+        float tilt;  // of the hills, degrees
+        bool behind;
+    };
+    const Case cases[] = {
+        {"beyond the reach, on the ground", {Vec3(far, 0, 0), Vec3(far + 20, 0, 10), Vec3(far + 10, 0, -10)}, 0, true},
+        {"just under the ridge", {Vec3(far, ridge, 0), Vec3(far + 20, ridge, 10), Vec3(far + 10, 0, -10)}, 0, true},
+        {"down to the foot", {Vec3(far, ring.ringFoot, 0), Vec3(far + 20, 0, 10), Vec3(far + 10, 0, -10)}, 0, true},
+        {"one corner over the ridge", {Vec3(far, ridge + 0.2f, 0), Vec3(far + 20, 0, 10), Vec3(far + 10, 0, -10)}, 0, false},
+        {"one corner under the foot", {Vec3(far, ring.ringFoot - 0.1f, 0), Vec3(far + 20, 0, 10), Vec3(far + 10, 0, -10)}, 0, false},
+        {"within the margin", {Vec3(ring.ringReach + 0.2f, 0, 0), Vec3(far + 20, 0, 10), Vec3(far + 10, 0, -10)}, 0, false},
+        {"corners beyond, an edge across the ring", {Vec3(-far, 0, 100), Vec3(far, 0, 100), Vec3(0, 0, 2 * far)}, 0, false},
+        {"round the middle", {Vec3(-3 * far, 0, -3 * far), Vec3(3 * far, 0, -3 * far), Vec3(0, 0, 3 * far)}, 0, false},
+        {"behind tilted hills", {Vec3(far, 0, 0), Vec3(far + 20, 0, 10), Vec3(far + 10, 0, -10)}, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        render::Model model;
+        render::ModelPart& part = model.parts.emplace_back();
+        render::MeshBuilder(part.mesh).Triangle(c.corners[0], c.corners[1], c.corners[2], Vec3(0, 1, 0));
+        Items own;
+        own.models.push_back(render::LoadModel(std::move(model)));
+        std::vector<DrawItem> list{own.Item(0, own.models.back().get(), Vec3(0.f)), own.Item(1, hills, Vec3(0.f))};
+        list[1].world = glm::rotate(Mat4(1.f), glm::radians(c.tilt), Vec3(1, 0, 0));
+        render::StillScenery still;
+        Settle(still, list);
+        bool behind = false, found = false;
+        for (const auto& [key, cell] : still.cells())
+            for (const auto& v : cell.vertices)
+                if (v.position == c.corners[0]) {
+                    found = true;
+                    behind = render::StillScenery::IsBehindRing(key);
+                }
+        ASSERT_TRUE(found);
+        EXPECT_EQ(behind, c.behind);
+    }
 }
 
 TEST(SkyHiddenBelow, OnlyHillsAllRoundOverAFieldHideTheSkyAndEveryRayBelowMeetsThem) {

@@ -74,6 +74,34 @@ TEST(MeshCatalogue, ACoarserBuildKeepsEveryPartWhereItIsWithFewerTrianglesAndOut
 }
 
 // What the renderer does beyond drawing a model comes from these marks alone.
+// The rim is built without its outer face, which must stay inside the tyre's tube: a rim narrower or smaller than
+// that would show the missing face as a gap seen into the rim.
+TEST(MeshCatalogue, TheRimReachesIntoTheTyreSoItsMissingOuterFaceIsNeverSeen) {
+    for (float detail : {1.f, 0.5f, 0.25f}) {
+        Model m;
+        ASSERT_TRUE(render::BuildModel("bike", Vec3(1.f), m, detail));
+        for (const auto& part : m.parts) {
+            if (part.role != render::PartRole::RearWheel && part.role != render::PartRole::FrontWheel) continue;
+            float tyreInner = 1e9f, tyreOuter = 0.f, tyreSide = 0.f, rimOuter = 0.f, rimSide = 0.f;
+            for (const auto& v : part.mesh.vertices) {
+                const float radial = std::hypot(v.position.y, v.position.z);
+                if (v.rgba[0] < 40) {  // the tyre is near black, the rim light
+                    tyreInner = std::min(tyreInner, radial);
+                    tyreOuter = std::max(tyreOuter, radial);
+                    tyreSide = std::max(tyreSide, std::abs(v.position.x));
+                } else if (v.rgba[0] > 150 && radial > 0.2f) {
+                    rimOuter = std::max(rimOuter, radial);
+                    rimSide = std::max(rimSide, std::abs(v.position.x));
+                }
+            }
+            ASSERT_GT(rimOuter, 0.f) << "no rim at detail " << detail;
+            EXPECT_GT(rimOuter, tyreInner) << "detail " << detail;
+            EXPECT_LT(rimOuter, tyreOuter) << "detail " << detail;
+            EXPECT_LT(rimSide, tyreSide) << "detail " << detail;
+        }
+    }
+}
+
 TEST(MeshCatalogue, RowsMarkWhatTheirModelNeeds) {
     struct Case {
         const char* name;
