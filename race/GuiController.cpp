@@ -1,5 +1,7 @@
 #include "race/GuiController.h"
 
+#include <array>
+
 #include "game_state/RaceMode.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Media.h"
@@ -70,7 +72,7 @@ void GuiController::Begin() {
         CallEvery("GestureRecognation", kGestureStart, kGestureEvery);
         CallLater("startGesture", kLeftHintAfter);
     }
-    Log(std::to_string(store.GetInt("gesture")) + GestureFlags());
+    Log(std::to_string(store.GetInt("gesture")).append(GestureFlags()));
     CallAds("HideVeltoBanner");
 }
 
@@ -136,12 +138,16 @@ int GuiController::OpponentsShown() const {
     return static_cast<int>(found_.size());
 }
 
-const std::string& GuiController::GestureFlags() const {
-    const auto word = eng::LogBoolWord;
-    flags_.assign("gestureLeft:").append(word(gestureLeft));
-    flags_.append("gestureRight : ").append(word(gestureRight));
-    flags_.append("gestureUp :").append(word(gestureUp));
-    return flags_;
+std::string_view GuiController::GestureFlags() {
+    static const std::array<std::string, 8> kLines = [] {
+        std::array<std::string, 8> lines;
+        const auto word = eng::LogBoolWord;
+        for (int i = 0; i < 8; ++i)
+            lines[static_cast<std::size_t>(i)] = std::string("gestureLeft:") + word(i & 4) + "gestureRight : " + word(i & 2) +
+                                                 "gestureUp :" + word(i & 1);
+        return lines;
+    }();
+    return kLines[(gestureLeft ? 4u : 0u) | (gestureRight ? 2u : 0u) | (gestureUp ? 1u : 0u)];
 }
 
 // The swipe tutorial of the first races: the hints follow the shared gesture flags.

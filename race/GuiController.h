@@ -52,8 +52,8 @@ private:
     void LeaveFor(const std::string& scene);
     void ShowResultAd();
     void CallAds(std::string_view method);
-    // The flags as the log shows them, made in a buffer kept between frames: this line is logged every frame.
-    const std::string& GestureFlags() const;
+    // The flags as the log shows them: one of eight lines, each made once, since this line is logged every frame.
+    static std::string_view GestureFlags();
     bool PanelShown(std::string_view name) const;
     // The opponents still in the race; one left means the tournament's final.
     int OpponentsShown() const;
@@ -61,5 +61,4 @@ private:
     bool addCall = true;  // the result's interstitial may still be shown
     bool isMissionCompleteApear = false;
     mutable std::vector<eng::SceneObject*> found_;  // reused by OpponentsShown
-    mutable std::string flags_;                     // reused by GestureFlags
 };

@@ -58,7 +58,8 @@ struct GameOptions {
     // those are not checked again at start. Empty: every scene is checked.
     std::span<const std::uint64_t> checkedScenes;
     // Documents of checked scenes parsed by the build (a driver passes ShippedSceneDocs()): a scene whose file still
-    // has the stamp of one is unpacked from it instead of parsed when it is loaded.
+    // has the stamp of one is read from it in place instead of parsed when it is loaded (the arrays must outlive the
+    // game).
     std::span<const eng::PackedScene> packedScenes;
     // Opens the durable side of the saved keys in `dataDir` (whenever the driver sets it, with or without a dataDir);
     // empty: the SQLite file of platform/store (not in the web build, whose driver passes its browser-storage

@@ -11,8 +11,8 @@ namespace cadence {
 
 std::span<const std::uint64_t> ShippedSceneStamps();
 
-// The documents of those scenes as the build parsed them (eng::JsonDoc::Pack), each with its stamp: a driver hands
-// them to GameOptions::packedScenes, so a start parses none of them again.
+// The documents of those scenes as the build parsed them (the lists of each eng::JsonDoc), each with its stamp: a
+// driver hands them to GameOptions::packedScenes, so a load parses none of them again and copies nothing.
 std::span<const eng::PackedScene> ShippedSceneDocs();
 
 }  // namespace cadence

@@ -55,4 +55,21 @@ void BM_StartUpToFirstMenuFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpToFirstMenuFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// A scene switch as the drivers make it: the scene before goes, the scene named (Arg: index in the build list) is
+// built from the build's documents, and its first frame runs.
+void BM_SwitchScene(benchmark::State& state) {
+    cadence::GameOptions options;
+    options.assetsDir = kAssets;
+    options.checkedScenes = cadence::ShippedSceneStamps();
+    options.packedScenes = cadence::ShippedSceneDocs();
+    cadence::GameSetup game(options);
+    const int scene = static_cast<int>(state.range(0));
+    state.SetLabel(kScenes[scene]);
+    for (auto _ : state) {
+        game.engine().LoadScene(scene);
+        game.engine().Frame();
+    }
+}
+BENCHMARK(BM_SwitchScene)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

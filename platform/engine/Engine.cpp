@@ -160,7 +160,7 @@ SceneObject& Engine::Copy(const SceneObject& original, SceneObject* parent) {
                 building_ = wasBuilding;
                 throw std::runtime_error("component " + c->type_->name + " on \"" + src.Path() + "\" cannot be copied");
             }
-            dst.Adopt(c->type_->clone(*c), *c->type_);
+            dst.Adopt(c->type_->clone(dst.ComponentMemory(*c->type_), *c), *c->type_);
         }
         for (auto* ch : src.children_)
             if (!ch->destroyed_) copy(*ch, &dst);

@@ -1,8 +1,6 @@
 #include "platform/engine/JsonDoc.h"
 
 #include <algorithm>
-#include <cstring>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 namespace eng {
@@ -72,87 +70,15 @@ void Write(const Json& j, JsonDoc::Writer& w) {
 }
 }  // namespace
 
-namespace {
-// A packed document: this header, then the nodes, the array entries, the members and the text, each a raw copy.
-struct PackHeader {
-    char magic[8] = {'c', 'd', 'j', 's', 'o', 'n', '1', 0};
-    uint32_t nodeBytes = 0, memberBytes = 0;
-    uint64_t nodes = 0, items = 0, members = 0, text = 0;
-};
-
-template <class T>
-void AppendRaw(std::string& out, const std::vector<T>& v) {
-    out.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
+std::optional<JsonDoc> JsonDoc::InPlace(const Lists& lists) {
+    if (lists.nodes.empty()) return std::nullopt;
+    return JsonDoc(lists);
 }
 
-// Reads the Ts laid end to end in a run of bytes, one copy each, so a vector is filled from them without first
-// being cleared.
-template <class T>
-struct RawReader {
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = T;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const T*;
-    using reference = T;
-    const char* at;
-    T operator*() const {
-        T t;
-        std::memcpy(static_cast<void*>(&t), at, sizeof(T));
-        return t;
-    }
-    RawReader& operator++() {
-        at += sizeof(T);
-        return *this;
-    }
-    RawReader operator++(int) {
-        RawReader before = *this;
-        at += sizeof(T);
-        return before;
-    }
-    bool operator==(const RawReader& o) const { return at == o.at; }
-};
-
-template <class T>
-bool TakeRaw(std::string_view& in, std::vector<T>& v, uint64_t n) {
-    if (n > in.size() / sizeof(T)) return false;
-    const RawReader<T> first{in.data()};
-    v.assign(first, RawReader<T>{in.data() + n * sizeof(T)});
-    in.remove_prefix(n * sizeof(T));
-    return true;
-}
-}  // namespace
-
-std::string JsonDoc::Pack() const {
-    PackHeader h;
-    h.nodeBytes = sizeof(Node);
-    h.memberBytes = sizeof(Member);
-    h.nodes = nodes_.size();
-    h.items = items_.size();
-    h.members = members_.size();
-    h.text = text_.size();
-    std::string out(reinterpret_cast<const char*>(&h), sizeof h);
-    AppendRaw(out, nodes_);
-    AppendRaw(out, items_);
-    AppendRaw(out, members_);
-    out += text_;
-    return out;
-}
-
-std::optional<JsonDoc> JsonDoc::Unpack(std::string_view in) {
-    PackHeader h;
-    const PackHeader expected;
-    if (in.size() < sizeof h) return std::nullopt;
-    std::memcpy(&h, in.data(), sizeof h);
-    in.remove_prefix(sizeof h);
-    if (std::memcmp(h.magic, expected.magic, sizeof h.magic) != 0 || h.nodeBytes != sizeof(Node) ||
-        h.memberBytes != sizeof(Member) || h.nodes == 0)
-        return std::nullopt;
-    JsonDoc doc;
-    if (!TakeRaw(in, doc.nodes_, h.nodes) || !TakeRaw(in, doc.items_, h.items) || !TakeRaw(in, doc.members_, h.members) ||
-        in.size() != h.text)
-        return std::nullopt;
-    doc.text_.assign(in);
-    return doc;
+bool operator==(const JsonDoc& a, const JsonDoc& b) {
+    const auto same = [](auto x, auto y) { return std::equal(x.begin(), x.end(), y.begin(), y.end()); };
+    return same(a.lists_.nodes, b.lists_.nodes) && same(a.lists_.items, b.lists_.items) &&
+           same(a.lists_.members, b.lists_.members) && a.lists_.text == b.lists_.text;
 }
 
 JsonDoc::JsonDoc(const Json& tree) {

@@ -19,5 +19,8 @@
 //           the pass, then hears Disabled and Destroyed and is removed, so no neighbour is ever skipped.
 // Disabled  on every change away from enabled-and-shown, and before Destroyed.
 // Destroyed once, when its object is destroyed or its scene unloads (only for components that woke).
+// Memory    objects and components stay where they were made until their scene unloads, destroyed ones too;
+//           then they end (their C++ destructors run) objects in creation order, each one's components in
+//           attach order. Nothing's memory is reused within a scene.
 // Sequences end when their object is hidden or destroyed; scheduled calls survive hiding and end with
 //           their component. Both count scaled game time, so they stand still at time scale 0.

@@ -97,10 +97,9 @@ Component* SceneObject::FindByType(const TypeInfo& type) const {
 
 Component& SceneObject::AttachOfType(const TypeInfo& type) {
     if (!type.create) throw std::runtime_error("component " + type.name + " cannot be made from a scene");
-    auto c = type.create();
-    Component& ref = *c;
-    Adopt(std::move(c), type);
-    return ref;
+    Component* c = type.create(ComponentMemory(type));
+    Adopt(c, type);
+    return *c;
 }
 
 bool SceneObject::CallByName(std::string_view method) {
@@ -128,12 +127,15 @@ bool SceneObject::CallByName(std::string_view method, const std::string& argumen
     return any;
 }
 
-void SceneObject::Adopt(std::unique_ptr<Component> c, const TypeInfo& type) {
+void* SceneObject::ComponentMemory(const TypeInfo& type) const { return scene_->ComponentMemory(type); }
+
+void SceneObject::Adopt(Component* made, const TypeInfo& type) {
+    InPool<Component> c(made);
     // The type's hook loops call its own class's hooks directly.
     assert(type.type == typeid(*c));
     c->owner_ = this;
     c->type_ = &type;
-    c->kinds_ = &type.kinds;
+    c->engine_ = engine_;
     Component& ref = *c;
     components_.push_back(std::move(c));
     engine().RegisterComponent(ref);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/Pool.h"
 #include "platform/engine/Sequence.h"
 
 namespace eng {
@@ -143,17 +144,20 @@ public:
     template <class T>
     T& Attach();
     Component& AttachOfType(const TypeInfo& type);
+    // Room for this many components in all, for a builder that knows how many it will attach.
+    void ReserveComponents(std::size_t n) { components_.reserve(n); }
     // Calls the method of that name on every component of this object whose type lists it; false if none does.
     bool CallByName(std::string_view method);
     bool CallByName(std::string_view method, const std::string& argument);
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<InPool<Component>>& components() const { return components_; }
 
 private:
     friend class Scene;
     friend class Engine;
     friend class Component;
     SceneObject(Scene& scene, std::string name);
-    void Adopt(std::unique_ptr<Component> c, const TypeInfo& type);
+    void* ComponentMemory(const TypeInfo& type) const;
+    void Adopt(Component* c, const TypeInfo& type);
     void RefreshTree(bool parentActive);
     void MarkTree(bool parentActive, std::vector<SceneObject*>& changed);
     void NotifyTreeChange();
@@ -167,7 +171,7 @@ private:
     bool destroyed_ = false;
     bool live_ = false;  // its scene has finished building it; lifecycle calls apply
     std::vector<SceneObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<InPool<Component>> components_;
     uint32_t id_ = 0;
 };
 
@@ -203,11 +207,12 @@ public:
     void setEnabled(bool e);
     // Whether the component is a T. Every component of one registered type is of one class, so the answer is
     // found with dynamic_cast once per type and kept with it: finding components costs no cast each time.
-    template <class T>
+    // (`Info` is always TypeInfo: as a parameter, it need only be complete where Is is used.)
+    template <class T, class Info = TypeInfo>
     bool Is() const {
         static const int kind = NewKindId();
         const auto at = static_cast<std::size_t>(kind);
-        if (kinds_ && at < kinds_->size() && (*kinds_)[at] >= 0) return (*kinds_)[at] == 1;
+        if (const Info* info = type_; info && at < info->kinds.size() && info->kinds[at] >= 0) return info->kinds[at] == 1;
         return IsKind(kind, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
     }
     bool enabledAndShown() const { return enabledState_; }
@@ -215,7 +220,7 @@ public:
     Transform& transform() const { return owner_->transform; }
     const std::string& name() const { return owner_->name(); }
     const TypeInfo& type() const { return *type_; }
-    Engine& engine() const { return owner_->engine(); }
+    Engine& engine() const { return *engine_; }
     void Log(std::string_view line) const;  // a line in the engine log
 
     // Scheduled calls of the methods the component's type lists by name; delays count scaled game time.
@@ -238,7 +243,9 @@ private:
     bool IsKind(int kind, bool (*test)(const Component&)) const;
     SceneObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;
-    std::vector<int8_t>* kinds_ = nullptr;  // the type's answers to Is<T>, by kind: -1 not asked yet, 0 no, 1 yes
+    // The object's, kept here too: a component's hook that asks for it then reads no line of its object's
+    // but the transform's.
+    Engine* engine_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

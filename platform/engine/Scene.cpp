@@ -1,8 +1,10 @@
 #include "platform/engine/Scene.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace eng {
 
@@ -19,8 +21,14 @@ void Scene::Unindex(ObjectIndex& idx, const std::string& key, SceneObject* o) {
     v.erase(std::remove(v.begin(), v.end(), o), v.end());
 }
 
+void* Scene::ComponentMemory(const TypeInfo& type) {
+    auto it = componentPools_.find(&type);
+    if (it == componentPools_.end()) it = componentPools_.emplace(&type, Pool(type.size, std::max(type.align, kCacheLine))).first;
+    return it->second.Allocate();
+}
+
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
-    auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+    auto obj = InPool<SceneObject>(new (objectPool_.Allocate()) SceneObject(*this, std::move(name)));
     SceneObject& o = *obj;
     o.id_ = nextId_++;
     objects_.push_back(std::move(obj));

@@ -27,7 +27,7 @@ public:
     void FindAllTagged(std::string_view tag, std::vector<SceneObject*>& out) const;
     // Every object with that name, active or not, in creation order (tools, scene checks).
     const std::vector<SceneObject*>* AllNamed(std::string_view name) const;
-    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    const std::vector<InPool<SceneObject>>& objects() const { return objects_; }
     std::size_t liveObjectCount() const { return objects_.size() - destroyedCount_; }
 
 private:
@@ -48,8 +48,13 @@ private:
     Engine& engine_;
     std::string name_;
     int buildIndex_;
+    // Memory for the scene's objects, and for its components by type, in creation order (see Pool.h).
+    void* ComponentMemory(const TypeInfo& type);
+    Pool objectPool_{sizeof(SceneObject), kCacheLine};
+    std::unordered_map<const TypeInfo*, Pool> componentPools_;
     // Destroyed objects stay allocated until the scene unloads, so a reference to one is never left dangling.
-    std::vector<std::unique_ptr<SceneObject>> objects_;
+    // Declared after the pools, so they are destroyed, in creation order, while their memory is still there.
+    std::vector<InPool<SceneObject>> objects_;
     std::size_t destroyedCount_ = 0;
     ObjectIndex byName_, byTag_;
     mutable const ObjectIndex::value_type* lastTag_ = nullptr;

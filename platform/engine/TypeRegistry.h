@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -96,8 +97,11 @@ struct TypeInfo {
     uint32_t hooks = 0;
     // The loops that call this type's per-frame hooks on a run of its components; empty for a hook it lacks.
     HookList::Loop tickLoop = nullptr, fixedTickLoop = nullptr, guiLoop = nullptr;
-    std::function<std::unique_ptr<Component>()> create;
-    std::function<std::unique_ptr<Component>(const Component&)> clone;
+    // Make a new component, or a copy of one, in the memory given (`size` bytes aligned to `align`, from the
+    // scene's pool for the type); null when the class cannot be made that way.
+    Component* (*create)(void* at) = nullptr;
+    Component* (*clone)(void* at, const Component& original) = nullptr;
+    std::size_t size = 0, align = 0;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
@@ -294,9 +298,11 @@ private:
         if constexpr ((HooksOf<T>() & kHookFixedTick) != 0)
             info->fixedTickLoop = &HookList::LoopOf<T, Hook::FixedTick>;
         if constexpr ((HooksOf<T>() & kHookGui) != 0) info->guiLoop = &HookList::LoopOf<T, Hook::DrawGui>;
-        if constexpr (std::is_default_constructible_v<T>) info->create = [] { return std::make_unique<T>(); };
+        info->size = sizeof(T);
+        info->align = alignof(T);
+        if constexpr (std::is_default_constructible_v<T>) info->create = [](void* at) -> Component* { return new (at) T(); };
         if constexpr (std::is_copy_constructible_v<T>)
-            info->clone = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
+            info->clone = [](void* at, const Component& c) -> Component* { return new (at) T(static_cast<const T&>(c)); };
         TypeInfo& ref = *info;
         byType_[typeid(T)] = &ref;
         byName_[ref.name] = &ref;
@@ -317,10 +323,9 @@ template <class T>
 T& SceneObject::Attach() {
     static_assert(std::is_base_of_v<Component, T>);
     const TypeInfo& type = TypeRegistry::Global().Of<T>();
-    auto c = std::make_unique<T>();
-    T& ref = *c;
-    Adopt(std::move(c), type);
-    return ref;
+    T* c = new (ComponentMemory(type)) T();
+    Adopt(c, type);
+    return *c;
 }
 
 template <class T>

@@ -1,5 +1,6 @@
 #include "platform/scene/JsonFile.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -517,24 +518,31 @@ JsonDoc ParseJsonDoc(std::string_view text) {
     return JsonDoc(ParseJsonText(text));
 }
 
-std::string ReadTextFile(const std::filesystem::path& path) {
+FileBytes ReadFileBytes(const std::filesystem::path& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) throw JsonFileError(path.string(), "is a directory, not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw JsonFileError(path.string(), "cannot be read");
-    std::string text;
-    // A file of known size is read straight into its string; the loop still reads one that is not (a pipe) or that
-    // grew.
-    if (const auto size = std::filesystem::file_size(path, ec); !ec && size > 0) {
-        text.resize(size);
-        in.read(text.data(), static_cast<std::streamsize>(size));
-        text.resize(static_cast<std::size_t>(in.gcount()));
+    // Room for a byte more than the file's size, so the read that meets its end fits the first block; one of no
+    // known size (a pipe), or that grew meanwhile, is read on into blocks twice as large each time.
+    const auto size = std::filesystem::file_size(path, ec);
+    std::size_t room = (ec ? 0 : static_cast<std::size_t>(size)) + 1;
+    FileBytes bytes;
+    bytes.data_.reset(new char[room]);  // left unset: only the part read is ever used
+    for (;;) {
+        in.read(bytes.data_.get() + bytes.size_, static_cast<std::streamsize>(room - bytes.size_));
+        bytes.size_ += static_cast<std::size_t>(in.gcount());
+        if (!in) break;  // the end, or a fault told apart below
+        room = std::max<std::size_t>(room * 2, 1 << 16);
+        auto larger = std::unique_ptr<char[]>(new char[room]);
+        std::memcpy(larger.get(), bytes.data_.get(), bytes.size_);
+        bytes.data_ = std::move(larger);
     }
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) throw JsonFileError(path.string(), "cannot be read");
-    return text;
+    return bytes;
 }
+
+std::string ReadTextFile(const std::filesystem::path& path) { return std::string(ReadFileBytes(path).view()); }
 
 Json ReadJsonFile(const std::filesystem::path& path) {
     const std::string text = ReadTextFile(path);

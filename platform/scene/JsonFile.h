@@ -5,6 +5,7 @@
 // reader uses no recursion, so no file can exhaust the stack.
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -39,6 +40,19 @@ public:
 
 // Reads the file at `path` whole, as bytes. Throws JsonFileError.
 std::string ReadTextFile(const std::filesystem::path& path);
+
+// The same bytes, read into storage that nothing fills first (as a string's would be): the scene files are read at
+// every start.
+class FileBytes {
+public:
+    std::string_view view() const { return {data_.get(), size_}; }
+
+private:
+    friend FileBytes ReadFileBytes(const std::filesystem::path& path);
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+};
+FileBytes ReadFileBytes(const std::filesystem::path& path);
 
 // Reads and parses the file at `path`. Throws JsonFileError.
 Json ReadJsonFile(const std::filesystem::path& path);

@@ -99,7 +99,9 @@ class Builder {
 public:
     Builder(const SceneFile& f, Scene& s) : file_(f), scene_(s), resolver_(s) {}
 
-    std::vector<SceneProblem> Run(const SceneRules& rules) {
+    // Without rules, the file is one that passed them already (as checked at start or by the build): the checks that
+    // only find faults are left out, and what is built is the same.
+    std::vector<SceneProblem> Run(const SceneRules* rules) {
         const JsonView doc = file_.doc.root();
         if (!doc.is_object()) {
             Problem("", "the file must hold an object with an \"objects\" list");
@@ -113,9 +115,10 @@ public:
             Problem("", "\"objects\" must be a list of objects");
             return std::move(problems_);
         }
+        checks_ = rules != nullptr;
         CreateList(*objects);
         for (const auto& p : pending_) ApplySettings(p);
-        CheckRules(rules);
+        if (rules) CheckRules(*rules);
         return std::move(problems_);
     }
 
@@ -164,10 +167,12 @@ private:
             }
             const std::string_view name = nameAt->string();
             const auto pathOf = [&] { return parent ? parent->Path() + "/" + std::string(name) : std::string(name); };
-            if (name.find('/') != std::string::npos) Problem(pathOf(), "a name may not contain \"/\"");
-            // Siblings of one name would make every path through them ambiguous.
-            if (SiblingNamed(parent, name))
-                Problem(pathOf(), "duplicate name: another child of the same parent is called \"" + std::string(name) + "\"");
+            if (checks_) {
+                if (name.find('/') != std::string::npos) Problem(pathOf(), "a name may not contain \"/\"");
+                // Siblings of one name would make every path through them ambiguous.
+                if (SiblingNamed(parent, name))
+                    Problem(pathOf(), "duplicate name: another child of the same parent is called \"" + std::string(name) + "\"");
+            }
             SceneObject& obj = CreateObject(o, name, parent);
             if (const auto children = o.find("children"); children && children->is_array())
                 levels.push_back({*children, 0, &obj});  // `level` is not used again
@@ -189,9 +194,12 @@ private:
             } else if (k == "transform") {
                 SetTransform(v, obj);
             } else if (k == "components") {
-                if (!v.is_array()) Problem(obj, "\"components\" must be a list");
-                else
+                if (!v.is_array()) {
+                    Problem(obj, "\"components\" must be a list");
+                } else {
+                    obj.ReserveComponents(v.size());
                     for (std::size_t c = 0; c < v.size(); ++c) Attach(v[c], obj);
+                }
             } else if (k == "children") {
                 if (!v.is_array()) Problem(obj, "\"children\" must be a list");
             } else {
@@ -360,6 +368,7 @@ private:
     SceneResolver resolver_;
     std::vector<PendingSettings> pending_;
     std::vector<SceneProblem> problems_;
+    bool checks_ = true;
 };
 
 // Thrown out of a scratch build so the engine discards the objects before anything wakes.
@@ -368,16 +377,16 @@ struct ScratchBuildDone {};
 }  // namespace
 
 namespace {
-std::string ReadSceneBytes(const std::filesystem::path& path) {
+FileBytes ReadSceneBytes(const std::filesystem::path& path) {
     try {
-        return ReadTextFile(path);
+        return ReadFileBytes(path);
     } catch (const JsonFileError& e) {
         throw SceneError({{e.path, "", e.problem}});
     }
 }
 }  // namespace
 
-SceneFile ReadSceneFile(const std::filesystem::path& path) { return ParseSceneFile(path, ReadSceneBytes(path)); }
+SceneFile ReadSceneFile(const std::filesystem::path& path) { return ParseSceneFile(path, ReadSceneBytes(path).view()); }
 
 SceneFile ParseSceneFile(const std::filesystem::path& path, std::string_view bytes) {
     try {
@@ -424,7 +433,7 @@ uint64_t SceneStamp(std::string_view name, std::string_view bytes) {
 }
 
 std::vector<SceneProblem> BuildSceneObjects(const SceneFile& file, Scene& scene, const SceneRules& rules) {
-    return Builder(file, scene).Run(rules);
+    return Builder(file, scene).Run(&rules);
 }
 
 std::vector<SceneProblem> CheckScene(const SceneFile& file, const SceneRules& rules) {
@@ -481,28 +490,28 @@ std::vector<SceneProblem> CheckSceneRules(const SceneRules& rules) {
 namespace {
 
 // A registered scene as the engine builds it: parsed at start when it was checked there, else on its first load
-// (from its packed document when the build made one for these bytes).
+// (read in place from its packed document when the build made one for these bytes).
 class RegisteredScene {
 public:
     explicit RegisteredScene(SceneFile file) : file_(std::move(file)) {}
-    RegisteredScene(std::filesystem::path path, std::string bytes, std::string_view packed)
+    RegisteredScene(std::filesystem::path path, FileBytes bytes, std::optional<JsonDoc::Lists> packed)
         : path_(std::move(path)), bytes_(std::move(bytes)), packed_(packed) {}
 
     const SceneFile& File() {
         if (!file_) {
-            if (auto doc = packed_.empty() ? std::nullopt : JsonDoc::Unpack(packed_))
+            if (auto doc = packed_ ? JsonDoc::InPlace(*packed_) : std::nullopt)
                 file_ = SceneFile{path_.stem().string(), path_.string(), std::move(*doc)};
             else
-                file_ = ParseSceneFile(path_, bytes_);
-            std::string().swap(bytes_);
+                file_ = ParseSceneFile(path_, bytes_.view());
+            bytes_ = {};
         }
         return *file_;
     }
 
 private:
     std::filesystem::path path_;
-    std::string bytes_;
-    std::string_view packed_;
+    FileBytes bytes_;
+    std::optional<JsonDoc::Lists> packed_;
     std::optional<SceneFile> file_;
 };
 
@@ -518,15 +527,16 @@ void RegisterSceneFiles(Engine& engine, const std::filesystem::path& buildList, 
     for (const auto& name : names) {
         const std::filesystem::path path = sceneDir / (name + ".json");
         try {
-            std::string bytes = ReadSceneBytes(path);
-            if (const uint64_t stamp = SceneStamp(name, bytes);
+            FileBytes bytes = ReadSceneBytes(path);
+            if (const uint64_t stamp = SceneStamp(name, bytes.view());
                 std::find(checked.begin(), checked.end(), stamp) != checked.end()) {
                 const auto doc = std::find_if(packed.begin(), packed.end(), [&](const PackedScene& p) { return p.stamp == stamp; });
-                scenes.emplace_back(name, std::make_shared<RegisteredScene>(path, std::move(bytes),
-                                                                            doc == packed.end() ? std::string_view() : doc->doc));
+                scenes.emplace_back(name, std::make_shared<RegisteredScene>(
+                                              path, std::move(bytes),
+                                              doc == packed.end() ? std::nullopt : std::optional<JsonDoc::Lists>(doc->doc)));
                 continue;
             }
-            SceneFile file = ParseSceneFile(path, bytes);
+            SceneFile file = ParseSceneFile(path, bytes.view());
             for (auto& p : CheckScene(file, rules)) problems.push_back(std::move(p));
             scenes.emplace_back(name, std::make_shared<RegisteredScene>(std::move(file)));
         } catch (const SceneError& e) {
@@ -537,7 +547,8 @@ void RegisterSceneFiles(Engine& engine, const std::filesystem::path& buildList, 
     auto kept = std::make_shared<const SceneRules>(rules);
     for (const auto& entry : scenes)
         engine.RegisterScene(entry.first, [scene = entry.second, kept](Scene& s) {
-            auto found = BuildSceneObjects(scene->File(), s, *kept);
+            // Every scene registered passed the check (at start, or by the build for these very bytes).
+            auto found = Builder(scene->File(), s).Run(nullptr);
             if (!found.empty()) throw SceneError(std::move(found));
         });
     engine.SetBuildList(names);

@@ -93,7 +93,7 @@ std::vector<SceneProblem> CheckSceneRules(const SceneRules& rules);
 // them with the engine. Throws SceneError listing every problem of every file, before anything is registered.
 // `checked` holds the stamps of scenes known to pass CheckScene with these rules and this build's components: such
 // a scene is only read at start (its bytes are kept, so a later edit of the file changes nothing), and parsed when
-// it is first loaded, unless `packed` holds its document for the same stamp, which is then unpacked instead. Every
+// it is first loaded, unless `packed` holds its document for the same stamp, which is then read in place. Every
 // other scene is checked in full. A scene stays parsed once loaded.
 void RegisterSceneFiles(Engine& engine, const std::filesystem::path& buildList, const std::filesystem::path& sceneDir,
                         const SceneRules& rules, std::span<const uint64_t> checked = {},

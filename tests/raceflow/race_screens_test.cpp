@@ -132,6 +132,34 @@ TEST_F(RaceScreensTest, UpHintShowsAndIsTakenDownAfterFiveSeconds) {
     EXPECT_FALSE(GuiControllerState::gestureUp);
 }
 
+// The tutorial's line names each flag in its own place, whichever of them are set.
+TEST_F(RaceScreensTest, TheTutorialsLineShowsEachFlagInItsPlace) {
+    store.SetInt("gesture", 3);
+    StartRace();
+    struct Case {
+        bool left, right, up;
+        const char* line;
+    };
+    const Case cases[] = {
+        {false, false, false, "gestureLeft:FalsegestureRight : FalsegestureUp :False"},
+        {true, false, false, "gestureLeft:TruegestureRight : FalsegestureUp :False"},
+        {false, true, false, "gestureLeft:FalsegestureRight : TruegestureUp :False"},
+        {false, false, true, "gestureLeft:FalsegestureRight : FalsegestureUp :True"},
+        {true, true, false, "gestureLeft:TruegestureRight : TruegestureUp :False"},
+        {true, false, true, "gestureLeft:TruegestureRight : FalsegestureUp :True"},
+        {false, true, true, "gestureLeft:FalsegestureRight : TruegestureUp :True"},
+        {true, true, true, "gestureLeft:TruegestureRight : TruegestureUp :True"},
+    };
+    for (const auto& c : cases) {
+        GuiControllerState::gestureLeft = c.left;
+        GuiControllerState::gestureRight = c.right;
+        GuiControllerState::gestureUp = c.up;
+        race.gui->GestureRecognation();
+        EXPECT_EQ(engine.log().lines().back(), c.line);
+    }
+    GuiControllerState::gestureLeft = GuiControllerState::gestureRight = GuiControllerState::gestureUp = false;
+}
+
 TEST_F(RaceScreensTest, PauseAsksForAnAdEveryTimeAndResumeHidesTheBanner) {
     StartRace();
     for (int round = 0; round < 2; ++round) {

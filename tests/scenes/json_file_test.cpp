@@ -5,6 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include "platform/scene/JsonFile.h"
 #include "platform/scene/SceneLoader.h"
@@ -121,26 +125,48 @@ TEST(JsonText, AFlatDocumentHoldsWhatTheTreeHolds) {
     }
 }
 
-// A packed document unpacks to the same document, and the same text always packs to the same bytes (the build
-// writes them into the program only when they change). Bytes cut short, grown or of another kind unpack to nothing.
-TEST(JsonText, APackedDocumentUnpacksToTheSameDocument) {
-    const std::string text = R"({"z": [1, -2, 18446744073709551615, 0.5, true, null], "a": {"m": "x", "\u00e9": "two\nlines"},
+// A document read in place from another's lists is that document, and stays so through copies and moves (which
+// read the same lists), while a parsed one's copies read lists of their own, also when its text is short enough
+// to live inside the string. Lists that hold no value give no document.
+TEST(JsonText, ADocumentReadInPlaceIsTheDocumentItsListsCameFrom) {
+    const std::string text = R"({"z": [1, -2, 18446744073709551615, 0.5, true, false, null], "a": {"m": "x", "\u00e9": "two\nlines"},
         "": [], "k": {}})";
-    const eng::JsonDoc doc = eng::ParseJsonDoc(text);
-    const std::string packed = doc.Pack();
-    EXPECT_EQ(eng::ParseJsonDoc(text).Pack(), packed);
-    const auto back = eng::JsonDoc::Unpack(packed);
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->root().ToJson(), eng::ParseJsonText(text));
-    EXPECT_EQ(back->root().find("a")->find("\u00e9")->string(), "two\nlines");
-    EXPECT_EQ(back->Pack(), packed);
-    for (const char* scalar : {"null", "7", "\"\""}) EXPECT_EQ(eng::JsonDoc::Unpack(eng::ParseJsonDoc(scalar).Pack())->root().ToJson(), Json::parse(scalar));
+    const eng::JsonDoc parsed = eng::ParseJsonDoc(text);
+    EXPECT_EQ(eng::ParseJsonDoc(text), parsed);
+    EXPECT_FALSE(eng::ParseJsonDoc(R"({"z": 1})") == eng::ParseJsonDoc(R"({"z": 2})"));
+    const auto reads = [&](const eng::JsonDoc& doc) {
+        EXPECT_EQ(doc.root().ToJson(), eng::ParseJsonText(text));
+        EXPECT_EQ(doc.root().find("a")->find("\u00e9")->string(), "two\nlines");
+        EXPECT_EQ(doc, parsed);
+    };
+    auto inPlace = eng::JsonDoc::InPlace(parsed.lists());
+    ASSERT_TRUE(inPlace);
+    reads(*inPlace);
+    EXPECT_EQ(inPlace->lists().nodes.data(), parsed.lists().nodes.data());
+    eng::JsonDoc copied = *inPlace;
+    eng::JsonDoc moved = std::move(*inPlace);
+    eng::JsonDoc assigned;
+    assigned = copied;
+    for (const eng::JsonDoc* doc : {&copied, &moved, &assigned}) {
+        reads(*doc);
+        EXPECT_EQ(doc->lists().text.data(), parsed.lists().text.data());
+    }
+    EXPECT_FALSE(eng::JsonDoc::InPlace({}));
 
-    std::string otherMagic = packed;
-    otherMagic[0] ^= 1;
-    const std::string cases[] = {"", packed.substr(0, 20), packed.substr(0, packed.size() - 1), packed + "x", otherMagic,
-                                 text};
-    for (const auto& bytes : cases) EXPECT_FALSE(eng::JsonDoc::Unpack(bytes)) << bytes.size() << " bytes";
+    for (const char* small : {"7", "\"ab\"", "[true]", R"({"k": "v"})"}) {
+        SCOPED_TRACE(small);
+        auto source = std::make_unique<eng::JsonDoc>(eng::ParseJsonDoc(small));
+        const char* sourceText = source->lists().text.data();
+        eng::JsonDoc copy = *source;
+        eng::JsonDoc assignedCopy;
+        assignedCopy = *source;
+        eng::JsonDoc movedOut = std::move(*source);
+        source.reset();
+        for (const eng::JsonDoc* doc : {&copy, &assignedCopy, &movedOut}) {
+            EXPECT_NE(doc->lists().text.data(), sourceText);
+            EXPECT_EQ(doc->root().ToJson(), Json::parse(small));
+        }
+    }
 }
 
 TEST(JsonText, NumbersReadAsJsonDoesAtTheirEdges) {
@@ -205,6 +231,25 @@ TEST_F(LoaderInput, BuildListNamesStayInsideTheSceneFolder) {
 TEST_F(LoaderInput, ADirectoryIsNotAFile) {
     std::filesystem::create_directories(dir / "build.json");
     EXPECT_EQ(RegisterError(), (dir / "build.json").string() + ": is a directory, not a file");
+}
+
+// A file is read whole whatever its size, also when its size is not known ahead (a pipe) and the bytes outgrow the
+// first blocks; the same bytes come back as text.
+TEST_F(LoaderInput, AFileIsReadWholeWhetherItsSizeIsKnownOrNot) {
+    std::string large(300000, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>('a' + i * 7 % 26);
+    for (const std::string& bytes : {large, std::string(), std::string("{}"), std::string(65536, 'x')}) {
+        SCOPED_TRACE(bytes.size());
+        Write("file.json", bytes);
+        EXPECT_EQ(eng::ReadFileBytes(dir / "file.json").view(), bytes);
+        EXPECT_EQ(eng::ReadTextFile(dir / "file.json"), bytes);
+    }
+    const auto pipe = dir / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << large; });
+    const eng::FileBytes read = eng::ReadFileBytes(pipe);
+    writer.join();
+    EXPECT_EQ(read.view(), large);
 }
 
 TEST_F(LoaderInput, ManySiblingsWithOneNameTwiceAreFoundOnce) {

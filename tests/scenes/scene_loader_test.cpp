@@ -421,7 +421,8 @@ TEST_F(SceneLoaderTest, AStampSkipsTheCheckOnlyForTheSameNameAndBytes) {
 }
 
 // What start-up read is what the game builds: a file changed later (by an editor, mid-game) is not picked up half
-// checked. And a stamp that wrongly vouches for a bad scene still cannot build it: the load says what is wrong.
+// checked. And a stamp that wrongly vouches for a scene of parts this game does not have still cannot build it: the
+// load says what is wrong (the game's rules on a built scene are checked at start or by the build, not at each load).
 TEST_F(SceneLoaderTest, AStampedSceneIsBuiltFromTheBytesReadAtStart) {
     const std::string good = R"({"objects": [{"name": "A"}]})";
     const std::string bad = R"({"objects": [{"name": "B", "components": [{"type": "Nope"}]}]})";
@@ -448,22 +449,23 @@ TEST_F(SceneLoaderTest, AStampedSceneIsBuiltFromTheBytesReadAtStart) {
 }
 
 // A document parsed ahead is built in place of the file only for a checked file whose stamp it carries; any other
-// file, or bytes that do not unpack, are parsed from the file as without it.
+// file, or lists that hold no document, are parsed from the file as without it.
 TEST_F(SceneLoaderTest, APackedDocumentStandsInOnlyForTheBytesOfItsStamp) {
     const std::string file = R"({"objects": [{"name": "FromFile"}]})";
-    const std::string packed = eng::ParseJsonDoc(R"({"objects": [{"name": "FromPack"}]})").Pack();
+    const eng::JsonDoc packedDoc = eng::ParseJsonDoc(R"({"objects": [{"name": "FromPack"}]})");
+    const eng::JsonDoc::Lists packed = packedDoc.lists();
     const uint64_t stamp = eng::SceneStamp("Level", file);
     struct Case {
         const char* what;
         bool checked;
         uint64_t packedStamp;
-        std::string_view doc;
+        eng::JsonDoc::Lists doc;
         const char* built;
     };
     const Case cases[] = {
         {"the file's stamp", true, stamp, packed, "FromPack"},
         {"another file's stamp", true, eng::SceneStamp("Level", file + " "), packed, "FromFile"},
-        {"bytes that do not unpack", true, stamp, std::string_view(packed).substr(1), "FromFile"},
+        {"lists that hold no document", true, stamp, {}, "FromFile"},
         {"a file that was not checked", false, stamp, packed, "FromFile"},
     };
     const auto dir = std::filesystem::temp_directory_path() / "cadence_scene_packed";

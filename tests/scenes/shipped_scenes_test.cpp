@@ -37,8 +37,8 @@ TEST(ShippedScenes, TheBuildRecordedTheirStampsAsChecked) {
     }
 }
 
-// The documents the build parsed are those of the files as they are now, so a start that unpacks them builds what
-// parsing the files would.
+// The documents the build parsed are those of the files as they are now, so a load that reads them in place builds
+// what parsing the files would.
 TEST(ShippedScenes, TheBuildPackedTheirDocumentsAsParsed) {
     const auto docs = cadence::ShippedSceneDocs();
     EXPECT_EQ(docs.size(), cadence::ShippedSceneStamps().size());
@@ -48,9 +48,9 @@ TEST(ShippedScenes, TheBuildPackedTheirDocumentsAsParsed) {
         const uint64_t stamp = eng::SceneStamp(name, bytes);
         const auto doc = std::find_if(docs.begin(), docs.end(), [&](const eng::PackedScene& d) { return d.stamp == stamp; });
         ASSERT_NE(doc, docs.end());
-        const auto unpacked = eng::JsonDoc::Unpack(doc->doc);
-        ASSERT_TRUE(unpacked);
-        EXPECT_EQ(unpacked->Pack(), eng::ParseJsonDoc(bytes).Pack());
+        const auto inPlace = eng::JsonDoc::InPlace(doc->doc);
+        ASSERT_TRUE(inPlace);
+        EXPECT_EQ(*inPlace, eng::ParseJsonDoc(bytes));
     }
 }
 
