@@ -5,7 +5,7 @@
 void coinRotate::Begin() {
     // A coin placed in a scene also lifts any pause left over from the previous screen.
     engine().time().setTimeScale(1.f);
-    if (auto* collider = object().Find<eng::Collider>()) collider->isTrigger = true;
+    if (auto* collider = object().Find<eng::Collider>()) collider->setTrigger(true);
     posOrNeg = -1;
 }
 

@@ -36,8 +36,8 @@ void BuildField(Scene& s) {
         auto& gate = s.CreateObject("gate" + std::to_string(i));
         gate.transform.setLocalPosition({i * 3.f, 0, 0});
         auto& box = gate.Attach<BoxCollider>();
-        box.isTrigger = true;
-        box.size = {2, 2, 0.5f};
+        box.setTrigger(true);
+        box.setSize({2, 2, 0.5f});
         auto& mover = s.CreateObject("mover" + std::to_string(i));
         mover.transform.setLocalPosition({i * 3.f, 0, -50 + i * 7.f});
         mover.Attach<SphereCollider>();
@@ -106,16 +106,16 @@ void BuildIdle(Scene& s, int times) {
     }
 }
 
-// Static trigger boxes away from everything that moves: unlike idle objects they are looked at on every fixed
-// step (whether they moved), so they cost a little each; `range(0)` times 10 of them.
+// Static trigger boxes away from everything that moves: the trigger step leaves them alone while nothing
+// changes them, so 10 times as many should cost about the same; `range(0)` times 10 of them.
 void BuildStaticTriggers(Scene& s, int times) {
     BuildField(s);
     for (int i = 0; i < 10 * times; ++i) {
         auto& zone = s.CreateObject("zone");
         zone.transform.setLocalPosition({200.f + static_cast<float>(i) * 4.f, 0, 0});
         auto& box = zone.Attach<BoxCollider>();
-        box.isTrigger = true;
-        box.size = {2, 2, 2};
+        box.setTrigger(true);
+        box.setSize({2, 2, 2});
     }
 }
 
@@ -148,7 +148,7 @@ void BM_SceneLoad1000(benchmark::State& state) {
             for (int j = 0; j < 3; ++j) {
                 auto& c = s.CreateObject("child" + std::to_string(j), &root);
                 if (j == 0) c.Attach<Spinner>();
-                if (j == 1) c.Attach<BoxCollider>().isTrigger = true;
+                if (j == 1) c.Attach<BoxCollider>().setTrigger(true);
             }
         }
     });

@@ -102,8 +102,8 @@ void Gate(Scene& s, SplinePath& path, const std::string& name, float at, bool pl
     o.transform.setRotation(path.OrientationAt(at));
     o.transform.setPosition(path.PositionAt(at));
     auto& box = o.Attach<BoxCollider>();
-    box.isTrigger = true;
-    box.size = {20.f, 4.f, 1.f};
+    box.setTrigger(true);
+    box.setSize({20.f, 4.f, 1.f});
     o.Attach<PeerGate>().playerOnly = playerOnly;
 }
 
@@ -122,7 +122,7 @@ void BuildPeerScene(Scene& s) {
     for (int i = 0; i < kRiders; ++i) {
         SceneObject& o = s.CreateObject("Rider" + std::to_string(i));
         o.setTag(i == 0 ? "Player" : "Rider");
-        o.Attach<SphereCollider>().radius = kRiderRadius;
+        o.Attach<SphereCollider>().setRadius(kRiderRadius);
         auto& rider = o.Attach<PeerRider>();
         const float f = static_cast<float>(i) / (kRiders - 1);
         rider.path = &path;
@@ -142,8 +142,8 @@ void BuildPeerScene(Scene& s) {
         auto& coin = o.Attach<PeerCoin>();
         if (i % (kCoins / kCoinsWithTriggers) == 0) {
             auto& sphere = o.Attach<SphereCollider>();
-            sphere.isTrigger = true;
-            sphere.radius = kCoinRadius;
+            sphere.setTrigger(true);
+            sphere.setRadius(kCoinRadius);
         } else if (keys < kCoinsWithKeys && i % (kCoins / kCoinsWithKeys) == 1) {
             coin.savedKey = "PeerCoin" + std::to_string(i);
             ++keys;

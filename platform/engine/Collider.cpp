@@ -59,8 +59,50 @@ bool SphereBox(const Collider::WorldShape& s, const Collider::WorldShape& b) {
 
 Collider::Collider(Kind kind) : kind_(kind), id_(g_nextColliderId++) {}
 Collider::Collider(const Collider& o)
-    : Component(o), isTrigger(o.isTrigger), center(o.center), kind_(o.kind_), id_(g_nextColliderId++) {}
-Collider::~Collider() = default;
+    : Component(o), kind_(o.kind_), isTrigger_(o.isTrigger_), id_(g_nextColliderId++), center_(o.center_) {}
+
+Collider::~Collider() {
+    if (!world_) return;
+    Transform& t = transform();
+    for (Collider** at = &t.colliders_; *at; at = &(*at)->nextOnObject_)
+        if (*at == this) {
+            *at = nextOnObject_;
+            break;
+        }
+    world_->Forget(*this);
+}
+
+void Collider::setTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    Changed();
+}
+
+void Collider::setCenter(const Vec3& center) {
+    center_ = center;
+    Changed();
+}
+
+void BoxCollider::setSize(const Vec3& size) {
+    size_ = size;
+    Changed();
+}
+
+void SphereCollider::setRadius(float radius) {
+    radius_ = radius;
+    Changed();
+}
+
+void Transform::TellColliders() {
+    for (Collider* c = colliders_; c; c = c->nextOnObject_) c->Changed();
+}
+
+void Collider::Watch() {
+    Transform& t = transform();
+    uint8_t watched = Transform::kPlaceWrite;
+    for (const Collider* c = t.colliders_; c; c = c->nextOnObject_)
+        if (c->kept_ != Kept::Root || c->keptTurns_) watched |= Transform::kTurnWrite;
+    t.watched_ = watched;
+}
 
 namespace {
 // Bit for bit, so a change to -0 or to a NaN still counts as a change; branch-free, since a still collider is
@@ -98,25 +140,24 @@ const Quat kNoTurn(1.f, 0.f, 0.f, 0.f);
 }  // namespace
 
 Vec3 Collider::Dimensions() const {
-    return kind_ == Kind::Box ? static_cast<const BoxCollider*>(this)->size
-                              : Vec3(static_cast<const SphereCollider*>(this)->radius, 0.f, 0.f);
+    return kind_ == Kind::Box ? static_cast<const BoxCollider*>(this)->size_
+                              : Vec3(static_cast<const SphereCollider*>(this)->radius_, 0.f, 0.f);
 }
 
 bool Collider::Turns() const {
     // A sphere at its object's origin turns in place: its object's rotation does not move it (a centre of -0
     // counts as off the origin, which costs only a needless new shape).
-    return kind_ == Kind::Box || !AllZeroBits(center);
+    return kind_ == Kind::Box || !AllZeroBits(center_);
 }
 
-// The collider's own settings against those kept; they are plain fields, so they are compared, not tracked.
+// The collider's own settings against those kept: a setter tells only that something may have changed.
 [[gnu::always_inline]] inline uint64_t Collider::OwnDiff() const {
     const uint64_t dimensionsDiff =
-        kind_ == Kind::Box ? Diff(static_cast<const BoxCollider*>(this)->size, inputs_.dimensions)
-                           : DiffRadius(static_cast<const SphereCollider*>(this)->radius, inputs_.dimensions);
-    return Diff(center, inputs_.center) | dimensionsDiff | static_cast<uint64_t>(isTrigger != keptTrigger_);
+        kind_ == Kind::Box ? Diff(static_cast<const BoxCollider*>(this)->size_, inputs_.dimensions)
+                           : DiffRadius(static_cast<const SphereCollider*>(this)->radius_, inputs_.dimensions);
+    return Diff(center_, inputs_.center) | dimensionsDiff | static_cast<uint64_t>(isTrigger_ != keptTrigger_);
 }
 
-// Inline in the step's loop: most colliders are still, and this is all a step pays for one.
 [[gnu::always_inline]] inline Collider::Change Collider::Compare() const {
     const Transform& t = transform();
     if (kept_ != Kept::Root || t.parent()) return Change::Form;
@@ -142,7 +183,7 @@ bool Collider::Turns() const {
 
 Collider::Inputs Collider::ChildInputs(const Transform& t) const {
     // One walk up the chain for the world point of the centre, the rotation and the scale.
-    Vec3 point = t.localPosition() + t.localRotation() * (t.localScale() * center);
+    Vec3 point = t.localPosition() + t.localRotation() * (t.localScale() * center_);
     Quat rotation = t.localRotation();
     Vec3 scale = t.localScale();
     for (const Transform* p = t.parent(); p; p = p->parent()) {
@@ -150,15 +191,17 @@ Collider::Inputs Collider::ChildInputs(const Transform& t) const {
         rotation = p->localRotation() * rotation;
         scale = p->localScale() * scale;
     }
-    return {point, kind_ == Kind::Box ? rotation : kNoTurn, scale, center, Dimensions()};
+    return {point, kind_ == Kind::Box ? rotation : kNoTurn, scale, center_, Dimensions()};
 }
 
 Collider::Inputs Collider::RootInputs(const Transform& t) const {
-    return {t.localPosition(), Turns() ? t.localRotation() : kNoTurn, t.localScale(), center, Dimensions()};
+    return {t.localPosition(), Turns() ? t.localRotation() : kNoTurn, t.localScale(), center_, Dimensions()};
 }
 
 [[gnu::noinline]] bool Collider::Remake() {
     const Transform& t = transform();
+    const Kept keptBefore = kept_;
+    const bool turnsBefore = keptTurns_;
     if (!t.parent()) {
         keptTurns_ = Turns();
         inputs_ = RootInputs(t);
@@ -167,21 +210,32 @@ Collider::Inputs Collider::RootInputs(const Transform& t) const {
         // Children with colliders are rare: composing the chain each step is cheaper than keeping every
         // parent's values.
         const Inputs now = ChildInputs(t);
-        const uint64_t diff = Diff(now.position, inputs_.position) | Diff(now.rotation, inputs_.rotation) |
-                              Diff(now.scale, inputs_.scale) | Diff(now.center, inputs_.center) |
-                              Diff(now.dimensions, inputs_.dimensions);
-        if (kept_ == Kept::Child && diff == 0 && isTrigger == keptTrigger_) return false;
+        const uint64_t formDiff = Diff(now.scale, inputs_.scale) | Diff(now.center, inputs_.center) |
+                                  Diff(now.dimensions, inputs_.dimensions) |
+                                  static_cast<uint64_t>(isTrigger_ != keptTrigger_);
+        const uint64_t placeDiff = Diff(now.position, inputs_.position) | Diff(now.rotation, inputs_.rotation);
+        if (kept_ == Kept::Child && formDiff == 0) {
+            if (placeDiff == 0) return false;
+            // A child carried along keeps its form, and so the size of the ball around it.
+            inputs_.position = now.position;
+            inputs_.rotation = now.rotation;
+            shapeMade_ = false;
+            boundsMin_ = inputs_.position - Vec3(reach_);
+            boundsMax_ = inputs_.position + Vec3(reach_);
+            return true;
+        }
         inputs_ = now;
         kept_ = Kept::Child;
     }
-    keptTrigger_ = isTrigger;
+    if (kept_ != keptBefore || keptTurns_ != turnsBefore) Watch();
+    keptTrigger_ = isTrigger_;
     shapeMade_ = false;
     // The ball about the shape, whose centre lies |scale * centre| from a root object's position in any
     // rotation: that needs no rotation worked out. A millimetre more covers the rounding of the shape's own box.
     const Vec3 s = glm::abs(inputs_.scale);
     float reach = kind_ == Kind::Box ? glm::length(glm::abs(inputs_.dimensions) * s * 0.5f)
                                      : std::fabs(inputs_.dimensions.x) * std::max({s.x, s.y, s.z});
-    if (kept_ == Kept::Root) reach += glm::length(inputs_.scale * center);
+    if (kept_ == Kept::Root) reach += glm::length(inputs_.scale * center_);
     reach_ = reach * 1.0001f + 1e-3f;
     boundsMin_ = inputs_.position - Vec3(reach_);
     boundsMax_ = inputs_.position + Vec3(reach_);
@@ -202,7 +256,7 @@ void Collider::MakeShape(WorldShape& s, const Inputs& in, bool child) const {
         if (child) {
             s.center = in.position;
         } else {
-            const float cx = in.scale.x * center.x, cy = in.scale.y * center.y, cz = in.scale.z * center.z;
+            const float cx = in.scale.x * center_.x, cy = in.scale.y * center_.y, cz = in.scale.z * center_.z;
             s.center = Vec3(in.position.x + (a0.x * cx + a1.x * cy + a2.x * cz),
                             in.position.y + (a0.y * cx + a1.y * cy + a2.y * cz),
                             in.position.z + (a0.z * cx + a1.z * cy + a2.z * cz));
@@ -221,8 +275,8 @@ void Collider::MakeShape(WorldShape& s, const Inputs& in, bool child) const {
         return;
     }
     s.kind = Kind::Sphere;
-    if (child || AllZeroBits(center)) s.center = in.position;
-    else s.center = in.position + in.rotation * (in.scale * center);
+    if (child || AllZeroBits(center_)) s.center = in.position;
+    else s.center = in.position + in.rotation * (in.scale * center_);
     const float radius = std::fabs(in.dimensions.x) * std::max({sx, sy, sz});
     s.half = Vec3(radius);
     s.axes[0] = {1, 0, 0};
@@ -252,14 +306,50 @@ bool Overlaps(const Collider::WorldShape& a, const Collider::WorldShape& b) {
     return BoxBox(a, b);
 }
 
+void TriggerWorld::Add(Collider& c) {
+    if (++added_ > visits_.size()) {
+        visits_.resize(std::max<std::size_t>(64, 2 * added_));
+        visiting_.resize(visits_.size());
+    }
+    c.world_ = this;
+    Transform& t = c.transform();
+    c.nextOnObject_ = t.colliders_;
+    t.colliders_ = &c;
+    c.Watch();
+    Visit(c);
+}
+
+void TriggerWorld::Forget(Collider& c) {
+    // Only ever of a collider going with its scene, mostly after Clear: nothing to find then.
+    if (c.queued_) {
+        auto at = std::find(visits_.begin(), visits_.begin() + static_cast<std::ptrdiff_t>(visitCount_), &c);
+        *at = visits_[--visitCount_];
+    }
+    if (c.part_ == Collider::Part::Still) RemoveStill(&c);
+    if (c.part_ == Collider::Part::Moving) {
+        std::erase(movingTriggers_, &c);
+        std::erase_if(movingBodies_.spans, [&](const Span& m) { return m.c == &c; });
+        std::erase_if(previous_, [&](const Touch& t) { return t.a == &c || t.b == &c; });
+    }
+    c.queued_ = false;
+    c.part_ = Collider::Part::Out;
+}
+
 void TriggerWorld::Clear() {
+    for (std::size_t i = 0; i < visitCount_; ++i) visits_[i]->queued_ = false;
+    for (Collider* c : stills_) c->part_ = Collider::Part::Out;
+    for (Collider* c : movingTriggers_) c->part_ = Collider::Part::Out;
+    for (const Span& m : movingBodies_.spans) m.c->part_ = Collider::Part::Out;
+    visitCount_ = 0;
+    added_ = 0;
+    stills_.clear();
+    stillsChanged_ = false;
     previous_.clear();
     current_.clear();
     stillTriggers_.Clear();
     stillBodies_.Clear();
     movingBodies_.Clear();
     movingTriggers_.clear();
-    step_ += 2;  // no collider counts as seen at the step before the next
 }
 
 void TriggerWorld::Row::Sort() {
@@ -278,13 +368,27 @@ void TriggerWorld::Row::Near(const Span& q, Fn&& fn) const {
             fn(it->c);
 }
 
-void TriggerWorld::SortStills(const std::vector<Collider*>& colliders) {
+void TriggerWorld::AddStill(Collider* c) {
+    c->stillAt_ = static_cast<uint32_t>(stills_.size());
+    stills_.push_back(c);
+    stillsChanged_ = true;
+}
+
+void TriggerWorld::RemoveStill(Collider* c) {
+    Collider* last = stills_.back();
+    stills_[c->stillAt_] = last;
+    last->stillAt_ = c->stillAt_;
+    stills_.pop_back();
+    stillsChanged_ = true;
+}
+
+void TriggerWorld::SortStills() {
     stillTriggers_.Clear();
     stillBodies_.Clear();
-    for (Collider* c : colliders)
-        if (StillNow(c)) (c->keptTrigger_ ? stillTriggers_ : stillBodies_).Add(ShapeBoxOf(c));
+    for (Collider* c : stills_) (c->keptTrigger_ ? stillTriggers_ : stillBodies_).Add(ShapeBoxOf(c));
     stillTriggers_.Sort();
     stillBodies_.Sort();
+    stillsChanged_ = false;
 }
 
 namespace {
@@ -325,40 +429,48 @@ void TriggerWorld::Meet(Collider* trigger, Collider* body, std::vector<Pair>& en
     if (before == previous_.end() || before->key != key) entered.push_back({lo, hi});
 }
 
-void TriggerWorld::Step(const std::vector<Collider*>& colliders, std::vector<Pair>& entered) {
+void TriggerWorld::Step(std::vector<Pair>& entered) {
+    using Part = Collider::Part;
     entered.clear();
-    const uint64_t last = step_++;
+    // Those that moved at the last step are looked at again, to learn whether they stopped.
+    for (Collider* c : movingTriggers_) Visit(*c);
+    for (const Span& m : movingBodies_.spans) Visit(*m.c);
     movingTriggers_.clear();
     movingBodies_.Clear();
-    // The still set is the same from step to step while nothing starts or stops moving, and is then sorted
-    // once for all: it changed when a collider is still now but was not at the last step, or when one that was
-    // is no longer (the counts then differ).
-    bool stillsChanged = false;
-    std::size_t stills = 0;
-    for (Collider* c : colliders) {
-        if (!c->enabledAndShown()) continue;
-        const bool seenLastStep = c->liveStep_ == last;
-        const bool wasStill = seenLastStep && !c->moved_;
+    visiting_.swap(visits_);
+    const std::size_t visiting = visitCount_;
+    visitCount_ = 0;
+    for (std::size_t i = 0; i < visiting; ++i) {
+        Collider* c = visiting_[i];
+        c->queued_ = false;
+        const Part was = c->part_;
+        if (!c->enabledAndShown()) {
+            if (was == Part::Still) RemoveStill(c);
+            c->part_ = Part::Out;
+            continue;
+        }
         const Collider::Change change = c->Compare();
-        bool moved = !seenLastStep;
+        bool moved = was == Part::Out;
         if (change == Collider::Change::Place) {
             c->Move();
             moved = true;
         } else if (change == Collider::Change::Form) {
             moved = c->Remake() || moved;
         }
-        c->moved_ = moved;
-        c->liveStep_ = step_;
         c->keptChanges_ = c->transform().changes();
+        // Under a parent, any ancestor may move it without telling it.
+        if (c->kept_ == Collider::Kept::Child) Visit(*c);
         if (moved) {
+            if (was == Part::Still) RemoveStill(c);
+            c->part_ = Part::Moving;
             if (c->keptTrigger_) movingTriggers_.push_back(c);
             else movingBodies_.Add(BoundsOf(c));
         } else {
-            ++stills;
-            stillsChanged |= !wasStill;
+            if (was != Part::Still) AddStill(c);
+            c->part_ = Part::Still;
         }
     }
-    if (stillsChanged || stills != stillTriggers_.spans.size() + stillBodies_.spans.size()) SortStills(colliders);
+    if (stillsChanged_) SortStills();
 
     // Two colliders that both stayed as they were still touch exactly when they touched before.
     current_.clear();

@@ -10,13 +10,24 @@
 
 namespace eng {
 
+class TriggerWorld;
+
 class Collider : public Component {
 public:
     Collider(const Collider& o);
     ~Collider() override;
-    bool isTrigger = false;
-    Vec3 center{0.f};
     uint32_t id() const { return id_; }
+
+    // The settings are written only through these, so the trigger step hears of every change and leaves a
+    // collider alone while neither it nor its object changed.
+    bool isTrigger() const { return isTrigger_; }
+    void setTrigger(bool trigger);
+    const Vec3& center() const { return center_; }
+    void setCenter(const Vec3& center);
+
+    // Switched on or off, shown or hidden, destroyed: it joins or leaves the step's colliders.
+    void Enabled() override { Changed(); }
+    void Disabled() override { Changed(); }
 
     struct WorldShape {
         enum class Kind { Box, Sphere } kind;
@@ -26,16 +37,18 @@ public:
         Vec3 aabbMin, aabbMax;
     };
     // The shape in the world now. A trigger step keeps each collider's and works it out again only when what
-    // it is made of changed: most colliders (finish lines, markers, pads, coins) never move, and a step then
-    // pays a comparison for each.
+    // it is made of changed.
     WorldShape Shape() const;
 
 protected:
     using Kind = WorldShape::Kind;
     explicit Collider(Kind kind);
+    // Something that may move, reshape, turn on or off the collider changed: the next trigger step looks at it.
+    void Changed();
 
 private:
     friend class TriggerWorld;
+    friend class Transform;
     // What the shape is made of, compared bit for bit. On a root object these are its own transform's values;
     // under a parent, the world's, composed along the chain (a parent's move or a new parent changes them).
     struct Inputs {
@@ -49,6 +62,9 @@ private:
     // How what the shape is made of differs from what was kept, by the cheap comparison that fits a collider on
     // a root object (any other answers Form and is left to Remake).
     enum class Change : uint8_t { None, Place, Form };
+    // Where the last trigger step left it: taking no part (off, hidden, destroyed or never seen), still, or
+    // moving (new to the step or changed since the one before).
+    enum class Part : uint8_t { Out, Still, Moving };
     Change Compare() const;
     uint64_t OwnDiff() const;
     // Keeps the new place of a collider whose form (scale, centre, dimensions, kind) did not change.
@@ -69,18 +85,24 @@ private:
     Vec3 Dimensions() const;
     bool Turns() const;  // whether the object's rotation turns the shape
     void MakeShape(WorldShape& s, const Inputs& in, bool child) const;
+    // Which writes of its transform the object's colliders must hear of: a sphere kept at a root object's
+    // origin does not care how the object turns (a spinning coin).
+    void Watch();
 
-    // What a step reads of a still collider lies in as few cache lines as can be: the flags beside the
-    // component's own, then the inputs, and the shape (read only when it changed or something came near) last.
     Kind kind_;
     Kept kept_ = Kept::Nothing;
+    Part part_ = Part::Out;
+    bool queued_ = false;       // in the world's list for the next step
     bool keptTurns_ = false;    // Turns() when the inputs were kept
     bool keptTrigger_ = false;  // isTrigger when the inputs were kept: it decides what the collider may meet
-    bool moved_ = false;        // in the last trigger step: new to it or changed since the one before
     bool shapeMade_ = false;    // shape_ is made of inputs_
+    bool isTrigger_ = false;
     uint32_t id_;
-    uint64_t liveStep_ = 0;  // the last trigger step that saw it
-    uint64_t keptChanges_ = 0;  // its transform's count of changes when that step checked the inputs
+    uint32_t stillAt_ = 0;       // its place in the world's still ones, while still
+    TriggerWorld* world_ = nullptr;
+    Collider* nextOnObject_ = nullptr;  // the object's colliders, which its transform tells of its writes
+    uint64_t keptChanges_ = 0;  // its transform's count of changes when the inputs were last checked
+    Vec3 center_{0.f};
     Inputs inputs_{};
     float reach_ = 0.f;  // of the ball around the shape, from the object's position
     Vec3 boundsMin_{0.f}, boundsMax_{0.f};  // that ball, as a box
@@ -90,33 +112,55 @@ private:
 class BoxCollider : public Collider {
 public:
     BoxCollider() : Collider(Kind::Box) {}
-    Vec3 size{1.f};
+    const Vec3& size() const { return size_; }
+    void setSize(const Vec3& size);
+
+private:
+    friend class Collider;
+    Vec3 size_{1.f};
 };
 
 class SphereCollider : public Collider {
 public:
     SphereCollider() : Collider(Kind::Sphere) {}
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void setRadius(float radius);
+
+private:
+    friend class Collider;
+    float radius_ = 0.5f;
 };
 
 bool Overlaps(const Collider::WorldShape& a, const Collider::WorldShape& b);
 
-// Finds new overlaps among the colliders it is given. Colliders that did not change since the last step keep
-// their overlaps with each other; only those that moved (or are new to the step) are tested, against the still
-// ones of the other kind sorted along x once and against the moving ones of the other kind. Buffers are kept
-// between steps: no allocation once warm.
+// Finds new overlaps among the colliders added to it. Colliders that did not change since the last step keep
+// their overlaps with each other and are not even looked at: a collider asks for a look when it or its object
+// changes (Collider::Changed, the transform's writes), and only those, the ones that moved at the last step
+// and those under a parent (whose ancestors may move unheard) are. Those that moved are tested against the
+// still ones of the other kind sorted along x once and against the moving ones of the other kind. Buffers are
+// kept between steps: no allocation once warm.
 class TriggerWorld {
 public:
     struct Pair {
         Collider* a;
         Collider* b;
     };
-    // `colliders`: every collider of the scene, in a lasting order; those not enabled on a shown object take
-    // no part. Fills `entered` with the pairs new since last step, ordered by the ids of their colliders (lower
-    // first within each pair).
-    void Step(const std::vector<Collider*>& colliders, std::vector<Pair>& entered);
-    // Forgets every overlap; the colliders of the last steps may be gone.
+    // A collider of the scene; it takes part in the steps while enabled on a shown object.
+    void Add(Collider& c);
+    // Fills `entered` with the pairs new since last step, ordered by the ids of their colliders (lower first
+    // within each pair).
+    void Step(std::vector<Pair>& entered);
+    // Forgets every collider and overlap: the scene's colliders are about to go.
     void Clear();
+    // The next step looks at `c`. Room for every collider is made as it is added, so this never allocates (and
+    // a transform telling its colliders of a write pays a few instructions).
+    void Visit(Collider& c) {
+        if (c.queued_) return;
+        c.queued_ = true;
+        visits_[visitCount_++] = &c;
+    }
+    // Before `c` is gone.
+    void Forget(Collider& c);
 
 private:
     struct Span {  // a collider's box, kept beside it so the search reads one array
@@ -151,18 +195,29 @@ private:
         Collider* a;   // the lower id
         Collider* b;
     };
-    bool StillNow(const Collider* c) const { return c->liveStep_ == step_ && !c->moved_; }
+    static bool StillNow(const Collider* c) { return c->part_ == Collider::Part::Still; }
     // The boxes of `trigger` and `body` meet; records their overlap if the shapes touch. `still`: the one of
     // them that did not move, if either.
     void Meet(Collider* trigger, Collider* body, std::vector<Pair>& entered, Collider* still);
-    void SortStills(const std::vector<Collider*>& colliders);
+    void AddStill(Collider* c);
+    void RemoveStill(Collider* c);
+    void SortStills();
 
-    uint64_t step_ = 1;
+    // For the next step (the first visitCount_); being looked at by this one. Each as long as there are colliders.
+    std::vector<Collider*> visits_, visiting_;
+    std::size_t visitCount_ = 0;
+    std::size_t added_ = 0;  // colliders added since the last Clear
+    std::vector<Collider*> stills_;  // still at the last step, in no order
+    bool stillsChanged_ = false;     // since the rows were sorted
     // Only a trigger and a solid body can meet, so each kind is searched among the other only.
-    Row stillTriggers_, stillBodies_;  // those still at this step
+    Row stillTriggers_, stillBodies_;
     Row movingBodies_;
     std::vector<Collider*> movingTriggers_;
     std::vector<Touch> previous_, current_;
 };
+
+inline void Collider::Changed() {
+    if (world_) world_->Visit(*this);
+}
 
 }  // namespace eng

@@ -88,7 +88,6 @@ void Engine::UnloadScene() {
     guiDrawers_.Clear();
     rectListeners_.clear();
     pendingStart_.clear();
-    colliders_.clear();
     triggers_.Clear();
     scene_.reset();
 }
@@ -131,7 +130,7 @@ void Engine::RegisterComponent(Component& c) {
     if (h & kHookGui) guiDrawers_.Add(&c, c.type_->guiLoop);
     if (h & kHookRectChange) rectListeners_.push_back(&c);
     // Answered from the component's type after the first of it: a scene load registers hundreds.
-    if (auto* col = SceneObject::As<Collider>(&c)) colliders_.push_back(col);
+    if (auto* col = SceneObject::As<Collider>(&c)) triggers_.Add(*col);
 }
 
 void Engine::ComponentBecameActive(Component& c) {
@@ -220,7 +219,6 @@ void Engine::FlushDestroyed() {
     auto dead = [](Component* c) { return c->object().destroyed(); };
     for (auto* list : {&tickers_, &fixedTickers_, &guiDrawers_}) list->RemoveIf(dead);
     rectListeners_.erase(std::remove_if(rectListeners_.begin(), rectListeners_.end(), dead), rectListeners_.end());
-    colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), dead), colliders_.end());
 }
 
 void Engine::SetScreenSize(int w, int h) {
@@ -278,7 +276,7 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunTriggers() {
-    triggers_.Step(colliders_, entered_);
+    triggers_.Step(entered_);
     for (const auto& pair : entered_) {
         for (int side = 0; side < 2; ++side) {
             Collider* self = side == 0 ? pair.a : pair.b;

@@ -154,7 +154,6 @@ private:
     HookList tickers_, fixedTickers_, guiDrawers_;
     std::vector<Component*> rectListeners_;
     std::vector<Component*> pendingStart_;
-    std::vector<Collider*> colliders_;
     std::vector<TriggerWorld::Pair> entered_;
     TriggerWorld triggers_;
     Scheduler scheduler_;

@@ -83,10 +83,12 @@ void RegisterMediaComponents() {
         .Field("nearClip", &Camera::nearClip).Field("farClip", &Camera::farClip).Field("clearColor", &Camera::clearColor);
     r.Add<MeshRenderer>("MeshRenderer").Field("mesh", &MeshRenderer::mesh).Field("material", &MeshRenderer::material)
         .Field("color", &MeshRenderer::color).Field("size", &MeshRenderer::size);
-    r.Add<BoxCollider>("BoxCollider").Field("isTrigger", &BoxCollider::isTrigger).Field("center", &BoxCollider::center)
-        .Field("size", &BoxCollider::size);
-    r.Add<SphereCollider>("SphereCollider").Field("isTrigger", &SphereCollider::isTrigger)
-        .Field("center", &SphereCollider::center).Field("radius", &SphereCollider::radius);
+    r.Add<BoxCollider>("BoxCollider").Field("isTrigger", &Collider::isTrigger, &Collider::setTrigger)
+        .Field("center", &Collider::center, &Collider::setCenter)
+        .Field("size", &BoxCollider::size, &BoxCollider::setSize);
+    r.Add<SphereCollider>("SphereCollider").Field("isTrigger", &Collider::isTrigger, &Collider::setTrigger)
+        .Field("center", &Collider::center, &Collider::setCenter)
+        .Field("radius", &SphereCollider::radius, &SphereCollider::setRadius);
 }
 
 }  // namespace eng

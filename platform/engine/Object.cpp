@@ -47,7 +47,7 @@ void SceneObject::SetParent(SceneObject* p) {
     }
     parent_ = p;
     if (p) p->children_.push_back(this);
-    transform.MarkChanged();  // the same local values now place it elsewhere
+    transform.MarkChanged(Transform::kPlaceWrite);  // the same local values now place it elsewhere
     if (live_ && !destroyed_) RefreshTree(p ? p->shownInTree_ : true);
 }
 

@@ -32,19 +32,19 @@ public:
     const Vec3& localScale() const { return localScale_; }
     void setLocalPosition(const Vec3& p) {
         localPosition_ = p;
-        MarkChanged();
+        MarkChanged(kPlaceWrite);
     }
     void setLocalRotation(const Quat& q) {
         localRotation_ = q;
-        MarkChanged();
+        MarkChanged(kTurnWrite);
     }
     void setLocalScale(const Vec3& s) {
         localScale_ = s;
-        MarkChanged();
+        MarkChanged(kPlaceWrite);
     }
 
     // Change tracking: every write of a local value, and a new parent, counts one more change, so whoever kept
-    // the count (the trigger step, for a still collider) knows whether the transform was written since by
+    // the count (the trigger step, for a collider it looks at) knows whether the transform was written since by
     // comparing two numbers, without keeping or comparing the values.
     uint64_t changes() const { return changes_; }
 
@@ -69,13 +69,24 @@ public:
 
 private:
     friend class SceneObject;
-    void MarkChanged() { ++changes_; }
+    friend class Collider;
+    friend class TriggerWorld;
+    // The colliders on the object hear of the writes they care for, so the trigger step need not look at a
+    // still one to learn it stayed still.
+    enum : uint8_t { kPlaceWrite = 1, kTurnWrite = 2 };
+    void MarkChanged(uint8_t what) {
+        ++changes_;
+        if (watched_ & what) TellColliders();
+    }
+    void TellColliders();
 
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale_{1.f};
     SceneObject* owner_ = nullptr;
-    uint64_t changes_ = 0;  // last, beside the object's parent: a still collider's check reads both
+    uint64_t changes_ = 0;
+    Collider* colliders_ = nullptr;  // the object's colliders, linked through each
+    uint8_t watched_ = 0;            // the writes they care for
 };
 
 class SceneObject {

@@ -26,7 +26,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(const Vec3& world) {
     if (auto* p = parent()) localPosition_ = Vec3(glm::inverse(p->localToWorld()) * Vec4(world, 1.f));
     else localPosition_ = world;
-    MarkChanged();
+    MarkChanged(kPlaceWrite);
 }
 
 Quat Transform::rotation() const {
@@ -49,7 +49,7 @@ Quat Unit(const Quat& q) {
 void Transform::setRotation(const Quat& world) {
     if (auto* p = parent()) localRotation_ = glm::normalize(glm::inverse(p->rotation()) * world);
     else localRotation_ = Unit(world);
-    MarkChanged();
+    MarkChanged(kTurnWrite);
 }
 
 Vec3 Transform::worldScale() const {

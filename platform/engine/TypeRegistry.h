@@ -131,11 +131,7 @@ public:
     template <class M, class C>
     TypeBuilder& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        for (std::size_t i = 0; i < info_.fields.size(); ++i)
-            if (info_.fields[i].name == name) {
-                last_ = i;  // registering twice is harmless
-                return *this;
-            }
+        if (Registered(name)) return *this;
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = FieldTraits<M>::Name();
@@ -163,10 +159,45 @@ public:
         if constexpr (requires(const M& m) { m.size(); m.begin(); })
             if constexpr (!std::is_same_v<M, std::string>)
                 f.size = [member](const Component& c) { return (static_cast<const T&>(c).*member).size(); };
-        if (info_.fields.empty()) info_.fields.reserve(kFieldsReserved);
-        info_.fields.push_back(std::move(f));
-        last_ = info_.fields.size() - 1;
-        return *this;
+        return Add(std::move(f));
+    }
+
+    // A setting read and written through the class's own getter and setter (a class that must hear of every
+    // change to it). A value that does not fit leaves the setting as it was.
+    template <class G, class S, class C, class D>
+    TypeBuilder& Field(std::string name, G (C::*getter)() const, void (D::*setter)(S)) {
+        static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<D, T>);
+        using M = std::remove_cvref_t<S>;
+        static_assert(std::is_same_v<std::remove_cvref_t<G>, M>);
+        if (Registered(name)) return *this;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.typeName = FieldTraits<M>::Name();
+        f.set = [getter, setter](Component& c, const Json& j, const RefResolver& r) {
+            T& t = static_cast<T&>(c);
+            M m = (t.*getter)();
+            FieldTraits<M>::FromJson(j, m, r);
+            (t.*setter)(m);
+        };
+        f.setView = [getter, setter](Component& c, JsonView j, const RefResolver& r) {
+            T& t = static_cast<T&>(c);
+            M m = (t.*getter)();
+            bool done = false;
+            if constexpr (HasFromView<M>) {
+                try {
+                    done = FieldTraits<M>::FromView(j, m, r);
+                } catch (const FieldError&) {
+                }
+            }
+            if (!done) FieldTraits<M>::FromJson(j.ToJson(), m, r);
+            (t.*setter)(m);
+        };
+        f.get = [getter](const Component& c) { return FieldTraits<M>::ToJson((static_cast<const T&>(c).*getter)()); };
+        if constexpr (std::is_reference_v<G>) {
+            f.address = [getter](const Component& c) -> const void* { return &(static_cast<const T&>(c).*getter)(); };
+            f.valueType = typeid(M);
+        }
+        return Add(std::move(f));
     }
 
     // The component cannot work without the reference registered last: every scene must set it (a list: every entry).
@@ -205,6 +236,20 @@ public:
     const TypeInfo& info() const { return info_; }
 
 private:
+    bool Registered(const std::string& name) {
+        for (std::size_t i = 0; i < info_.fields.size(); ++i)
+            if (info_.fields[i].name == name) {
+                last_ = i;  // registering twice is harmless
+                return true;
+            }
+        return false;
+    }
+    TypeBuilder& Add(FieldInfo f) {
+        if (info_.fields.empty()) info_.fields.reserve(kFieldsReserved);
+        info_.fields.push_back(std::move(f));
+        last_ = info_.fields.size() - 1;
+        return *this;
+    }
     FieldInfo& Last(const char* demand) {
         if (last_ >= info_.fields.size()) throw std::logic_error(info_.name + ": " + demand + " before any field");
         return info_.fields[last_];

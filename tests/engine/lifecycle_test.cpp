@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Media.h"
 
 using namespace eng;
 
@@ -64,8 +65,8 @@ struct Fixture : ::testing::Test {
     static EntryCount& Gate(Scene& s, Vec3 size, BoxCollider** box = nullptr) {
         auto& g = s.CreateObject("gate");
         auto& b = g.Attach<BoxCollider>();
-        b.isTrigger = true;
-        b.size = size;
+        b.setTrigger(true);
+        b.setSize(size);
         if (box) *box = &b;
         return g.Attach<EntryCount>();
     }
@@ -302,10 +303,10 @@ TEST_F(Fixture, TriggerEnteredOncePerNewOverlapOnBothSides) {
     Hits* moverHits = nullptr;
     Load([&](Scene& s) {
         auto& gate = s.CreateObject("gate");
-        gate.Attach<BoxCollider>().isTrigger = true;
+        gate.Attach<BoxCollider>().setTrigger(true);
         gateHits = &gate.Attach<Hits>();
         mover = &Make(s, "mover");
-        mover->object().Attach<SphereCollider>().radius = 0.25f;
+        mover->object().Attach<SphereCollider>().setRadius(0.25f);
         moverHits = &mover->object().Attach<Hits>();
         mover->transform().setLocalPosition({0, 0, -5});
     });
@@ -315,7 +316,7 @@ TEST_F(Fixture, TriggerEnteredOncePerNewOverlapOnBothSides) {
     }
     EXPECT_EQ(gateHits->seen, (std::vector<std::string>{"mover", "mover"}));
     // Another trigger passing through the gate is no rider.
-    mover->object().Find<SphereCollider>()->isTrigger = true;
+    mover->object().Find<SphereCollider>()->setTrigger(true);
     mover->transform().setLocalPosition({0, 0, 5});
     engine.Frame();
     mover->transform().setLocalPosition({0, 0, 0});
@@ -334,60 +335,60 @@ TEST_F(Fixture, AStillTriggerFollowsEveryChangeToItsShape) {
     Load([&](Scene& s) {
         auto& rider = s.CreateObject("rider");
         rider.transform.setLocalPosition({3, 0, 0});
-        rider.Attach<SphereCollider>().radius = 0.25f;
+        rider.Attach<SphereCollider>().setRadius(0.25f);
         hits = &rider.Attach<EntryCount>();
         auto& g = s.CreateObject("gate");
         gate = &g.Attach<BoxCollider>();
-        gate->isTrigger = true;
+        gate->setTrigger(true);
         auto& c = s.CreateObject("coin");
         c.transform.setLocalPosition({3, 0, -3});
         coin = &c.Attach<SphereCollider>();
-        coin->isTrigger = true;
-        coin->radius = 0.5f;
+        coin->setTrigger(true);
+        coin->setRadius(0.5f);
         holder = &s.CreateObject("holder");
         holder->transform.setLocalPosition({-10, 0, 0});
         auto& held = s.CreateObject("held", holder);
         auto& box = held.Attach<BoxCollider>();
-        box.isTrigger = true;
+        box.setTrigger(true);
     });
     // Each change: apart for a frame, then the change brings the rider in, which must count as one entry.
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-        {"size", [&] { gate->size = {8, 1, 1}; }},
-        {"center", [&] { gate->center = {3, 0, 0}; }},
+        {"size", [&] { gate->setSize({8, 1, 1}); }},
+        {"center", [&] { gate->setCenter({3, 0, 0}); }},
         {"position", [&] { gate->transform().setLocalPosition({3, 0, 0}); }},
         {"scale", [&] { gate->transform().setLocalScale({8, 1, 1}); }},
         {"rotation", [&] {
-             gate->size = {1, 1, 8};
+             gate->setSize({1, 1, 8});
              gate->transform().setLocalRotation(AngleAxis(90, {0, 1, 0}));
          }},
         {"a sphere's center turning with its object", [&] { coin->transform().setLocalRotation(AngleAxis(180, {0, 1, 0})); }},
         {"a parent's move", [&] { holder->transform.setLocalPosition({3, 0, 0}); }},
         {"a world position", [&] { gate->transform().setPosition({3, 0, 0}); }},
         {"a world rotation", [&] {
-             gate->size = {1, 1, 8};
+             gate->setSize({1, 1, 8});
              gate->transform().setRotation(AngleAxis(90, {0, 1, 0}));
          }},
         {"euler angles", [&] {
-             gate->size = {1, 1, 8};
+             gate->setSize({1, 1, 8});
              gate->transform().setLocalEulerAngles({0, 90, 0});
          }},
         {"a sphere's center turned by Rotate", [&] { coin->transform().Rotate({0, 1, 0}, 180); }},
         {"a parent's world position", [&] { holder->transform.setPosition({3, 0, 0}); }},
     };
     auto reset = [&] {
-        gate->size = {1, 1, 1};
-        gate->center = {0, 0, 0};
+        gate->setSize({1, 1, 1});
+        gate->setCenter({0, 0, 0});
         gate->transform().setLocalPosition({0, 0, 0});
         gate->transform().setLocalScale({1, 1, 1});
         gate->transform().setLocalRotation(Quat(1, 0, 0, 0));
-        coin->center = {0, 0, 0};
+        coin->setCenter({0, 0, 0});
         coin->transform().setLocalRotation(Quat(1, 0, 0, 0));
         holder->transform.setLocalPosition({-10, 0, 0});
     };
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
         reset();
-        if (std::string(what).starts_with("a sphere")) coin->center = {0, 0, -3};  // (3, 0, -6): apart
+        if (std::string(what).starts_with("a sphere")) coin->setCenter({0, 0, -3});  // (3, 0, -6): apart
         engine.Frame();
         engine.Frame();
         const int before = hits->entered;
@@ -403,12 +404,15 @@ TEST_F(Fixture, AStillTriggerFollowsEveryChangeToItsShape) {
 TEST_F(Fixture, StillCollidersKeepTheirOverlapUntilOneOfThemChanges) {
     BoxCollider* gate = nullptr;
     SphereCollider* rider = nullptr;
+    SceneObject* far = nullptr;
     EntryCount* hits = nullptr;
     Load([&](Scene& s) {
         hits = &Gate(s, {4, 4, 4}, &gate);
         auto& r = s.CreateObject("rider");
         r.transform.setLocalPosition({1, 0, 0});
         rider = &r.Attach<SphereCollider>();
+        far = &s.CreateObject("far");
+        far->transform.setLocalPosition({50, 0, 0});
     });
     const std::vector<AwayAndBack> cases = {
         {"nothing changes", {}, {}, 0},
@@ -419,12 +423,114 @@ TEST_F(Fixture, StillCollidersKeepTheirOverlapUntilOneOfThemChanges) {
         {"the rider's collider is switched off and on", [&] { rider->setEnabled(false); }, [&] { rider->setEnabled(true); }, 1},
         {"the gate's object is hidden and shown", [&] { gate->object().SetShown(false); },
          [&] { gate->object().SetShown(true); }, 1},
-        {"the rider becomes a trigger and a body again", [&] { rider->isTrigger = true; }, [&] { rider->isTrigger = false; }, 1},
+        {"the rider becomes a trigger and a body again", [&] { rider->setTrigger(true); },
+         [&] { rider->setTrigger(false); }, 1},
         {"the gate moves off and back", [&] { gate->transform().setLocalPosition({20, 0, 0}); },
          [&] { gate->transform().setLocalPosition({0, 0, 0}); }, 1},
-        {"the gate shrinks away and grows back", [&] { gate->size = {0.2f, 0.2f, 0.2f}; }, [&] { gate->size = {4, 4, 4}; }, 1},
+        {"the gate shrinks away and grows back", [&] { gate->setSize({0.2f, 0.2f, 0.2f}); },
+         [&] { gate->setSize({4, 4, 4}); }, 1},
+        {"the rider is put under a far parent and taken back", [&] { rider->object().SetParent(far); },
+         [&] { rider->object().SetParent(nullptr); }, 1},
+        {"the gate is put under a far parent, which moves it back", [&] { gate->object().SetParent(far); },
+         [&] { far->transform.setLocalPosition({0, 0, 0}); }, 1},
     };
     PlayAwayAndBack(cases, *hits);
+}
+
+// A still collider is not looked at by the step until something tells it of a change: every way its settings
+// are written (its setters, a field set by name from a tree as a tool does or from a flat document as a scene
+// load does) must be heard, on a collider that has been still for several steps.
+TEST_F(Fixture, EveryWriteOfAStillCollidersSettingsIsHeard) {
+    RegisterMediaComponents();
+    BoxCollider* gate = nullptr;   // a trigger at the origin, 1 m wide
+    SphereCollider* rider = nullptr;  // a body 3 m off along x, apart from the gate
+    SphereCollider* post = nullptr;   // inside the gate, but a trigger too, so the two never meet
+    EntryCount* hits = nullptr;
+    Load([&](Scene& s) {
+        hits = &Gate(s, {1, 1, 1}, &gate);
+        auto& r = s.CreateObject("rider");
+        r.transform.setLocalPosition({3, 0, 0});
+        rider = &r.Attach<SphereCollider>();
+        rider->setRadius(0.25f);
+        post = &s.CreateObject("post").Attach<SphereCollider>();
+        post->setTrigger(true);
+        post->setRadius(0.25f);
+    });
+    enum class Writer { Setter, Tree, Flat };
+    struct NoRefs : RefResolver {
+        SceneObject* ResolveObject(std::string_view) const override { return nullptr; }
+    };
+    // Each row: which collider, the setting and its new value, and the same write through the setter. Each
+    // brings one pair into touch.
+    struct Write {
+        const char* field;
+        const char* value;
+        std::function<Collider*()> target;
+        std::function<void()> bySetter;
+    };
+    const std::vector<Write> writes = {
+        {"size", "[8, 1, 1]", [&] { return gate; }, [&] { gate->setSize({8, 1, 1}); }},
+        {"center", "[3, 0, 0]", [&] { return gate; }, [&] { gate->setCenter({3, 0, 0}); }},
+        {"radius", "3", [&] { return rider; }, [&] { rider->setRadius(3); }},
+        {"center", "[-3, 0, 0]", [&] { return rider; }, [&] { rider->setCenter({-3, 0, 0}); }},
+        {"isTrigger", "false", [&] { return post; }, [&] { post->setTrigger(false); }},
+    };
+    const NoRefs refs;
+    for (const Write& w : writes) {
+        for (const Writer writer : {Writer::Setter, Writer::Tree, Writer::Flat}) {
+            SCOPED_TRACE(std::string(w.field) + " = " + w.value + " on " + w.target()->name() + " by " +
+                         (writer == Writer::Setter ? "its setter" : writer == Writer::Tree ? "name, from a tree"
+                                                                                            : "name, from a flat document"));
+            engine.LoadScene("T");
+            for (int i = 0; i < 3; ++i) engine.Frame();
+            ASSERT_EQ(hits->entered, 0);
+            Collider& c = *w.target();
+            const FieldInfo* f = c.type().FindField(w.field);
+            ASSERT_NE(f, nullptr);
+            const Json tree = Json::parse(w.value);
+            if (writer == Writer::Setter) w.bySetter();
+            else if (writer == Writer::Tree) f->set(c, tree, refs);
+            else f->setView(c, JsonDoc(tree).root(), refs);
+            EXPECT_EQ(f->get(c), tree);
+            for (int i = 0; i < 2; ++i) engine.Frame();
+            EXPECT_EQ(hits->entered, 1);
+        }
+    }
+}
+
+// A sphere at its root object's origin does not care how the object turns, so its turns are not heard for it;
+// a box on the same object does care, whichever of the two was written last.
+TEST_F(Fixture, ABoxTurningBesideASphereThatIgnoresTurnsIsHeard) {
+    for (const bool sphereLast : {false, true}) {
+        SCOPED_TRACE(sphereLast ? "the sphere written last" : "the box written last");
+        BoxCollider* box = nullptr;  // long along z: turned a quarter it reaches the rider
+        SphereCollider* ball = nullptr;
+        EntryCount* hits = nullptr;
+        engine.RegisterScene("T", [&](Scene& s) {
+            hits = &Gate(s, {0.5f, 0.5f, 8}, &box);
+            ball = &box->object().Attach<SphereCollider>();
+            ball->setTrigger(true);
+            ball->setRadius(0.1f);
+            auto& r = s.CreateObject("rider");
+            r.transform.setLocalPosition({3, 0, 0});
+            r.Attach<SphereCollider>().setRadius(0.25f);
+        });
+        engine.LoadScene("T");
+        for (int i = 0; i < 2; ++i) engine.Frame();
+        // Both are written (each to a new value, so each is made anew) before the same step.
+        if (sphereLast) {
+            box->setSize({0.6f, 0.6f, 8.f});
+            ball->setRadius(0.2f);
+        } else {
+            ball->setRadius(0.2f);
+            box->setSize({0.6f, 0.6f, 8.f});
+        }
+        for (int i = 0; i < 2; ++i) engine.Frame();
+        ASSERT_EQ(hits->entered, 0);
+        box->transform().Rotate({0, 1, 0}, 90);
+        for (int i = 0; i < 2; ++i) engine.Frame();
+        EXPECT_EQ(hits->entered, 1);
+    }
 }
 
 // Entries found in one step are called in the order of the pairs' collider ids (the lower id's side first),
@@ -444,8 +550,8 @@ TEST_F(Fixture, EntriesOfOneStepComeInTheOrderOfTheirColliders) {
             auto& g = s.CreateObject(name);
             g.transform.setLocalPosition(at);
             auto& box = g.Attach<BoxCollider>();
-            box.isTrigger = true;
-            box.size = size;
+            box.setTrigger(true);
+            box.setSize(size);
             g.Attach<Hits>();
         };
         gate("wide", {0, 0, 0}, {200, 2, 2});
@@ -453,14 +559,14 @@ TEST_F(Fixture, EntriesOfOneStepComeInTheOrderOfTheirColliders) {
         for (const char* name : {"r1", "r2"}) {
             auto& r = s.CreateObject(name);
             r.transform.setLocalPosition({80, 0, -50});
-            r.Attach<SphereCollider>().radius = 0.5f;
+            r.Attach<SphereCollider>().setRadius(0.5f);
             r.Attach<Hits>();
             riders.push_back(&r);
         }
         runner = &s.CreateObject("runner");
         runner->transform.setLocalPosition({-50, 0, -50});
         auto& sphere = runner->Attach<SphereCollider>();
-        sphere.isTrigger = true;
+        sphere.setTrigger(true);
         runner->Attach<Hits>();
     });
     for (int i = 0; i < 3; ++i) engine.Frame();
@@ -515,10 +621,11 @@ TEST_F(Fixture, AChildColliderIsStillUntilItOrAnythingAboveItChanges) {
          [&] { rider->object().SetParent(bike); }, 1},
         {"the rider is made a root object, still in the gate", [&] { rider->object().SetParent(nullptr); },
          [&] { rider->object().SetParent(bike); }, 0},
-        {"the rider shrinks away and grows back", [&] { rider->radius = 0.1f; }, [&] { rider->radius = 0.5f; }, 1},
+        {"the rider shrinks away and grows back", [&] { rider->setRadius(0.1f); }, [&] { rider->setRadius(0.5f); }, 1},
         {"the rider's collider is switched off and on", [&] { rider->setEnabled(false); }, [&] { rider->setEnabled(true); }, 1},
         {"the parent is hidden and shown", [&] { bike->SetShown(false); }, [&] { bike->SetShown(true); }, 1},
-        {"the rider becomes a trigger and a body again", [&] { rider->isTrigger = true; }, [&] { rider->isTrigger = false; }, 1},
+        {"the rider becomes a trigger and a body again", [&] { rider->setTrigger(true); },
+         [&] { rider->setTrigger(false); }, 1},
     };
     PlayAwayAndBack(cases, *hits);
 }
@@ -534,10 +641,10 @@ TEST_F(Fixture, ACollidersObjectMovedWhileItWasOffIsSeenWhereItIsNow) {
         holder = &s.CreateObject("holder");
         auto& g = s.CreateObject("gate");
         gate = &g.Attach<BoxCollider>();
-        gate->isTrigger = true;
-        gate->size = {2, 2, 2};
+        gate->setTrigger(true);
+        gate->setSize({2, 2, 2});
         rider = &s.CreateObject("rider");
-        rider->Attach<SphereCollider>().radius = 0.25f;
+        rider->Attach<SphereCollider>().setRadius(0.25f);
         hits = &rider->Attach<EntryCount>();
     });
     // Which object is moved while the gate is off: the gate's own, or (the gate under it) its parent.
@@ -571,7 +678,7 @@ TEST_F(Fixture, AMovingBoxMeetsByItsExactShapeNotTheBallAroundIt) {
         hits = &Gate(s, {4, 4, 4});
         plank = &s.CreateObject("plank");
         plank->transform.setLocalPosition({5, 0, 0});
-        plank->Attach<BoxCollider>().size = {0.2f, 0.2f, 10};
+        plank->Attach<BoxCollider>().setSize({0.2f, 0.2f, 10});
     });
     // Along z the plank stays clear of the gate, though the ball around it reaches in; turned along x it reaches
     // through the gate. Each row: where it goes, how it lies, the entries counted after.
@@ -601,13 +708,13 @@ TEST_F(Fixture, AMoverIsMetByItsShapeWhereverItsCentrePutsIt) {
             auto& g = s.CreateObject("gate");  // 4 m wide, turned a quarter: still a 4 m box about the origin
             g.transform.setLocalRotation(AngleAxis(90, {0, 1, 0}));
             auto& box = g.Attach<BoxCollider>();
-            box.isTrigger = !moverIsTrigger;
-            box.size = {4, 4, 4};
+            box.setTrigger(!moverIsTrigger);
+            box.setSize({4, 4, 4});
             mover = &s.CreateObject("mover");
             auto& m = mover->Attach<BoxCollider>();
-            m.isTrigger = moverIsTrigger;
-            m.size = {0.5f, 0.5f, 0.5f};
-            m.center = {0, 0, 3};
+            m.setTrigger(moverIsTrigger);
+            m.setSize({0.5f, 0.5f, 0.5f});
+            m.setCenter({0, 0, 3});
             mover->transform.setLocalPosition({10, 0, -3});
             hits = &mover->Attach<EntryCount>();
         });
@@ -642,7 +749,7 @@ TEST_F(Fixture, CollidersMadeOrDestroyedByAnEntryTakePartFromTheNextStep) {
     SceneObject* first = nullptr;
     Load([&](Scene& s) {
         auto& g = s.CreateObject("gate");
-        g.Attach<BoxCollider>().isTrigger = true;
+        g.Attach<BoxCollider>().setTrigger(true);
         gate = &g.Attach<Swap>();
         first = &s.CreateObject("first");
         first->transform.setLocalPosition({0, 0, 5});

@@ -57,8 +57,8 @@ inline eng::SceneObject& TriggerBox(eng::Scene& s, const std::string& name, eng:
     auto& o = s.CreateObject(name);
     o.transform.setLocalPosition(at);
     auto& box = o.Attach<eng::BoxCollider>();
-    box.isTrigger = true;
-    box.size = size;
+    box.setTrigger(true);
+    box.setSize(size);
     return o;
 }
 

@@ -45,7 +45,7 @@ protected:
     static eng::SceneObject& Trigger(eng::Scene& s, const std::string& name, eng::Vec3 at = {0.f, 0.f, 0.f}) {
         auto& o = s.CreateObject(name);
         o.transform.setLocalPosition(at);
-        o.Attach<eng::BoxCollider>().isTrigger = true;
+        o.Attach<eng::BoxCollider>().setTrigger(true);
         return o;
     }
 

@@ -212,7 +212,7 @@ TEST_F(CarAnimatorTest, FollowsOnFrameTimeAndStopsForGoodWhenAnythingEntersItsTr
     eng::SceneObject* crate = nullptr;
     Build([&](eng::Scene& s) {
         car = &s.CreateObject("Car").Attach<CarAnimator>();
-        car->object().Attach<eng::BoxCollider>().isTrigger = true;
+        car->object().Attach<eng::BoxCollider>().setTrigger(true);
         car->spline = &StraightPath(s, "Road");
         car->speed = 0.1f;
         crate = &Body(s, "Crate", "Untagged", {50.f, 0.f, 0.f});  // not a rider: anything stops it

@@ -29,7 +29,7 @@ TEST_F(TrackPropsTest, ACoinStartingDuringAPauseEndsItAndBecomesATrigger) {
     BuildCoin(false, false, false);
     Frames(1);
     EXPECT_EQ(engine.time().timeScale(), 1.f);
-    EXPECT_TRUE(collider->isTrigger);
+    EXPECT_TRUE(collider->isTrigger());
     Frames(10);
     EXPECT_EQ(coin->transform().localRotation(), eng::Quat(1.f, 0.f, 0.f, 0.f));  // no axis chosen: no turn
 }

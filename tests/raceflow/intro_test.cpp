@@ -212,7 +212,7 @@ protected:
         Build([&](eng::Scene& s) {
             s.CreateObject("Start_Gate");
             door = &s.CreateObject("Door");
-            door->Attach<eng::BoxCollider>().isTrigger = true;
+            door->Attach<eng::BoxCollider>().setTrigger(true);
             door->Attach<DoorEnter>();
             for (const char* name : {"Rider", "Opponent"}) {
                 auto& o = s.CreateObject(name);

@@ -119,7 +119,7 @@ protected:
             for (const char* zone : {"LeftZone", "RightZone", "AcrobeRamp", "Left Acrobe", "Straight"}) {
                 auto& z = s.CreateObject(zone);
                 z.transform.setLocalPosition({x, 0.f, 0.f});
-                z.Attach<eng::BoxCollider>().isTrigger = true;
+                z.Attach<eng::BoxCollider>().setTrigger(true);
                 x += 20.f;
             }
         });
