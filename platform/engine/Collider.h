@@ -150,9 +150,13 @@ std::size_t RowStartFrom(const std::vector<Span>& spans, float x, std::size_t fr
     const std::size_t n = spans.size();
     const auto below = [&](std::size_t i) { return spans[i].min.x < x; };
     std::size_t i = std::min(from, n);
-    for (int k = 0; k < 4 && i < n && below(i); ++k) ++i;
-    for (int k = 0; k < 4 && i > 0 && !below(i - 1); ++k) --i;
-    if ((i == 0 || below(i - 1)) && (i == n || !below(i))) return i;
+    if (i < n && below(i)) {
+        for (int k = 0; k < 4; ++k)
+            if (++i == n || !below(i)) return i;
+    } else {
+        for (int k = 0; k < 4; ++k, --i)
+            if (i == 0 || below(i - 1)) return i;
+    }
     return RowStart(spans, x);
 }
 
