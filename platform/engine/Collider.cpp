@@ -344,6 +344,7 @@ void TriggerWorld::Clear() {
     added_ = 0;
     stills_.clear();
     stillsChanged_ = false;
+    ++stillSorts_;
     previous_.clear();
     current_.clear();
     stillTriggers_.Clear();
@@ -359,10 +360,9 @@ void TriggerWorld::Row::Sort() {
 }
 
 template <class Fn>
-void TriggerWorld::Row::Near(const Span& q, Fn&& fn) const {
-    auto it = std::lower_bound(spans.begin(), spans.end(), q.min.x - reach,
-                               [](const Span& b, float x) { return b.min.x < x; });
-    for (; it != spans.end() && it->min.x <= q.max.x; ++it)
+void TriggerWorld::Row::Near(const Span& q, std::size_t first, Fn&& fn) const {
+    for (auto it = spans.begin() + static_cast<std::ptrdiff_t>(first);
+         it != spans.end() && it->min.x <= q.max.x; ++it)
         if (it->max.x >= q.min.x && it->min.z <= q.max.z && it->max.z >= q.min.z && it->min.y <= q.max.y &&
             it->max.y >= q.min.y)
             fn(it->c);
@@ -389,6 +389,7 @@ void TriggerWorld::SortStills() {
     stillTriggers_.Sort();
     stillBodies_.Sort();
     stillsChanged_ = false;
+    ++stillSorts_;
 }
 
 namespace {
@@ -479,12 +480,13 @@ void TriggerWorld::Step(std::vector<Pair>& entered) {
 
     // Each moving collider against the still ones of the other kind whose x-extents may meet its own, and the
     // moving triggers against the moving bodies.
-    for (const Span& m : movingBodies_.spans) stillTriggers_.Near(m, [&](Collider* s) { Meet(s, m.c, entered, s); });
+    for (const Span& m : movingBodies_.spans)
+        stillTriggers_.NearFor(m.c, stillSorts_, m, [&](Collider* s) { Meet(s, m.c, entered, s); });
     if (!movingTriggers_.empty()) {
         movingBodies_.Sort();
         for (Collider* t : movingTriggers_) {
             const Span q = BoundsOf(t);
-            stillBodies_.Near(q, [&](Collider* s) { Meet(t, s, entered, s); });
+            stillBodies_.NearFor(t, stillSorts_, q, [&](Collider* s) { Meet(t, s, entered, s); });
             movingBodies_.Near(q, [&](Collider* b) { Meet(t, b, entered, nullptr); });
         }
     }

@@ -99,6 +99,9 @@ private:
     bool isTrigger_ = false;
     uint32_t id_;
     uint32_t stillAt_ = 0;       // its place in the world's still ones, while still
+    // Where its search of the still row ended at the last step, good while the rows stay as sorted then.
+    uint32_t rowStart_ = 0;
+    uint32_t rowStartSort_ = 0;  // the world's sort count rowStart_ was found under
     TriggerWorld* world_ = nullptr;
     Collider* nextOnObject_ = nullptr;  // the object's colliders, which its transform tells of its writes
     uint64_t keptChanges_ = 0;  // its transform's count of changes when the inputs were last checked
@@ -132,6 +135,30 @@ private:
 };
 
 bool Overlaps(const Collider::WorldShape& a, const Collider::WorldShape& b);
+
+// The first of `spans` (sorted by min.x, any not-a-number last) whose min.x is not below x.
+template <class Span>
+std::size_t RowStart(const std::vector<Span>& spans, float x) {
+    return static_cast<std::size_t>(
+        std::lower_bound(spans.begin(), spans.end(), x, [](const Span& b, float v) { return b.min.x < v; }) -
+        spans.begin());
+}
+// RowStart's answer, found by walking a few places from `from` when that is near it, as a mover passes few
+// boxes a step.
+template <class Span>
+std::size_t RowStartFrom(const std::vector<Span>& spans, float x, std::size_t from) {
+    const std::size_t n = spans.size();
+    const auto below = [&](std::size_t i) { return spans[i].min.x < x; };
+    std::size_t i = std::min(from, n);
+    if (i < n && below(i)) {
+        for (int k = 0; k < 4; ++k)
+            if (++i == n || !below(i)) return i;
+    } else {
+        for (int k = 0; k < 4; ++k, --i)
+            if (i == 0 || below(i - 1)) return i;
+    }
+    return RowStart(spans, x);
+}
 
 // Finds new overlaps among the colliders added to it. Colliders that did not change since the last step keep
 // their overlaps with each other and are not even looked at: a collider asks for a look when it or its object
@@ -187,8 +214,24 @@ private:
             reach = std::max(reach, s.max.x - s.min.x);
         }
         void Sort();
+        // Calls fn with each whose box meets q's, looking from `first`, the first that may.
         template <class Fn>
-        void Near(const Span& q, Fn&& fn) const;
+        void Near(const Span& q, std::size_t first, Fn&& fn) const;
+        float Low(const Span& q) const { return q.min.x - reach; }
+        template <class Fn>
+        void Near(const Span& q, Fn&& fn) const {
+            Near(q, RowStart(spans, Low(q)), fn);
+        }
+        // The same for a moving collider, from where its last search of this row ended.
+        template <class Fn>
+        void NearFor(Collider* mover, uint32_t sorts, const Span& q, Fn&& fn) const {
+            const std::size_t first = mover->rowStartSort_ == sorts
+                                          ? RowStartFrom(spans, Low(q), mover->rowStart_)
+                                          : RowStart(spans, Low(q));
+            mover->rowStart_ = static_cast<uint32_t>(first);
+            mover->rowStartSort_ = sorts;
+            Near(q, first, fn);
+        }
     };
     struct Touch {
         uint64_t key;  // the two ids, lower in the high half
@@ -209,6 +252,7 @@ private:
     std::size_t added_ = 0;  // colliders added since the last Clear
     std::vector<Collider*> stills_;  // still at the last step, in no order
     bool stillsChanged_ = false;     // since the rows were sorted
+    uint32_t stillSorts_ = 1;        // each sort of the still rows voids the movers' remembered starts
     // Only a trigger and a solid body can meet, so each kind is searched among the other only.
     Row stillTriggers_, stillBodies_;
     Row movingBodies_;
