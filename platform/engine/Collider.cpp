@@ -344,7 +344,6 @@ void TriggerWorld::Clear() {
     added_ = 0;
     stills_.clear();
     stillsChanged_ = false;
-    ++stillSorts_;
     previous_.clear();
     current_.clear();
     stillTriggers_.Clear();
@@ -389,7 +388,6 @@ void TriggerWorld::SortStills() {
     stillTriggers_.Sort();
     stillBodies_.Sort();
     stillsChanged_ = false;
-    ++stillSorts_;
 }
 
 namespace {
@@ -481,12 +479,12 @@ void TriggerWorld::Step(std::vector<Pair>& entered) {
     // Each moving collider against the still ones of the other kind whose x-extents may meet its own, and the
     // moving triggers against the moving bodies.
     for (const Span& m : movingBodies_.spans)
-        stillTriggers_.NearFor(m.c, stillSorts_, m, [&](Collider* s) { Meet(s, m.c, entered, s); });
+        stillTriggers_.NearFor(m.c, m, [&](Collider* s) { Meet(s, m.c, entered, s); });
     if (!movingTriggers_.empty()) {
         movingBodies_.Sort();
         for (Collider* t : movingTriggers_) {
             const Span q = BoundsOf(t);
-            stillBodies_.NearFor(t, stillSorts_, q, [&](Collider* s) { Meet(t, s, entered, s); });
+            stillBodies_.NearFor(t, q, [&](Collider* s) { Meet(t, s, entered, s); });
             movingBodies_.Near(q, [&](Collider* b) { Meet(t, b, entered, nullptr); });
         }
     }

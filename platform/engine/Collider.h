@@ -99,9 +99,8 @@ private:
     bool isTrigger_ = false;
     uint32_t id_;
     uint32_t stillAt_ = 0;       // its place in the world's still ones, while still
-    // Where its search of the still row ended at the last step, good while the rows stay as sorted then.
+    // Where its last search of a still row ended: where the next one starts walking (checked, so only a guess).
     uint32_t rowStart_ = 0;
-    uint32_t rowStartSort_ = 0;  // the world's sort count rowStart_ was found under
     TriggerWorld* world_ = nullptr;
     Collider* nextOnObject_ = nullptr;  // the object's colliders, which its transform tells of its writes
     uint64_t keptChanges_ = 0;  // its transform's count of changes when the inputs were last checked
@@ -224,12 +223,9 @@ private:
         }
         // The same for a moving collider, from where its last search of this row ended.
         template <class Fn>
-        void NearFor(Collider* mover, uint32_t sorts, const Span& q, Fn&& fn) const {
-            const std::size_t first = mover->rowStartSort_ == sorts
-                                          ? RowStartFrom(spans, Low(q), mover->rowStart_)
-                                          : RowStart(spans, Low(q));
+        void NearFor(Collider* mover, const Span& q, Fn&& fn) const {
+            const std::size_t first = RowStartFrom(spans, Low(q), mover->rowStart_);
             mover->rowStart_ = static_cast<uint32_t>(first);
-            mover->rowStartSort_ = sorts;
             Near(q, first, fn);
         }
     };
@@ -252,7 +248,6 @@ private:
     std::size_t added_ = 0;  // colliders added since the last Clear
     std::vector<Collider*> stills_;  // still at the last step, in no order
     bool stillsChanged_ = false;     // since the rows were sorted
-    uint32_t stillSorts_ = 1;        // each sort of the still rows voids the movers' remembered starts
     // Only a trigger and a solid body can meet, so each kind is searched among the other only.
     Row stillTriggers_, stillBodies_;
     Row movingBodies_;

@@ -22,7 +22,6 @@ public:
 
     // Room for one item, after the last one handed out; the caller constructs (and later destroys) it.
     void* Allocate();
-    std::size_t slotSize() const { return slot_; }
 
 private:
     struct Free {
