@@ -210,16 +210,25 @@ void BuildStand(Vec3 p, Model& m) {
         const float z = -d * 0.5f + rowDepth * (static_cast<float>(r) + 0.5f);
         b.SetColor(r % 2 ? palette::kConcrete : palette::kConcrete * 0.9f);
         b.Box(Vec3(0, top * 0.5f, z), Vec3(w, top, rowDepth));
-        // The crowd: one box a seat, colours varied per seat.
+        // The crowd: one box a seat, colours varied per seat. Seen from afar the heads are a pixel or less, and
+        // further off a row of seats is one band of their mean colour.
         const int seats = static_cast<int>(w / 0.8f);
+        Vec3 mean(0.f);
         for (int s = 0; s < seats; ++s) {
             const uint32_t k = static_cast<uint32_t>(r * 1000 + s);
             const Vec3 shirt(0.3f + 0.7f * Variation(k), 0.2f + 0.7f * Variation(k + 7u), 0.2f + 0.7f * Variation(k + 13u));
+            mean += shirt / static_cast<float>(seats);
+            if (!SmallParts()) continue;
             const float x = -w * 0.5f + 0.4f + 0.8f * static_cast<float>(s);
             b.SetColor(shirt);
             b.Box(Vec3(x, top + 0.35f, z + 0.1f), Vec3(0.42f, 0.7f, 0.3f));
+            if (MeshBuilder::Detail::share() < 1.f) continue;
             b.SetColor(palette::kSkin * (0.6f + 0.4f * Variation(k + 3u)));
             b.Box(Vec3(x, top + 0.82f, z + 0.1f), Vec3(0.22f, 0.22f, 0.22f));
+        }
+        if (!SmallParts() && seats > 0) {
+            b.SetColor(mean);
+            b.Box(Vec3(0.f, top + 0.35f, z + 0.1f), Vec3(0.8f * static_cast<float>(seats), 0.7f, 0.3f));
         }
     }
     // Roof on posts at the back, with a coloured fascia that takes the tint.

@@ -43,7 +43,7 @@ void Scenery::Update(std::vector<DrawItem>& items) {
             continue;
         }
         // A wide cell's chunks are as much wider as the cell is.
-        const ChunkedCell chunked = ChunkCell(found->second.vertices, (StillScenery::IsWide(key) ? StillScenery::kWideCellSize
+        const ChunkedCell chunked = ChunkCell(found->second.copies, (StillScenery::IsWide(key) ? StillScenery::kWideCellSize
                                                                                                  : StillScenery::kCellSize) /
                                                                           kChunksAcross);
         GpuCell& cell = gpu_[key];
@@ -77,7 +77,7 @@ BatchCounts Scenery::Draw(const SceneView& view, bool insideRings, const std::fu
         if ((insideRings && StillScenery::IsBehindRing(key)) || !view.frustum.SeesBox(still.lo, still.hi)) continue;
         const GpuCell& cell = gpu_.at(key);
         ranges_.clear();
-        VisibleRanges(cell.chunks, view.frustum, view.position, ranges_);
+        VisibleRanges(cell.chunks, view.frustum, view.position, ranges_, view.focalPixels);
         // Fields last, then wide cells, then narrow ones.
         const int rank = StillScenery::IsUnderlay(key) ? 2 : StillScenery::IsWide(key) ? 1 : 0;
         for (const IndexRange& r : ranges_) visible_.push_back({&cell, rank, r});

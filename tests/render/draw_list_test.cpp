@@ -340,7 +340,7 @@ struct Items {
 
 std::size_t Vertices(const render::StillScenery& s) {
     std::size_t n = 0;
-    for (const auto& [key, cell] : s.cells()) n += cell.vertices.size();
+    for (const auto& [key, cell] : s.cells()) n += cell.copies[0].vertices.size();
     return n;
 }
 
@@ -433,12 +433,12 @@ TEST(StillScenery, TrianglesGoToTheCellOfTheirMiddleLitAsTheShadersLight) {
         ASSERT_EQ(still.cells().size(), split ? 2u : 1u);
         const Vec3 lit = render::LitColour(Vec3(0.5f, 0.25f, 1.f), Vec3(0, 1, 0), 0.f);
         for (const auto& [key, cell] : still.cells()) {
-            ASSERT_EQ(cell.vertices.size(), split ? 3u : 6u);
+            ASSERT_EQ(cell.copies[0].vertices.size(), split ? 3u : 6u);
             Vec3 middle(0.f);
             for (std::size_t v = 0; v < 3; ++v) {
-                middle += cell.vertices[v].position / 3.f;
-                EXPECT_NEAR(glm::length(Vec3(cell.vertices[v].colour) - lit), 0.f, 1e-5f);
-                EXPECT_EQ(cell.vertices[v].colour.a, 1.f);  // fogged
+                middle += cell.copies[0].vertices[v].position / 3.f;
+                EXPECT_NEAR(glm::length(Vec3(cell.copies[0].vertices[v].colour) - lit), 0.f, 1e-5f);
+                EXPECT_EQ(cell.copies[0].vertices[v].colour.a, 1.f);  // fogged
             }
             EXPECT_EQ(key, render::StillScenery::CellOf(middle, c.size));
             EXPECT_EQ(render::StillScenery::IsWide(key), c.cellSize == wide);
@@ -457,10 +457,10 @@ TEST(StillScenery, AFieldsTrianglesGoToCellsOfTheirOwnUnderWhatLiesOnThem) {
     for (int i = 0; i <= render::StillScenery::kSettleDraws; ++i) still.Update(list);
     std::size_t underlay = 0, over = 0;
     for (const auto& [key, cell] : still.cells()) {
-        (render::StillScenery::IsUnderlay(key) ? underlay : over) += cell.vertices.size();
+        (render::StillScenery::IsUnderlay(key) ? underlay : over) += cell.copies[0].vertices.size();
         EXPECT_FALSE(render::StillScenery::IsBehindRing(key));
         if (!render::StillScenery::IsUnderlay(key)) continue;
-        for (const auto& v : cell.vertices) EXPECT_EQ(v.position.y, 0.f) << "only the grass lies under";
+        for (const auto& v : cell.copies[0].vertices) EXPECT_EQ(v.position.y, 0.f) << "only the grass lies under";
     }
     EXPECT_EQ(underlay, 30u * 30u * 6u);
     EXPECT_GT(over, 0u);
@@ -480,7 +480,7 @@ TEST(StillScenery, DistantHillsGoToWideCellsAndWhatLiesBehindTheNearestRingToCel
     for (const auto& [key, cell] : still.cells()) {
         EXPECT_TRUE(render::StillScenery::IsWide(key));
         EXPECT_FALSE(render::StillScenery::IsUnderlay(key));
-        (render::StillScenery::IsBehindRing(key) ? behind : rest) += cell.vertices.size();
+        (render::StillScenery::IsBehindRing(key) ? behind : rest) += cell.copies[0].vertices.size();
     }
     EXPECT_GT(behind, 0u);
     EXPECT_GT(rest, behind);
@@ -499,8 +499,8 @@ TEST(StillScenery, DistantHillsGoToWideCellsAndWhatLiesBehindTheNearestRingToCel
 bool OnTheField(const render::StillScenery& still, Vec3 p) {
     for (const auto& [key, cell] : still.cells()) {
         if (!render::StillScenery::IsUnderlay(key) || render::StillScenery::IsBehindRing(key)) continue;
-        for (std::size_t i = 0; i + 2 < cell.vertices.size(); i += 3) {
-            const Vec3 a = cell.vertices[i].position, b = cell.vertices[i + 1].position, c = cell.vertices[i + 2].position;
+        for (std::size_t i = 0; i + 2 < cell.copies[0].vertices.size(); i += 3) {
+            const Vec3 a = cell.copies[0].vertices[i].position, b = cell.copies[0].vertices[i + 1].position, c = cell.copies[0].vertices[i + 2].position;
             const auto side = [&](Vec3 u, Vec3 v) { return (v.x - u.x) * (p.z - u.z) - (v.z - u.z) * (p.x - u.x); };
             const float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
             if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) return true;
@@ -575,13 +575,13 @@ Over OverTheRest(const render::StillScenery& still) {
     Over o;
     for (const auto& [key, cell] : still.cells()) {
         if (render::StillScenery::IsUnderlay(key)) continue;
-        const auto& vertices = cell.vertices;
+        const auto& vertices = cell.copies[0].vertices;
         for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
             const auto flat = [&](std::size_t k) { return std::abs(vertices[i + k].position.y - 0.015f) < 0.01f; };
             if (flat(0) && flat(1) && flat(2)) continue;
             std::array<float, 9> t{};
             for (std::size_t k = 0; k < 3; ++k) {
-                const Vec3 p = cell.vertices[i + k].position;
+                const Vec3 p = cell.copies[0].vertices[i + k].position;
                 o.lo = std::min(o.lo, p.y);
                 o.hi = std::max(o.hi, p.y);
                 t[3 * k] = p.x;
@@ -734,8 +734,8 @@ std::vector<std::array<Vec3, 3>> TrianglesOf(const render::StillScenery& still, 
     std::vector<std::array<Vec3, 3>> out;
     for (const auto& [key, cell] : still.cells()) {
         if (render::StillScenery::IsBehindRing(key) != behind) continue;
-        for (std::size_t i = 0; i + 2 < cell.vertices.size(); i += 3)
-            out.push_back({cell.vertices[i].position, cell.vertices[i + 1].position, cell.vertices[i + 2].position});
+        for (std::size_t i = 0; i + 2 < cell.copies[0].vertices.size(); i += 3)
+            out.push_back({cell.copies[0].vertices[i].position, cell.copies[0].vertices[i + 1].position, cell.copies[0].vertices[i + 2].position});
     }
     return out;
 }
@@ -821,7 +821,7 @@ TEST(StillScenery, OnlyATriangleWhollyBeyondTheRingsReachAndBetweenItsFootAndRid
         Settle(still, list);
         bool behind = false, found = false;
         for (const auto& [key, cell] : still.cells())
-            for (const auto& v : cell.vertices)
+            for (const auto& v : cell.copies[0].vertices)
                 if (v.position == c.corners[0]) {
                     found = true;
                     behind = render::StillScenery::IsBehindRing(key);

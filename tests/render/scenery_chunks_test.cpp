@@ -88,7 +88,7 @@ TEST(SceneryChunks, EveryTriangleIsKeptOnceItsChunkHoldingItsMiddleAndSharedCorn
 }
 
 TEST(SceneryChunks, AnEmptyCellHasNoChunks) {
-    const render::ChunkedCell c = render::ChunkCell({}, 16.f);
+    const render::ChunkedCell c = render::ChunkCell(std::vector<Baked>{}, 16.f);
     EXPECT_TRUE(c.chunks.empty() && c.vertices.empty() && c.indices.empty());
 }
 
