@@ -48,7 +48,7 @@ IndexSpan Emit(const std::vector<StillScenery::Copy>& copies, const Placed* begi
 }  // namespace
 
 const IndexSpan& SceneryChunk::CopyAt(float distance, float focalPixels) const {
-    if (focalPixels <= 0.f) return *this;
+    if (focalPixels <= 0.f || radius <= 0.f) return *this;
     const int level = CoarserBuild(radius * focalPixels, distance);
     return level == 0 ? *this : coarser[level - 1];
 }
