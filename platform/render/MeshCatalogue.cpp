@@ -50,6 +50,12 @@ ModelPart& AddPart(Model& m, PartRole role, Vec3 pivot = Vec3(0.f)) {
     return m.parts.back();
 }
 
+// The face of a box looking along +Z: its middle and size across.
+void FrontFace(MeshBuilder& b, Vec3 middle, eng::Vec2 size) {
+    const Vec3 x(size.x * 0.5f, 0, 0), y(0, size.y * 0.5f, 0);
+    b.Quad(middle - x - y, middle + x - y, middle + x + y, middle - x + y, Vec3(0, 0, 1));
+}
+
 // Below this detail a model is seen from so far that its smallest parts (hubs, pedals, the chainring) are a pixel or
 // two across: they are left out.
 constexpr float kSmallPartsDetail = 0.5f;
@@ -533,8 +539,12 @@ void BuildFloodlight(Vec3 p, Model& m) {
     MeshBuilder b(lamps.mesh);
     b.SetColor(Vec3(1.f, 0.97f, 0.82f));
     for (int row = 0; row < 2; ++row)
-        for (int i = 0; i < 4; ++i)
-            b.Box(Vec3(-1.5f + static_cast<float>(i), h + 0.3f + 1.2f * static_cast<float>(row), 0.f), Vec3(0.8f, 0.8f, 0.25f));
+        for (int i = 0; i < 4; ++i) {
+            const Vec3 at(-1.5f + static_cast<float>(i), h + 0.3f + 1.2f * static_cast<float>(row), 0.f);
+            // Seen from afar a lamp's sides are a pixel or two: its face is what shows.
+            if (MeshBuilder::Detail::share() < 1.f) FrontFace(b, at + Vec3(0, 0, 0.125f), eng::Vec2(0.8f, 0.8f));
+            else b.Box(at, Vec3(0.8f, 0.8f, 0.25f));
+        }
 }
 
 void BuildHoarding(Vec3 p, Model& m) {
@@ -545,10 +555,14 @@ void BuildHoarding(Vec3 p, Model& m) {
     b.SetColor(palette::kWhite, 1.f);
     b.Box(Vec3(0, 0.6f + h * 0.5f, 0), Vec3(w, h, 0.12f));
     // A white band across the board's face, and a darker one along its foot.
+    // Seen from afar the bands' edges are far under a pixel: only their faces are built.
+    const bool far = MeshBuilder::Detail::share() < 1.f;
     b.SetColor(palette::kWhite);
-    b.Box(Vec3(0, 0.6f + h * 0.55f, 0.07f), Vec3(w * 0.7f, h * 0.22f, 0.02f));
+    if (far) FrontFace(b, Vec3(0, 0.6f + h * 0.55f, 0.08f), eng::Vec2(w * 0.7f, h * 0.22f));
+    else b.Box(Vec3(0, 0.6f + h * 0.55f, 0.07f), Vec3(w * 0.7f, h * 0.22f, 0.02f));
     b.SetColor(palette::kDark);
-    b.Box(Vec3(0, 0.6f + h * 0.06f, 0.07f), Vec3(w, h * 0.12f, 0.02f));
+    if (far) FrontFace(b, Vec3(0, 0.6f + h * 0.06f, 0.08f), eng::Vec2(w, h * 0.12f));
+    else b.Box(Vec3(0, 0.6f + h * 0.06f, 0.07f), Vec3(w, h * 0.12f, 0.02f));
 }
 
 void BuildWindmill(Vec3 p, Model& m) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 namespace render {
@@ -23,6 +24,7 @@ struct Placed {
     int64_t key;
     uint32_t copy;
     uint32_t first;  // its first vertex in the copy
+    bool copied;     // its chunk has copies of its own
 };
 
 // Appends triangles as one span, corners the same in every way one vertex.
@@ -69,12 +71,15 @@ ChunkedCell ChunkCell(const std::vector<StillScenery::Copy>& copies, float chunk
                                                   copy.vertices[v + 2].position) / 3.f,
                                          chunkSize);
             if (inRun) radius[key] = std::max(radius[key], run->radius);
-            placed.push_back({key, c, v});
+            placed.push_back({key, c, v, false});
         }
     }
-    // By chunk, copy after copy within one, in their order within a copy.
-    std::stable_sort(placed.begin(), placed.end(),
-                     [](const Placed& a, const Placed& b) { return a.key != b.key ? a.key < b.key : a.copy < b.copy; });
+    // By chunk, copy after copy within one, in their order within a copy; the chunks with copies of their own after
+    // the rest, so that those drawn full stay one run however many of the others are drawn coarse.
+    for (Placed& p : placed) p.copied = radius.count(p.key) != 0;
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return std::tie(a.copied, a.key, a.copy) < std::tie(b.copied, b.key, b.copy);
+    });
     // Where each chunk's triangles of each copy begin in `placed`.
     struct Group {
         int64_t key;
