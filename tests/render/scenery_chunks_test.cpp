@@ -220,7 +220,8 @@ TEST(SceneryChunks, AModelInCopiesGoesWholeToItsAnchorsChunkInEachCopyAfterEvery
     copies[1].runs.push_back({6, 6, Vec3(15, 0, 2), 3.f});
     const render::ChunkedCell c = render::ChunkCell(copies, 16.f);
     ASSERT_EQ(c.chunks.size(), 2u);
-    const render::SceneryChunk &model = c.chunks[0], &road = c.chunks[1];
+    // The chunk with copies of its own after the other, though its key comes first.
+    const render::SceneryChunk &road = c.chunks[0], &model = c.chunks[1];
     EXPECT_EQ(model.radius, 3.f);
     EXPECT_EQ(road.radius, 0.f);
     EXPECT_EQ(model.count, 12u);
@@ -230,9 +231,10 @@ TEST(SceneryChunks, AModelInCopiesGoesWholeToItsAnchorsChunkInEachCopyAfterEvery
     EXPECT_EQ(road.count, 6u);
     for (const render::IndexSpan& s : road.coarser) EXPECT_EQ(s.first, road.first) << "no copies of its own";
     // The full copies first, so neighbours drawn full stay one run; the coarse ones after.
-    EXPECT_EQ(road.first, model.first + model.count);
-    EXPECT_EQ(model.coarser[0].first, road.first + road.count);
-    EXPECT_EQ(model.coarser[0].lowest, road.highest + 1);
+    EXPECT_EQ(road.first, 0u);
+    EXPECT_EQ(model.first, road.first + road.count);
+    EXPECT_EQ(model.coarser[0].first, model.first + model.count);
+    EXPECT_EQ(model.coarser[0].lowest, model.highest + 1);
     for (uint32_t i = model.coarser[0].first; i < model.coarser[0].first + model.coarser[0].count; ++i)
         EXPECT_EQ(c.vertices[c.indices[i]].colour, red);
     EXPECT_EQ(c.indices.size(), 12u + 6u + 6u);
