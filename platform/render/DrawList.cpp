@@ -305,7 +305,7 @@ void DrawListBuilder::Item(const eng::MeshRenderer& r) {
     if (model.model.needs.fadesNearCamera) item.alpha = NearCameraFade(distance);
     item.inView = item.alpha > 0.f && list_.view.frustum.Sees(center, model.radius * scale);
     const float pixels = model.radius * scale * list_.view.focalPixels;
-    item.coarser = pixels < kDistantPixels * distance ? 2 : pixels < kFarPixels * distance ? 1 : 0;
+    item.coarser = CoarserBuild(pixels, distance);
     list_.items.push_back(item);
 }
 

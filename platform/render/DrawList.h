@@ -50,6 +50,10 @@ float NearCameraFade(float metres);
 // kDistantPixels with the coarser one's own coarser build.
 constexpr float kFarPixels = 100.f;
 constexpr float kDistantPixels = 20.f;
+// Builds coarser to draw what has a radius spanning `pixels` at a metre seen from `distance` metres: 0, 1 or 2.
+constexpr int CoarserBuild(float pixels, float distance) {
+    return pixels < kDistantPixels * distance ? 2 : pixels < kFarPixels * distance ? 1 : 0;
+}
 
 // Planes of a view's frustum (inward normals).
 struct Frustum {

@@ -50,6 +50,12 @@ ModelPart& AddPart(Model& m, PartRole role, Vec3 pivot = Vec3(0.f)) {
     return m.parts.back();
 }
 
+// The face of a box looking along +Z: its middle and size across.
+void FrontFace(MeshBuilder& b, Vec3 middle, eng::Vec2 size) {
+    const Vec3 x(size.x * 0.5f, 0, 0), y(0, size.y * 0.5f, 0);
+    b.Quad(middle - x - y, middle + x - y, middle + x + y, middle - x + y, Vec3(0, 0, 1));
+}
+
 // Below this detail a model is seen from so far that its smallest parts (hubs, pedals, the chainring) are a pixel or
 // two across: they are left out.
 constexpr float kSmallPartsDetail = 0.5f;
@@ -210,16 +216,25 @@ void BuildStand(Vec3 p, Model& m) {
         const float z = -d * 0.5f + rowDepth * (static_cast<float>(r) + 0.5f);
         b.SetColor(r % 2 ? palette::kConcrete : palette::kConcrete * 0.9f);
         b.Box(Vec3(0, top * 0.5f, z), Vec3(w, top, rowDepth));
-        // The crowd: one box a seat, colours varied per seat.
+        // The crowd: one box a seat, colours varied per seat. Seen from afar the heads are a pixel or less, and
+        // further off a row of seats is one band of their mean colour.
         const int seats = static_cast<int>(w / 0.8f);
+        Vec3 mean(0.f);
         for (int s = 0; s < seats; ++s) {
             const uint32_t k = static_cast<uint32_t>(r * 1000 + s);
             const Vec3 shirt(0.3f + 0.7f * Variation(k), 0.2f + 0.7f * Variation(k + 7u), 0.2f + 0.7f * Variation(k + 13u));
+            mean += shirt / static_cast<float>(seats);
+            if (!SmallParts()) continue;
             const float x = -w * 0.5f + 0.4f + 0.8f * static_cast<float>(s);
             b.SetColor(shirt);
             b.Box(Vec3(x, top + 0.35f, z + 0.1f), Vec3(0.42f, 0.7f, 0.3f));
+            if (MeshBuilder::Detail::share() < 1.f) continue;
             b.SetColor(palette::kSkin * (0.6f + 0.4f * Variation(k + 3u)));
             b.Box(Vec3(x, top + 0.82f, z + 0.1f), Vec3(0.22f, 0.22f, 0.22f));
+        }
+        if (!SmallParts() && seats > 0) {
+            b.SetColor(mean);
+            b.Box(Vec3(0.f, top + 0.35f, z + 0.1f), Vec3(0.8f * static_cast<float>(seats), 0.7f, 0.3f));
         }
     }
     // Roof on posts at the back, with a coloured fascia that takes the tint.
@@ -536,10 +551,14 @@ void BuildHoarding(Vec3 p, Model& m) {
     b.SetColor(palette::kWhite, 1.f);
     b.Box(Vec3(0, 0.6f + h * 0.5f, 0), Vec3(w, h, 0.12f));
     // A white band across the board's face, and a darker one along its foot.
+    // Seen from afar the bands' edges are far under a pixel: only their faces are built.
+    const bool far = MeshBuilder::Detail::share() < 1.f;
     b.SetColor(palette::kWhite);
-    b.Box(Vec3(0, 0.6f + h * 0.55f, 0.07f), Vec3(w * 0.7f, h * 0.22f, 0.02f));
+    if (far) FrontFace(b, Vec3(0, 0.6f + h * 0.55f, 0.08f), eng::Vec2(w * 0.7f, h * 0.22f));
+    else b.Box(Vec3(0, 0.6f + h * 0.55f, 0.07f), Vec3(w * 0.7f, h * 0.22f, 0.02f));
     b.SetColor(palette::kDark);
-    b.Box(Vec3(0, 0.6f + h * 0.06f, 0.07f), Vec3(w, h * 0.12f, 0.02f));
+    if (far) FrontFace(b, Vec3(0, 0.6f + h * 0.06f, 0.08f), eng::Vec2(w, h * 0.12f));
+    else b.Box(Vec3(0, 0.6f + h * 0.06f, 0.07f), Vec3(w, h * 0.12f, 0.02f));
 }
 
 void BuildWindmill(Vec3 p, Model& m) {

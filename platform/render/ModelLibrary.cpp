@@ -63,15 +63,19 @@ const LoadedModel* ModelLibrary::ModelOf(const eng::MeshRenderer& r) {
     }
     auto& slot = byName_[key];
     slot = LoadModel(std::move(m));
-    LoadedModel* finer = slot.get();
-    for (float detail : {kFarDetail, kDistantDetail})
-        if (Model coarse; finer && BuildModel(r.mesh, r.size, coarse, detail)) {
+    AddCoarserBuilds(*slot, r.mesh, r.size);
+    return slot.get();
+}
+
+void AddCoarserBuilds(LoadedModel& model, std::string_view name, Vec3 size) {
+    LoadedModel* finer = &model;
+    for (float detail : {ModelLibrary::kFarDetail, ModelLibrary::kDistantDetail})
+        if (Model coarse; BuildModel(name, size, coarse, detail)) {
             auto far = LoadModel(std::move(coarse));
             if (far->triangles * 5 >= finer->triangles * 4) break;
             finer->far = std::move(far);
             finer = finer->far.get();
         }
-    return slot.get();
 }
 
 }  // namespace render

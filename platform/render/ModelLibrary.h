@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/render/MeshCatalogue.h"
@@ -56,5 +57,8 @@ private:
 
 // Bounds, triangle count and whether anything in it moves.
 std::unique_ptr<LoadedModel> LoadModel(Model model);
+// Hangs the coarser builds of the named model off it (LoadedModel::far), those that spare a fifth of the
+// triangles at least.
+void AddCoarserBuilds(LoadedModel& model, std::string_view name, eng::Vec3 size);
 
 }  // namespace render

@@ -43,7 +43,7 @@ void Scenery::Update(std::vector<DrawItem>& items) {
             continue;
         }
         // A wide cell's chunks are as much wider as the cell is.
-        const ChunkedCell chunked = ChunkCell(found->second.vertices, (StillScenery::IsWide(key) ? StillScenery::kWideCellSize
+        const ChunkedCell chunked = ChunkCell(found->second.copies, (StillScenery::IsWide(key) ? StillScenery::kWideCellSize
                                                                                                  : StillScenery::kCellSize) /
                                                                           kChunksAcross);
         GpuCell& cell = gpu_[key];
@@ -77,7 +77,7 @@ BatchCounts Scenery::Draw(const SceneView& view, bool insideRings, const std::fu
         if ((insideRings && StillScenery::IsBehindRing(key)) || !view.frustum.SeesBox(still.lo, still.hi)) continue;
         const GpuCell& cell = gpu_.at(key);
         ranges_.clear();
-        VisibleRanges(cell.chunks, view.frustum, view.position, ranges_);
+        VisibleRanges(cell.chunks, view.frustum, view.position, ranges_, view.focalPixels);
         // Fields last, then wide cells, then narrow ones.
         const int rank = StillScenery::IsUnderlay(key) ? 2 : StillScenery::IsWide(key) ? 1 : 0;
         for (const IndexRange& r : ranges_) visible_.push_back({&cell, rank, r});
@@ -93,7 +93,7 @@ BatchCounts Scenery::Draw(const SceneView& view, bool insideRings, const std::fu
         if (v.cell != bound) glBindVertexArray(v.cell->vao);
         bound = v.cell;
         pieces_.clear();
-        CutAtClipping(v.cell->chunks, v.range, view.frustum, pieces_);
+        CutAtClipping(v.cell->chunks, v.range, view.frustum, view.position, pieces_, view.focalPixels);
         for (const IndexRange& r : pieces_) {
             glDrawRangeElements(GL_TRIANGLES, r.lowest, r.highest, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(static_cast<std::uintptr_t>(r.first) * sizeof(uint32_t)));

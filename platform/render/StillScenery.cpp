@@ -120,30 +120,73 @@ void StillScenery::Update(std::vector<DrawItem>& items) {
     dirty_.clear();
 }
 
-void StillScenery::Merge(const eng::MeshRenderer* key, Tracked& t) {
-    const Model& model = t.model->model;
-    for (const ModelPart& part : model.parts) {
-        const Mat4 m = t.world * glm::translate(Mat4(1.f), part.pivot);
-        const glm::mat3 normals(m);
-        const float glow = model.lit ? std::max(t.glow, part.glow) : 1.f;
-        const MeshData& mesh = part.mesh;
-        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-            Vertex corner[3];
-            for (std::size_t k = 0; k < 3; ++k) {
-                const render::Vertex& v = mesh.vertices[mesh.indices[i + k]];
-                const Vec3 rgb = Vec3(v.rgba[0], v.rgba[1], v.rgba[2]) / 255.f;
-                const Vec3 base = rgb * glm::mix(Vec3(1.f), Vec3(t.tint), static_cast<float>(v.rgba[3]) / 255.f);
-                const Vec3 n = glm::normalize(normals * v.normal);
-                corner[k] = {Vec3(m * Vec4(v.position, 1.f)), Vec4(LitColour(base, n, glow), model.fogged ? 1.f : 0.f)};
+namespace {
+
+// How many builds of a model the still scenery can bake: itself and its coarser ones.
+int Builds(const LoadedModel& model) {
+    int n = 1;
+    for (const LoadedModel* m = &model; m->far && n < StillScenery::kCopies; m = m->far.get()) ++n;
+    return n;
+}
+
+}  // namespace
+
+void StillScenery::Bake(Tracked& t) {
+    const float scale = std::max({glm::length(Vec3(t.world[0])), glm::length(Vec3(t.world[1])), glm::length(Vec3(t.world[2]))});
+    t.anchor = Vec3(t.world * Vec4(t.model->center, 1.f));
+    t.radius = t.model->radius * scale;
+    t.copies = t.radius <= kCoarseRadius ? Builds(*t.model) : 1;
+    const bool anchored = t.copies > 1;
+    struct Triangle {
+        Vertex corner[3];
+        int copy;
+        float extent;
+        bool underlay, behindRing;
+    };
+    std::vector<Triangle> baked;
+    for (int copy = 0; copy < t.copies; ++copy) {
+        const Model& model = t.model->Coarser(copy).model;
+        for (const ModelPart& part : model.parts) {
+            const Mat4 m = t.world * glm::translate(Mat4(1.f), part.pivot);
+            const glm::mat3 normals(m);
+            const float glow = model.lit ? std::max(t.glow, part.glow) : 1.f;
+            const MeshData& mesh = part.mesh;
+            for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+                Triangle& tri = baked.emplace_back();
+                for (std::size_t k = 0; k < 3; ++k) {
+                    const render::Vertex& v = mesh.vertices[mesh.indices[i + k]];
+                    const Vec3 rgb = Vec3(v.rgba[0], v.rgba[1], v.rgba[2]) / 255.f;
+                    const Vec3 base = rgb * glm::mix(Vec3(1.f), Vec3(t.tint), static_cast<float>(v.rgba[3]) / 255.f);
+                    const Vec3 n = glm::normalize(normals * v.normal);
+                    tri.corner[k] = {Vec3(m * Vec4(v.position, 1.f)), Vec4(LitColour(base, n, glow), model.fogged ? 1.f : 0.f)};
+                }
+                const Vec3 lo = glm::min(glm::min(tri.corner[0].position, tri.corner[1].position), tri.corner[2].position);
+                const Vec3 hi = glm::max(glm::max(tri.corner[0].position, tri.corner[1].position), tri.corner[2].position);
+                tri.copy = copy;
+                tri.extent = part.distant ? kCellSize : std::max(hi.x - lo.x, hi.z - lo.z);
+                tri.underlay = part.underlay;
+                tri.behindRing = part.behindRing;
             }
-            const Vec3 lo = glm::min(glm::min(corner[0].position, corner[1].position), corner[2].position);
-            const Vec3 hi = glm::max(glm::max(corner[0].position, corner[1].position), corner[2].position);
-            auto& piece = t.pieces[CellOf((corner[0].position + corner[1].position + corner[2].position) / 3.f,
-                                          part.distant ? kCellSize : std::max(hi.x - lo.x, hi.z - lo.z),
-                                          part.underlay, part.behindRing || BehindRings(corner))];
-            piece.insert(piece.end(), corner, corner + 3);
         }
     }
+    // A model baked in copies goes whole to its middle's cell, behind the rings only when all of it is.
+    bool allBehind = anchored;
+    for (std::size_t i = 0; i < baked.size() && allBehind; ++i) allBehind = baked[i].behindRing || BehindRings(baked[i].corner);
+    for (const Triangle& tri : baked) {
+        const CellKey key =
+            anchored ? CellOf(t.anchor, 0.f, tri.underlay, tri.behindRing || allBehind)
+                     : CellOf((tri.corner[0].position + tri.corner[1].position + tri.corner[2].position) / 3.f, tri.extent,
+                              tri.underlay, tri.behindRing || BehindRings(tri.corner));
+        auto& piece = t.pieces[key];
+        piece.resize(static_cast<std::size_t>(t.copies));
+        auto& copy = piece[static_cast<std::size_t>(tri.copy)];
+        copy.insert(copy.end(), tri.corner, tri.corner + 3);
+    }
+}
+
+void StillScenery::Merge(const eng::MeshRenderer* key, Tracked& t) {
+    const Model& model = t.model->model;
+    Bake(t);
     for (const auto& [cellKey, piece] : t.pieces) {
         cells_[cellKey].members.push_back(key);
         dirty_.push_back(cellKey);
@@ -355,27 +398,39 @@ void StillScenery::AddUncovered(const Vertex* corner, int depth, std::vector<Ver
 }
 
 void StillScenery::Rebuild(CellKey key, Cell& cell) {
-    cell.vertices.clear();
+    int copies = 1;
+    for (const eng::MeshRenderer* member : cell.members) copies = std::max(copies, tracked_.at(member).copies);
+    cell.copies.assign(static_cast<std::size_t>(copies), {});
     const bool cut = IsUnderlay(key) && !covers_.empty();
     const bool floored = !IsUnderlay(key) && !floors_.empty();
-    for (const eng::MeshRenderer* member : cell.members) {
-        const auto& piece = tracked_.at(member).pieces.at(key);
-        if (cut) {
-            for (std::size_t i = 0; i + 2 < piece.size(); i += 3) AddUncovered(&piece[i], 0, cell.vertices);
-        } else if (floored) {
-            for (std::size_t i = 0; i + 2 < piece.size(); i += 3) AddAboveFloors(&piece[i], cell.vertices);
-        } else {
-            cell.vertices.insert(cell.vertices.end(), piece.begin(), piece.end());
+    for (int c = 0; c < copies; ++c) {
+        Copy& out = cell.copies[static_cast<std::size_t>(c)];
+        for (const eng::MeshRenderer* member : cell.members) {
+            const Tracked& t = tracked_.at(member);
+            // A member with fewer builds than the cell's copies is the same in the coarser ones as in its coarsest.
+            const auto& piece = t.pieces.at(key)[static_cast<std::size_t>(std::min(c, t.copies - 1))];
+            const std::size_t first = out.vertices.size();
+            if (cut) {
+                for (std::size_t i = 0; i + 2 < piece.size(); i += 3) AddUncovered(&piece[i], 0, out.vertices);
+            } else if (floored) {
+                for (std::size_t i = 0; i + 2 < piece.size(); i += 3) AddAboveFloors(&piece[i], out.vertices);
+            } else {
+                out.vertices.insert(out.vertices.end(), piece.begin(), piece.end());
+            }
+            if (t.copies > 1)
+                out.runs.push_back({static_cast<uint32_t>(first), static_cast<uint32_t>(out.vertices.size() - first), t.anchor,
+                                    t.radius});
         }
     }
     // The bounds of everything in it before any cut, so a cover that comes or goes later finds the cell.
     cell.lo = Vec3(1e30f);
     cell.hi = Vec3(-1e30f);
     for (const eng::MeshRenderer* member : cell.members)
-        for (const Vertex& v : tracked_.at(member).pieces.at(key)) {
-            cell.lo = glm::min(cell.lo, v.position);
-            cell.hi = glm::max(cell.hi, v.position);
-        }
+        for (const auto& copy : tracked_.at(member).pieces.at(key))
+            for (const Vertex& v : copy) {
+                cell.lo = glm::min(cell.lo, v.position);
+                cell.hi = glm::max(cell.hi, v.position);
+            }
 }
 
 }  // namespace render

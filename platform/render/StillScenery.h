@@ -9,7 +9,9 @@
 // a merged field within its bounds (the feet of hills sunk into the ground) is cut off a little under the field: the
 // cameras look down on the field, so none of it could show. What lies wholly beyond a merged ring of hills' reach and
 // below its lowest ridge (the far field and what lies on it) goes to the cells behind the ring, like the parts marked
-// so. No GL here.
+// so. A small model with coarser builds (LoadedModel::far) is baked from each of them too, into copies of the cells,
+// all of it to the chunk of its middle, so the chunk's choice of copy by distance (SceneryChunks.h) takes it whole.
+// No GL here.
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
@@ -30,15 +32,31 @@ public:
     static constexpr float kFloorMargin = 4.f;
     // What is left out behind a ring lies at least this much beyond its reach and under its lowest ridge.
     static constexpr float kRingMargin = 0.5f;
+    // Copies of a cell: from the full builds, and from those one and two levels coarser (LoadedModel::Coarser).
+    static constexpr int kCopies = 3;
+    // A model is baked from its coarser builds too only when its bounds' radius is at most this: one larger would
+    // hold its chunk's copy choice to its size, and its triangles must all stay in narrow cells.
+    static constexpr float kCoarseRadius = 16.f;
 
     using CellKey = int64_t;
     struct Vertex {
         eng::Vec3 position;
         eng::Vec4 colour;  // lit; a: 1 fogged, 0 not
     };
-    struct Cell {
+    // A member's triangles in a copy, which go whole to the chunk of its middle (`anchor`); `radius` is its bounds'.
+    struct Run {
+        uint32_t first = 0, count = 0;  // vertices
+        eng::Vec3 anchor{0.f};
+        float radius = 0.f;
+    };
+    struct Copy {
         std::vector<Vertex> vertices;  // three a triangle, in world space
-        eng::Vec3 lo{0.f}, hi{0.f};    // their bounds
+        std::vector<Run> runs;         // of the members baked from coarser builds; the rest by each triangle's middle
+    };
+    struct Cell {
+        // [0] from the full builds, then one and two levels coarser: only as many as its members have.
+        std::vector<Copy> copies;
+        eng::Vec3 lo{0.f}, hi{0.f};  // the bounds of every copy
         std::vector<const eng::MeshRenderer*> members;
     };
 
@@ -67,7 +85,12 @@ private:
         int still = 0;
         uint32_t seen = 0;
         bool merged = false;
-        std::unordered_map<CellKey, std::vector<Vertex>> pieces;  // its triangles by cell, while merged
+        // While merged: the copies it is baked into (1 unless it is small and has coarser builds), its middle and
+        // radius in the world, and its triangles by cell, copy after copy.
+        int copies = 1;
+        eng::Vec3 anchor{0.f};
+        float radius = 0.f;
+        std::unordered_map<CellKey, std::vector<std::vector<Vertex>>> pieces;
     };
 
     // A merged model's GroundCover in the world, a box round each stretch of its line.
@@ -87,6 +110,7 @@ private:
     };
 
     void Merge(const eng::MeshRenderer* key, Tracked& t);
+    void Bake(Tracked& t);
     void Release(const eng::MeshRenderer* key, Tracked& t);
     void Rebuild(CellKey key, Cell& cell);
     void TouchUnderlay(const Cover& cover);

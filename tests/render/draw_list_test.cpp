@@ -329,6 +329,13 @@ struct Items {
         models.push_back(render::LoadModel(std::move(m)));
         return models.back().get();
     }
+    // With its coarser builds, as the model library loads it.
+    const render::LoadedModel* Coarsened(const char* name, Vec3 size = Vec3(1.f)) {
+        Model(name, size);
+        render::AddCoarserBuilds(*models.back(), name, size);
+        EXPECT_TRUE(models.back()->far) << name;
+        return models.back().get();
+    }
     DrawItem Item(int which, const render::LoadedModel* model, Vec3 at) {
         DrawItem item;
         item.renderer = &renderers[static_cast<std::size_t>(which)];
@@ -340,7 +347,7 @@ struct Items {
 
 std::size_t Vertices(const render::StillScenery& s) {
     std::size_t n = 0;
-    for (const auto& [key, cell] : s.cells()) n += cell.vertices.size();
+    for (const auto& [key, cell] : s.cells()) n += cell.copies[0].vertices.size();
     return n;
 }
 
@@ -433,12 +440,12 @@ TEST(StillScenery, TrianglesGoToTheCellOfTheirMiddleLitAsTheShadersLight) {
         ASSERT_EQ(still.cells().size(), split ? 2u : 1u);
         const Vec3 lit = render::LitColour(Vec3(0.5f, 0.25f, 1.f), Vec3(0, 1, 0), 0.f);
         for (const auto& [key, cell] : still.cells()) {
-            ASSERT_EQ(cell.vertices.size(), split ? 3u : 6u);
+            ASSERT_EQ(cell.copies[0].vertices.size(), split ? 3u : 6u);
             Vec3 middle(0.f);
             for (std::size_t v = 0; v < 3; ++v) {
-                middle += cell.vertices[v].position / 3.f;
-                EXPECT_NEAR(glm::length(Vec3(cell.vertices[v].colour) - lit), 0.f, 1e-5f);
-                EXPECT_EQ(cell.vertices[v].colour.a, 1.f);  // fogged
+                middle += cell.copies[0].vertices[v].position / 3.f;
+                EXPECT_NEAR(glm::length(Vec3(cell.copies[0].vertices[v].colour) - lit), 0.f, 1e-5f);
+                EXPECT_EQ(cell.copies[0].vertices[v].colour.a, 1.f);  // fogged
             }
             EXPECT_EQ(key, render::StillScenery::CellOf(middle, c.size));
             EXPECT_EQ(render::StillScenery::IsWide(key), c.cellSize == wide);
@@ -457,10 +464,10 @@ TEST(StillScenery, AFieldsTrianglesGoToCellsOfTheirOwnUnderWhatLiesOnThem) {
     for (int i = 0; i <= render::StillScenery::kSettleDraws; ++i) still.Update(list);
     std::size_t underlay = 0, over = 0;
     for (const auto& [key, cell] : still.cells()) {
-        (render::StillScenery::IsUnderlay(key) ? underlay : over) += cell.vertices.size();
+        (render::StillScenery::IsUnderlay(key) ? underlay : over) += cell.copies[0].vertices.size();
         EXPECT_FALSE(render::StillScenery::IsBehindRing(key));
         if (!render::StillScenery::IsUnderlay(key)) continue;
-        for (const auto& v : cell.vertices) EXPECT_EQ(v.position.y, 0.f) << "only the grass lies under";
+        for (const auto& v : cell.copies[0].vertices) EXPECT_EQ(v.position.y, 0.f) << "only the grass lies under";
     }
     EXPECT_EQ(underlay, 30u * 30u * 6u);
     EXPECT_GT(over, 0u);
@@ -480,7 +487,7 @@ TEST(StillScenery, DistantHillsGoToWideCellsAndWhatLiesBehindTheNearestRingToCel
     for (const auto& [key, cell] : still.cells()) {
         EXPECT_TRUE(render::StillScenery::IsWide(key));
         EXPECT_FALSE(render::StillScenery::IsUnderlay(key));
-        (render::StillScenery::IsBehindRing(key) ? behind : rest) += cell.vertices.size();
+        (render::StillScenery::IsBehindRing(key) ? behind : rest) += cell.copies[0].vertices.size();
     }
     EXPECT_GT(behind, 0u);
     EXPECT_GT(rest, behind);
@@ -494,13 +501,166 @@ TEST(StillScenery, DistantHillsGoToWideCellsAndWhatLiesBehindTheNearestRingToCel
     }
 }
 
+std::size_t Builds(const render::LoadedModel& m) { return m.far ? 1 + Builds(*m.far) : 1; }
+
+TEST(StillScenery, ASmallModelWithCoarserBuildsIsBakedFromEachWholeInTheCellOfItsMiddle) {
+    // Each lies across the edge between two cells (x = 64), so a model cut by its triangles' middles spans both.
+    struct Case {
+        const char* mesh;
+        float scale;
+        bool copied;
+    };
+    const Case cases[] = {{"coin", 1.f, true}, {"stand", 1.f, true}, {"stand", 2.f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mesh) + " at " + std::to_string(c.scale));
+        Items items;
+        const render::LoadedModel* model = items.Coarsened(c.mesh);
+        std::vector<DrawItem> list{items.Item(0, model, Vec3(64.f, 0.f, 10.f))};
+        list[0].world = glm::scale(list[0].world, Vec3(c.scale));
+        render::StillScenery still;
+        Settle(still, list);
+        ASSERT_TRUE(list[0].merged);
+        if (!c.copied) {
+            EXPECT_GE(still.cells().size(), 2u);
+            for (const auto& [key, cell] : still.cells()) {
+                EXPECT_EQ(cell.copies.size(), 1u);
+                EXPECT_TRUE(cell.copies[0].runs.empty());
+            }
+            continue;
+        }
+        ASSERT_EQ(still.cells().size(), 1u);
+        const auto& [key, cell] = *still.cells().begin();
+        const Vec3 middle = Vec3(list[0].world * Vec4(model->center, 1.f));
+        EXPECT_EQ(key, render::StillScenery::CellOf(middle, 0.f));
+        ASSERT_EQ(cell.copies.size(), std::min<std::size_t>(Builds(*model), render::StillScenery::kCopies));
+        ASSERT_GE(cell.copies.size(), 2u);
+        for (std::size_t k = 0; k < cell.copies.size(); ++k) {
+            const auto& copy = cell.copies[k];
+            EXPECT_EQ(copy.vertices.size(), 3 * model->Coarser(static_cast<int>(k)).triangles) << k;
+            ASSERT_EQ(copy.runs.size(), 1u);
+            EXPECT_EQ(copy.runs[0].first, 0u);
+            EXPECT_EQ(copy.runs[0].count, copy.vertices.size());
+            EXPECT_EQ(copy.runs[0].anchor, middle);
+            EXPECT_FLOAT_EQ(copy.runs[0].radius, model->radius * c.scale);
+            for (const auto& v : copy.vertices)
+                EXPECT_TRUE(glm::all(glm::greaterThanEqual(v.position, cell.lo)) && glm::all(glm::lessThanEqual(v.position, cell.hi)));
+        }
+        EXPECT_LT(cell.copies.back().vertices.size(), cell.copies[0].vertices.size());
+    }
+}
+
+TEST(StillScenery, AModelInCopiesLeavesEveryCopyWhenItMovesOrGoesAndTheRestIsInEachCopyAlike) {
+    for (const bool go : {false, true}) {
+        SCOPED_TRACE(go ? "goes" : "moves");
+        Items items;
+        const render::LoadedModel* coin = items.Coarsened("coin");
+        std::vector<DrawItem> list{items.Item(0, items.Model("cube"), Vec3(10, 0, 5)), items.Item(1, coin, Vec3(12, 1, 5))};
+        render::StillScenery still;
+        Settle(still, list);
+        ASSERT_EQ(still.cells().size(), 1u);
+        {
+            const auto& cell = still.cells().begin()->second;
+            ASSERT_EQ(cell.copies.size(), 2u);
+            // The cube, which has no coarser build, first in both; the coin's own builds after it.
+            for (std::size_t k = 0; k < 2; ++k) {
+                const auto& copy = cell.copies[k];
+                ASSERT_EQ(copy.vertices.size(), 36u + 3 * coin->Coarser(static_cast<int>(k)).triangles);
+                EXPECT_TRUE(std::equal(copy.vertices.begin(), copy.vertices.begin() + 36, cell.copies[0].vertices.begin(),
+                                       [](const auto& a, const auto& b) { return a.position == b.position && a.colour == b.colour; }));
+                ASSERT_EQ(copy.runs.size(), 1u);
+                EXPECT_EQ(copy.runs[0].first, 36u);
+            }
+        }
+        if (go) list.pop_back();
+        else list[1].world = glm::translate(Mat4(1.f), Vec3(300.f, 1.f, 5.f));
+        still.Update(list);
+        const auto& cell = still.cells().at(render::StillScenery::CellOf(Vec3(10, 0, 5), 0.f));
+        ASSERT_EQ(cell.copies.size(), 1u) << "a coarse copy left behind";
+        EXPECT_EQ(cell.copies[0].vertices.size(), 36u);
+        EXPECT_TRUE(cell.copies[0].runs.empty());
+        EXPECT_EQ(still.cells().size(), 1u) << "the moved coin merges again only once it settles";
+    }
+}
+
+TEST(StillScenery, CoarseCopiesAreLeftOutBehindRingsUnderRoadsAndBelowFieldsLikeTheFullOne) {
+    // A small plane under the rest (a patch of field) with a coarser build of its own, and the scenery it lies in.
+    Items items;
+    const auto patch = [&](Vec3 size) {
+        render::Model m;
+        EXPECT_TRUE(render::BuildModel("plane", size, m));
+        for (auto& part : m.parts) part.underlay = true;
+        return render::LoadModel(std::move(m));
+    };
+    auto under = patch(Vec3(4.f, 1.f, 4.f));
+    under->far = patch(Vec3(3.f, 1.f, 3.f));
+    std::vector<eng::PathNode> nodes;
+    for (int i = 0; i < 12; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 12.f;
+        nodes.push_back({Vec3(std::cos(a) * 50.f, 0.f, std::sin(a) * 50.f), 0.f});
+    }
+    render::Model track;
+    render::BuildTrack(eng::Path(nodes, true), Vec3(8.f, 0.8f, 3.f), track);
+    items.models.push_back(render::LoadModel(std::move(track)));
+    const render::LoadedModel* road = items.models.back().get();
+    const render::LoadedModel* hills = items.Model("sky");
+    render::PlacedRing ring;
+    ASSERT_TRUE(render::PlaceRing(hills->model.skyCover, Mat4(1.f), ring));
+    const render::LoadedModel* coin = items.Coarsened("coin");
+
+    enum class Fate { Drawn, Behind, Gone };
+    struct Case {
+        const char* what;
+        const render::LoadedModel* model;
+        Vec3 at;
+        std::vector<DrawItem> (*around)(Items&, const render::LoadedModel*, const render::LoadedModel*);
+        Fate fate;
+    };
+    using Around = std::vector<DrawItem> (*)(Items&, const render::LoadedModel*, const render::LoadedModel*);
+    const Around withRoad = [](Items& i, const render::LoadedModel* road, const render::LoadedModel*) {
+        return std::vector<DrawItem>{i.Item(1, road, Vec3(0.f))};
+    };
+    const Around withHills = [](Items& i, const render::LoadedModel*, const render::LoadedModel* hills) {
+        return std::vector<DrawItem>{i.Item(1, hills, Vec3(0.f))};
+    };
+    const Around withField = [](Items& i, const render::LoadedModel*, const render::LoadedModel*) {
+        return std::vector<DrawItem>{i.Item(1, i.Model("ground", Vec3(300.f, 0.f, 300.f)), Vec3(0.f))};
+    };
+    const float beyond = ring.reach + 20.f, inside = ring.inner * 0.5f, height = std::max(ring.foot, 0.f) + 1.f;
+    const Case cases[] = {
+        {"a patch under the road", under.get(), Vec3(50.f, 0.f, 0.f), withRoad, Fate::Gone},
+        {"a patch off the road", under.get(), Vec3(20.f, 0.f, 0.f), withRoad, Fate::Drawn},
+        {"a coin behind the ring", coin, Vec3(beyond, height, 0.f), withHills, Fate::Behind},
+        {"a coin inside the ring", coin, Vec3(inside, height, 0.f), withHills, Fate::Drawn},
+        {"a coin sunk below the field", coin, Vec3(10.f, -20.f, 0.f), withField, Fate::Gone},
+        {"a coin over the field", coin, Vec3(10.f, 2.f, 0.f), withField, Fate::Drawn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<DrawItem> list = c.around(items, road, hills);
+        list.push_back(items.Item(0, c.model, c.at));
+        render::StillScenery still;
+        Settle(still, list);
+        const auto key = render::StillScenery::CellOf(c.at + c.model->center, 0.f, c.model == under.get(), c.fate == Fate::Behind);
+        ASSERT_TRUE(still.cells().count(key));
+        const auto& cell = still.cells().at(key);
+        ASSERT_EQ(cell.copies.size(), 2u);
+        for (std::size_t k = 0; k < 2; ++k) {
+            ASSERT_EQ(cell.copies[k].runs.size(), 1u) << k;
+            EXPECT_EQ(cell.copies[k].runs[0].count == 0, c.fate == Fate::Gone) << k;
+            if (c.fate != Fate::Gone) {
+                EXPECT_EQ(cell.copies[k].runs[0].count, 3 * c.model->Coarser(static_cast<int>(k)).triangles) << k;
+            }
+        }
+    }
+}
+
 // Whether a point on the ground lies in one of the triangles of the cells under the rest, drawn wherever the camera
 // stands (not behind a ring of hills).
 bool OnTheField(const render::StillScenery& still, Vec3 p) {
     for (const auto& [key, cell] : still.cells()) {
         if (!render::StillScenery::IsUnderlay(key) || render::StillScenery::IsBehindRing(key)) continue;
-        for (std::size_t i = 0; i + 2 < cell.vertices.size(); i += 3) {
-            const Vec3 a = cell.vertices[i].position, b = cell.vertices[i + 1].position, c = cell.vertices[i + 2].position;
+        for (std::size_t i = 0; i + 2 < cell.copies[0].vertices.size(); i += 3) {
+            const Vec3 a = cell.copies[0].vertices[i].position, b = cell.copies[0].vertices[i + 1].position, c = cell.copies[0].vertices[i + 2].position;
             const auto side = [&](Vec3 u, Vec3 v) { return (v.x - u.x) * (p.z - u.z) - (v.z - u.z) * (p.x - u.x); };
             const float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
             if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) return true;
@@ -575,13 +735,13 @@ Over OverTheRest(const render::StillScenery& still) {
     Over o;
     for (const auto& [key, cell] : still.cells()) {
         if (render::StillScenery::IsUnderlay(key)) continue;
-        const auto& vertices = cell.vertices;
+        const auto& vertices = cell.copies[0].vertices;
         for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
             const auto flat = [&](std::size_t k) { return std::abs(vertices[i + k].position.y - 0.015f) < 0.01f; };
             if (flat(0) && flat(1) && flat(2)) continue;
             std::array<float, 9> t{};
             for (std::size_t k = 0; k < 3; ++k) {
-                const Vec3 p = cell.vertices[i + k].position;
+                const Vec3 p = cell.copies[0].vertices[i + k].position;
                 o.lo = std::min(o.lo, p.y);
                 o.hi = std::max(o.hi, p.y);
                 t[3 * k] = p.x;
@@ -734,8 +894,8 @@ std::vector<std::array<Vec3, 3>> TrianglesOf(const render::StillScenery& still, 
     std::vector<std::array<Vec3, 3>> out;
     for (const auto& [key, cell] : still.cells()) {
         if (render::StillScenery::IsBehindRing(key) != behind) continue;
-        for (std::size_t i = 0; i + 2 < cell.vertices.size(); i += 3)
-            out.push_back({cell.vertices[i].position, cell.vertices[i + 1].position, cell.vertices[i + 2].position});
+        for (std::size_t i = 0; i + 2 < cell.copies[0].vertices.size(); i += 3)
+            out.push_back({cell.copies[0].vertices[i].position, cell.copies[0].vertices[i + 1].position, cell.copies[0].vertices[i + 2].position});
     }
     return out;
 }
@@ -821,7 +981,7 @@ TEST(StillScenery, OnlyATriangleWhollyBeyondTheRingsReachAndBetweenItsFootAndRid
         Settle(still, list);
         bool behind = false, found = false;
         for (const auto& [key, cell] : still.cells())
-            for (const auto& v : cell.vertices)
+            for (const auto& v : cell.copies[0].vertices)
                 if (v.position == c.corners[0]) {
                     found = true;
                     behind = render::StillScenery::IsBehindRing(key);

@@ -39,7 +39,7 @@ TEST(MeshCatalogue, EveryNameBuildsAModelWithOutwardFaces) {
 
 TEST(MeshCatalogue, ACoarserBuildKeepsEveryPartWhereItIsWithFewerTrianglesAndOutwardFaces) {
     // The pose moves parts by role and pivot, so the build seen from afar must have the same ones.
-    for (std::string_view name : {"cyclist", "bike", "coin", "tree", "sphere"}) {
+    for (std::string_view name : {"cyclist", "bike", "coin", "tree", "sphere", "stand", "hoarding"}) {
         SCOPED_TRACE(name);
         Model full, coarse;
         ASSERT_TRUE(render::BuildModel(name, Vec3(1.f), full));

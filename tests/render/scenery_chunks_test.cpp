@@ -88,7 +88,7 @@ TEST(SceneryChunks, EveryTriangleIsKeptOnceItsChunkHoldingItsMiddleAndSharedCorn
 }
 
 TEST(SceneryChunks, AnEmptyCellHasNoChunks) {
-    const render::ChunkedCell c = render::ChunkCell({}, 16.f);
+    const render::ChunkedCell c = render::ChunkCell(std::vector<Baked>{}, 16.f);
     EXPECT_TRUE(c.chunks.empty() && c.vertices.empty() && c.indices.empty());
 }
 
@@ -176,7 +176,7 @@ TEST(SceneryChunks, ARangeIsCutWhereItsChunksStartOrStopNeedingClipping) {
                                                 Chunk(4, in[0], in[1]), Chunk(5, in[0], in[1])};
     render::IndexRange whole{0, 30, 0, 19, 7.5f, 0, 4};  // chunk 5 lies outside the range
     std::vector<render::IndexRange> pieces{{99, 3, 0, 2}};  // appended to, never cleared
-    render::CutAtClipping(row, whole, View(), pieces);
+    render::CutAtClipping(row, whole, View(), Vec3(0.f), pieces);
     struct Piece {
         uint32_t first, count, lowest, highest, firstChunk, lastChunk;
     };
@@ -196,10 +196,117 @@ TEST(SceneryChunks, ARangeIsCutWhereItsChunksStartOrStopNeedingClipping) {
 
     // A range of one kind throughout stays one call.
     pieces.clear();
-    render::CutAtClipping(row, {0, 12, 0, 7, 2.f, 0, 1}, View(), pieces);
+    render::CutAtClipping(row, {0, 12, 0, 7, 2.f, 0, 1}, View(), Vec3(0.f), pieces);
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_EQ(pieces[0].count, 12u);
     EXPECT_EQ(pieces[0].highest, 7u);
 }
 
 }  // namespace
+
+namespace {
+
+// A chunk with copies of its own: its full copy and two coarser ones, each its own span of indices.
+render::SceneryChunk Copied(uint32_t index, Vec3 lo, Vec3 hi, float radius) {
+    render::SceneryChunk c = Chunk(index, lo, hi);
+    c.radius = radius;
+    for (uint32_t k = 0; k < 2; ++k) c.coarser[k] = {100 + 10 * k + index * 3, 3, 100 + 10 * k + index * 3, 100 + 10 * k + index * 3 + 2};
+    return c;
+}
+
+render::Frustum FarView() { return render::Frustum(glm::perspective(glm::radians(90.f), 1.f, 1.f, 1000.f) * Mat4(1.f)); }
+
+}  // namespace
+
+TEST(SceneryChunks, AChunkIsDrawnFromTheCopyItsDistanceCallsForByTheItemsPixelThresholds) {
+    // A radius of 2 m at 500 pixels a metre spans 1000 pixels at a metre: under kFarPixels from 10 m, under
+    // kDistantPixels from 50 m.
+    constexpr float kFocal = 500.f;
+    struct Case {
+        const char* what;
+        float distance, radius, focal;
+        int copy;  // 0 full, 1 and 2 coarser
+    };
+    const Case cases[] = {
+        {"near", 9.f, 2.f, kFocal, 0},          {"past the far threshold", 11.f, 2.f, kFocal, 1},
+        {"just short of distant", 49.f, 2.f, kFocal, 1}, {"distant", 51.f, 2.f, kFocal, 2},
+        {"a larger model stays full", 49.f, 20.f, kFocal, 0}, {"no focal length: full", 500.f, 2.f, 0.f, 0},
+    };
+    for (const Case& c : cases) {
+        const render::SceneryChunk chunk = Copied(0, Vec3(-1, -1, -c.distance - 2), Vec3(1, 1, -c.distance), c.radius);
+        std::vector<render::IndexRange> ranges;
+        render::VisibleRanges({chunk}, FarView(), Vec3(0.f), ranges, c.focal);
+        ASSERT_EQ(ranges.size(), 1u) << c.what;
+        const render::IndexSpan& want = c.copy == 0 ? chunk : chunk.coarser[c.copy - 1];
+        EXPECT_EQ(ranges[0].first, want.first) << c.what;
+        EXPECT_EQ(ranges[0].count, want.count) << c.what;
+        EXPECT_EQ(ranges[0].lowest, want.lowest) << c.what;
+        EXPECT_FLOAT_EQ(ranges[0].distance, c.distance) << c.what;
+    }
+    // A chunk with no models in copies is drawn full however far.
+    std::vector<render::IndexRange> ranges;
+    render::VisibleRanges({Chunk(0, Vec3(-1, -1, -502), Vec3(1, 1, -500))}, FarView(), Vec3(0.f), ranges, kFocal);
+    ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_EQ(ranges[0].first, 0u);
+
+    // Neighbours drawn from the same copy go in one call; a full one beside a coarse one does not.
+    const std::vector<render::SceneryChunk> row{Copied(0, Vec3(-1, -1, -62), Vec3(1, 1, -60), 2.f),
+                                                Copied(1, Vec3(-1, -1, -72), Vec3(1, 1, -70), 2.f),
+                                                Copied(2, Vec3(-1, -1, -82), Vec3(1, 1, -80), 60.f)};
+    ranges.clear();
+    render::VisibleRanges(row, FarView(), Vec3(0.f), ranges, kFocal);
+    ASSERT_EQ(ranges.size(), 2u);
+    EXPECT_EQ(ranges[0].first, row[0].coarser[1].first);
+    EXPECT_EQ(ranges[0].count, 6u);
+    EXPECT_EQ(ranges[0].highest, row[1].coarser[1].highest);
+    EXPECT_EQ(ranges[1].first, row[2].first);
+
+    // A coarse range cut where its chunks start needing clipping keeps drawing each from its coarse copy.
+    const std::vector<render::SceneryChunk> edge{Copied(0, Vec3(-1, -1, -62), Vec3(1, 1, -60), 2.f),
+                                                 Copied(1, Vec3(55, -1, -72), Vec3(75, 1, -70), 2.f)};
+    ranges.clear();
+    render::VisibleRanges(edge, FarView(), Vec3(0.f), ranges, kFocal);
+    ASSERT_EQ(ranges.size(), 1u);
+    std::vector<render::IndexRange> pieces;
+    render::CutAtClipping(edge, ranges[0], FarView(), Vec3(0.f), pieces, kFocal);
+    ASSERT_EQ(pieces.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(pieces[i].first, edge[i].coarser[1].first) << i;
+        EXPECT_EQ(pieces[i].count, edge[i].coarser[1].count) << i;
+        EXPECT_EQ(pieces[i].lowest, edge[i].coarser[1].lowest) << i;
+        EXPECT_EQ(pieces[i].highest, edge[i].coarser[1].highest) << i;
+    }
+}
+
+TEST(SceneryChunks, AModelInCopiesGoesWholeToItsAnchorsChunkInEachCopyAfterEveryFullOne) {
+    const Vec4 green(0.2f, 0.6f, 0.2f, 1.f), red(0.8f, 0.1f, 0.1f, 1.f);
+    std::vector<render::StillScenery::Copy> copies(2);
+    // In both copies a square of road in the second chunk; in the full one a model of two squares across the edge
+    // between the chunks, in the coarse one of a single square, anchored in the first chunk.
+    for (auto& copy : copies) Square(copy.vertices, Vec3(20, 0, 1), 4.f, green);
+    Square(copies[0].vertices, Vec3(12, 0, 1), 3.f, red);
+    Square(copies[0].vertices, Vec3(16, 0, 1), 3.f, red);
+    Square(copies[1].vertices, Vec3(13, 0, 1), 6.f, red);
+    copies[0].runs.push_back({6, 12, Vec3(15, 0, 2), 3.f});
+    copies[1].runs.push_back({6, 6, Vec3(15, 0, 2), 3.f});
+    const render::ChunkedCell c = render::ChunkCell(copies, 16.f);
+    ASSERT_EQ(c.chunks.size(), 2u);
+    // The chunk with copies of its own after the other, though its key comes first.
+    const render::SceneryChunk &road = c.chunks[0], &model = c.chunks[1];
+    EXPECT_EQ(model.radius, 3.f);
+    EXPECT_EQ(road.radius, 0.f);
+    EXPECT_EQ(model.count, 12u);
+    EXPECT_EQ(model.coarser[0].count, 6u);
+    EXPECT_EQ(model.coarser[1].first, model.coarser[0].first) << "two copies only: the coarsest repeats";
+    EXPECT_EQ(model.hi.x, 19.f) << "bounds of every copy";
+    EXPECT_EQ(road.count, 6u);
+    for (const render::IndexSpan& s : road.coarser) EXPECT_EQ(s.first, road.first) << "no copies of its own";
+    // The full copies first, so neighbours drawn full stay one run; the coarse ones after.
+    EXPECT_EQ(road.first, 0u);
+    EXPECT_EQ(model.first, road.first + road.count);
+    EXPECT_EQ(model.coarser[0].first, model.first + model.count);
+    EXPECT_EQ(model.coarser[0].lowest, model.highest + 1);
+    for (uint32_t i = model.coarser[0].first; i < model.coarser[0].first + model.coarser[0].count; ++i)
+        EXPECT_EQ(c.vertices[c.indices[i]].colour, red);
+    EXPECT_EQ(c.indices.size(), 12u + 6u + 6u);
+}
