@@ -136,6 +136,10 @@ SkyFrustum::SkyFrustum(const eng::Mat4& m) {
     // Rows of the matrix, less the column a direction's zero w never reads.
     const auto row = [&](int i) { return Vec3(m[0][i], m[1][i], m[2][i]); };
     planes = {row(3) - row(0), row(3) + row(0), row(3) - row(1), row(3) + row(1)};
+    // The directions whose x and y are each w, either sign, with w = 1.
+    const glm::mat3 toClip = glm::transpose(glm::mat3(row(0), row(1), row(3)));
+    const glm::mat3 fromClip = glm::inverse(toClip);
+    corners = {fromClip * Vec3(-1, -1, 1), fromClip * Vec3(1, -1, 1), fromClip * Vec3(1, 1, 1), fromClip * Vec3(-1, 1, 1)};
 }
 
 bool SkyFrustum::MaySee(std::span<const Vec3> dirs) const {
@@ -218,12 +222,24 @@ SkyShapes::Columns SkyShapes::VisibleColumns(const SkyFrustum& view, std::size_t
                 if (glm::dot(view.planes[i], dome[r * kSegments + static_cast<std::size_t>(s)]) >= 0.f) m &= ~(1u << i);
         outside[static_cast<std::size_t>(s)] = m;
     }
+    // A column also lies on the far side of its first meridian's plane and the near side of its second's (going
+    // round): it cannot show when every corner of the picture lies across one of them. The planes above miss
+    // what lies off to a side and up toward the zenith, where every column meets.
+    std::array<bool, kSegments> before{}, after{};  // every corner short of this meridian, every corner past it
+    for (int s = 0; s < kSegments; ++s) {
+        const float a = 6.2831853f * static_cast<float>(s) / kSegments;
+        const Vec3 onward(-std::sin(a), 0.f, std::cos(a));
+        before[static_cast<std::size_t>(s)] =
+            std::all_of(view.corners.begin(), view.corners.end(), [&](const Vec3& c) { return glm::dot(c, onward) < 0.f; });
+        after[static_cast<std::size_t>(s)] =
+            std::all_of(view.corners.begin(), view.corners.end(), [&](const Vec3& c) { return glm::dot(c, onward) > 0.f; });
+    }
     std::array<bool, kSegments> shows{};
     int showing = 0;
     for (int c = 0; c < kSegments; ++c) {
-        shows[static_cast<std::size_t>(c)] =
-            (outside[static_cast<std::size_t>(c)] & outside[static_cast<std::size_t>((c + 1) % kSegments)]) == 0;
-        showing += shows[static_cast<std::size_t>(c)] ? 1 : 0;
+        const auto here = static_cast<std::size_t>(c), next = static_cast<std::size_t>((c + 1) % kSegments);
+        shows[here] = (outside[here] & outside[next]) == 0 && !before[here] && !after[next];
+        showing += shows[here] ? 1 : 0;
     }
     if (showing == 0) return {0, 0};
     if (showing == kSegments) return {0, kSegments};

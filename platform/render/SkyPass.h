@@ -35,6 +35,7 @@ struct SkyFrustum {
     // The same for every direction within the angle whose sine is `sinReach` of the unit `axis` (under 90 degrees).
     bool MaySee(eng::Vec3 axis, float sinReach) const;
     std::array<eng::Vec3, 4> planes;
+    std::array<eng::Vec3, 4> corners;  // the directions through the picture's corners, spanning all it shows
 };
 
 // The sky's shapes as directions from the camera, built without GL.
