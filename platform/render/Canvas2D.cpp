@@ -105,6 +105,7 @@ Canvas2D::~Canvas2D() {
 
 void Canvas2D::Init(const Font& font) {
     font_ = &font;
+    laidOut_.valid = false;
     const char* fragments[kKinds] = {kShapesFragment, kTextFragment, kRimFragment};
     const char* names[kKinds] = {"2D shapes", "2D text", "2D rim"};
     const std::string rimScale = "#define RIM_SCALE " + std::to_string(1.f / kRimOpacity) + "\n";
@@ -209,10 +210,26 @@ void Canvas2D::FillTriangle(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Vec4 col
     current_->corners.insert(current_->corners.end(), {n, n + 1, n + 2});
 }
 
-std::size_t Canvas2D::DrawText(std::string_view text, float px, bool bold, const eng::Rect& box,
-                               eng::GuiStyle::Align align, bool wrap, eng::Vec4 color) {
+void Canvas2D::LayOut(std::string_view text, float px, bool bold, const eng::Rect& box, eng::GuiStyle::Align align,
+                      bool wrap) {
+    LayoutInputs& l = laidOut_;
+    if (l.valid && l.text == text && l.px == px && l.bold == bold && l.box.x == box.x && l.box.y == box.y &&
+        l.box.width == box.width && l.box.height == box.height && l.align == align && l.wrap == wrap)
+        return;
     glyphs_.clear();
     font_->Layout(text, px, bold, box, align, wrap, glyphs_);
+    l.text.assign(text);
+    l.px = px;
+    l.bold = bold;
+    l.box = box;
+    l.align = align;
+    l.wrap = wrap;
+    l.valid = true;
+}
+
+std::size_t Canvas2D::DrawText(std::string_view text, float px, bool bold, const eng::Rect& box,
+                               eng::GuiStyle::Align align, bool wrap, eng::Vec4 color) {
+    LayOut(text, px, bold, box, align, wrap);
     if (!glyphs_.empty()) StartPiece(Text, Bounds(glyphs_, 0.f));
     for (const GlyphQuad& g : glyphs_) {
         const float x0 = g.screen.x, y0 = g.screen.y, x1 = x0 + g.screen.width, y1 = y0 + g.screen.height;
@@ -286,8 +303,7 @@ const Canvas2D::RimSlot& Canvas2D::RimOf(const GlyphQuad& g, float offsetX, floa
 void Canvas2D::DrawTextRim(std::string_view text, float px, bool bold, const eng::Rect& box,
                            eng::GuiStyle::Align align, bool wrap, eng::Vec4 color, float o) {
     if (color.a <= 0.f || o <= 0.f) return;
-    glyphs_.clear();
-    font_->Layout(text, px, bold, box, align, wrap, glyphs_);
+    LayOut(text, px, bold, box, align, wrap);
     if (!glyphs_.empty()) StartPiece(Rim, Bounds(glyphs_, o));
     constexpr auto kSize = static_cast<float>(kRimAtlasSize);
     for (const GlyphQuad& g : glyphs_) {

@@ -3,6 +3,7 @@
 // atlas and rims round text, drawn as if in the order they came, with a few draw calls (PaintRuns.h). A glyph's rim is worked out once,
 // the first time it is drawn at its offset, into an atlas of rims: drawn, it costs one texture read a pixel.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -63,6 +64,9 @@ private:
     void CloseQuad();
     // Starts a piece of drawing: what is pushed next goes to the run PaintRuns finds for it.
     void StartPiece(Kind kind, ScreenBox box);
+    // Lays the text out into glyphs_, unless the last text laid out had all the same inputs (an outlined label's
+    // rim and its text come one after the other).
+    void LayOut(std::string_view text, float px, bool bold, const eng::Rect& box, eng::GuiStyle::Align align, bool wrap);
     void ClearRuns();
     void Flush();
 
@@ -75,6 +79,15 @@ private:
     std::vector<Vertex> vertices_;      // every run's, in order, as uploaded
     std::vector<uint32_t> indices_;
     std::vector<GlyphQuad> glyphs_;
+    struct LayoutInputs {
+        std::string text;
+        float px = 0.f;
+        bool bold = false;
+        eng::Rect box;
+        eng::GuiStyle::Align align{};
+        bool wrap = false;
+        bool valid = false;
+    } laidOut_;  // what glyphs_ holds
     std::unordered_map<uint64_t, RimSlot> rims_;  // by glyph and offset
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     std::vector<uint8_t> rimTexels_;
