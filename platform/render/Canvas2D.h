@@ -1,7 +1,8 @@
 #pragma once
-// Screen-space drawing in one vertex buffer (and its indices) a frame: solid and rounded rectangles, triangles, text from the font's
-// atlas and rims round text, drawn as if in the order they came, with a few draw calls (PaintRuns.h). A glyph's rim is worked out once,
-// the first time it is drawn at its offset, into an atlas of rims: drawn, it costs one texture read a pixel.
+// Screen-space drawing in one vertex buffer and its indices a frame: solid and rounded rectangles, triangles, text
+// from the font's atlas and rims round text, drawn as if in the order they came, with a few draw calls
+// (PaintRuns.h). A glyph's rim is worked out once, the first time it is drawn at its offset, into an atlas of rims:
+// drawn, it costs one texture read a pixel.
 #include <cstdint>
 #include <string>
 #include <string_view>
