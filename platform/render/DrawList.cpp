@@ -62,6 +62,15 @@ bool Frustum::SeesBox(Vec3 lo, Vec3 hi) const {
     return true;
 }
 
+bool Frustum::HoldsBox(Vec3 lo, Vec3 hi) const {
+    for (const auto& p : planes) {
+        // The corner furthest against the plane's normal.
+        const Vec3 near(p.x >= 0.f ? lo.x : hi.x, p.y >= 0.f ? lo.y : hi.y, p.z >= 0.f ? lo.z : hi.z);
+        if (glm::dot(Vec3(p), near) + p.w < 0.f) return false;
+    }
+    return true;
+}
+
 void DrawListBuilder::BeforeLogicFrame(const eng::Engine& engine) {
     ++logicFrame_;
     if (!engine.hasScene()) return;

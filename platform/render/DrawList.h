@@ -58,6 +58,8 @@ struct Frustum {
     explicit Frustum(const eng::Mat4& viewProj);
     bool Sees(eng::Vec3 center, float radius) const;
     bool SeesBox(eng::Vec3 lo, eng::Vec3 hi) const;
+    // Wholly inside every plane: nothing in the box needs clipping.
+    bool HoldsBox(eng::Vec3 lo, eng::Vec3 hi) const;
 };
 
 struct SceneView {

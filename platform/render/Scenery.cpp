@@ -92,12 +92,15 @@ BatchCounts Scenery::Draw(const SceneView& view, bool insideRings, const std::fu
     for (const Visible& v : visible_) {
         if (v.cell != bound) glBindVertexArray(v.cell->vao);
         bound = v.cell;
-        const IndexRange& r = v.range;
-        glDrawRangeElements(GL_TRIANGLES, r.lowest, r.highest, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
-                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(r.first) * sizeof(uint32_t)));
-        ++counts.draws;
-        counts.triangles += r.count / 3;
-        if (counts.draws == 1 && afterNearest) afterNearest();
+        pieces_.clear();
+        CutAtClipping(v.cell->chunks, v.range, view.frustum, pieces_);
+        for (const IndexRange& r : pieces_) {
+            glDrawRangeElements(GL_TRIANGLES, r.lowest, r.highest, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(r.first) * sizeof(uint32_t)));
+            ++counts.draws;
+            counts.triangles += r.count / 3;
+        }
+        if (&v == &visible_.front() && afterNearest) afterNearest();
     }
     return counts;
 }

@@ -45,6 +45,7 @@ private:
     std::unordered_map<StillScenery::CellKey, GpuCell> gpu_;
     std::vector<Visible> visible_;
     std::vector<IndexRange> ranges_;  // of one cell, while the visible ones are gathered
+    std::vector<IndexRange> pieces_;  // of one range, cut where clipping starts or stops
 };
 
 }  // namespace render

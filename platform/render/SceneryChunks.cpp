@@ -55,7 +55,8 @@ ChunkedCell ChunkCell(const std::vector<Baked>& triangles, float chunkSize) {
 void VisibleRanges(const std::vector<SceneryChunk>& chunks, const Frustum& frustum, Vec3 eye,
                    std::vector<IndexRange>& out) {
     bool joining = false;
-    for (const SceneryChunk& c : chunks) {
+    for (uint32_t i = 0; i < chunks.size(); ++i) {
+        const SceneryChunk& c = chunks[i];
         if (!frustum.SeesBox(c.lo, c.hi)) {
             joining = false;
             continue;
@@ -66,10 +67,30 @@ void VisibleRanges(const std::vector<SceneryChunk>& chunks, const Frustum& frust
             r.count += c.count;
             r.highest = c.highest;
             r.distance = std::min(r.distance, distance);
+            r.lastChunk = i;
         } else {
-            out.push_back({c.first, c.count, c.lowest, c.highest, distance});
+            out.push_back({c.first, c.count, c.lowest, c.highest, distance, i, i});
         }
         joining = true;
+    }
+}
+
+void CutAtClipping(const std::vector<SceneryChunk>& chunks, const IndexRange& range, const Frustum& frustum,
+                   std::vector<IndexRange>& out) {
+    bool inside = false;
+    for (uint32_t i = range.firstChunk; i <= range.lastChunk; ++i) {
+        const SceneryChunk& c = chunks[i];
+        const bool holds = frustum.HoldsBox(c.lo, c.hi);
+        if (i != range.firstChunk && holds == inside) {
+            IndexRange& r = out.back();
+            r.count += c.count;
+            r.lowest = std::min(r.lowest, c.lowest);
+            r.highest = std::max(r.highest, c.highest);
+            r.lastChunk = i;
+        } else {
+            out.push_back({c.first, c.count, c.lowest, c.highest, range.distance, i, i});
+        }
+        inside = holds;
     }
 }
 

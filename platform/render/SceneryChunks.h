@@ -34,10 +34,17 @@ struct IndexRange {
     uint32_t first = 0, count = 0;
     uint32_t lowest = 0, highest = 0;
     float distance = 0.f;  // from the eye to the nearest of its chunks' bounds (0 inside them)
+    uint32_t firstChunk = 0, lastChunk = 0;  // the chunks it spans
 };
 
 // Appends the chunks (of one cell) the frustum sees, neighbours in the buffer joined into one range.
 void VisibleRanges(const std::vector<SceneryChunk>& chunks, const Frustum& frustum, eng::Vec3 eye,
+                   std::vector<IndexRange>& out);
+
+// A range cut where its chunks go from wholly inside the frustum to crossing one of its planes or back, in order.
+// The software rasteriser sends every triangle of a stretch of a draw through its slower clipping path when one
+// vertex there needs clipping, so the many chunks that need none are kept out of the calls of those that do.
+void CutAtClipping(const std::vector<SceneryChunk>& chunks, const IndexRange& range, const Frustum& frustum,
                    std::vector<IndexRange>& out);
 
 }  // namespace render

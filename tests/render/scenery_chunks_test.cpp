@@ -142,9 +142,64 @@ TEST(SceneryChunks, OnlyTheChunksTheViewSeesAreDrawnNeighboursInOneCall) {
     EXPECT_EQ(ranges[2].count, 6u);
     EXPECT_EQ(ranges[2].lowest, 12u);
     EXPECT_EQ(ranges[2].highest, 15u);
+    EXPECT_EQ(ranges[1].firstChunk, 0u);
+    EXPECT_EQ(ranges[1].lastChunk, 1u);
+    EXPECT_EQ(ranges[2].firstChunk, 3u);
+    EXPECT_EQ(ranges[2].lastChunk, 3u);
     // How far each range is, for drawing near ones first: the nearer of two joined chunks, none round the camera.
     EXPECT_FLOAT_EQ(ranges[1].distance, glm::length(Vec3(9.5f, 0, -9)));
     EXPECT_EQ(ranges[2].distance, 0.f);
+}
+
+TEST(SceneryChunks, ARangeIsCutWhereItsChunksStartOrStopNeedingClipping) {
+    struct Case {
+        const char* what;
+        Vec3 lo, hi;
+        bool held;
+    };
+    const Case boxes[] = {
+        {"well inside", Vec3(-2, 0, -20), Vec3(2, 1, -16), true},
+        {"across the near plane", Vec3(-0.5f, -0.5f, -3), Vec3(0.5f, 0.5f, -0.5f), false},
+        {"across the right side", Vec3(8, 0, -10), Vec3(12, 1, -9), false},
+        {"across the floor's side", Vec3(-1, -12, -10), Vec3(1, -8, -9), false},
+        {"across the far plane", Vec3(-4, 0, -104), Vec3(4, 1, -96), false},
+        {"round the camera", Vec3(-8, -1, -8), Vec3(8, 1, 8), false},
+        {"wholly outside", Vec3(30, 0, -10), Vec3(40, 1, -9), false},
+    };
+    for (const Case& c : boxes) EXPECT_EQ(View().HoldsBox(c.lo, c.hi), c.held) << c.what;
+
+    // Inside, inside, crossing, crossing, inside: three calls, in the range's order, together all of its indices,
+    // each as far as the whole range (so the near-first order of ranges is kept).
+    const Vec3 in[2] = {boxes[0].lo, boxes[0].hi}, across[2] = {boxes[2].lo, boxes[2].hi};
+    const std::vector<render::SceneryChunk> row{Chunk(0, in[0], in[1]), Chunk(1, in[0], in[1]),
+                                                Chunk(2, across[0], across[1]), Chunk(3, across[0], across[1]),
+                                                Chunk(4, in[0], in[1]), Chunk(5, in[0], in[1])};
+    render::IndexRange whole{0, 30, 0, 19, 7.5f, 0, 4};  // chunk 5 lies outside the range
+    std::vector<render::IndexRange> pieces{{99, 3, 0, 2}};  // appended to, never cleared
+    render::CutAtClipping(row, whole, View(), pieces);
+    struct Piece {
+        uint32_t first, count, lowest, highest, firstChunk, lastChunk;
+    };
+    const Piece expected[] = {{0, 12, 0, 7, 0, 1}, {12, 12, 8, 15, 2, 3}, {24, 6, 16, 19, 4, 4}};
+    ASSERT_EQ(pieces.size(), 4u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const render::IndexRange& p = pieces[i + 1];
+        const Piece& e = expected[i];
+        EXPECT_EQ(p.first, e.first) << i;
+        EXPECT_EQ(p.count, e.count) << i;
+        EXPECT_EQ(p.lowest, e.lowest) << i;
+        EXPECT_EQ(p.highest, e.highest) << i;
+        EXPECT_EQ(p.firstChunk, e.firstChunk) << i;
+        EXPECT_EQ(p.lastChunk, e.lastChunk) << i;
+        EXPECT_EQ(p.distance, 7.5f) << i;
+    }
+
+    // A range of one kind throughout stays one call.
+    pieces.clear();
+    render::CutAtClipping(row, {0, 12, 0, 7, 2.f, 0, 1}, View(), pieces);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0].count, 12u);
+    EXPECT_EQ(pieces[0].highest, 7u);
 }
 
 }  // namespace
