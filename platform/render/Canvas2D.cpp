@@ -99,11 +99,13 @@ Canvas2D::~Canvas2D() {
     if (texture_) glDeleteTextures(1, &texture_);
     if (rimTexture_) glDeleteTextures(1, &rimTexture_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ibo_) glDeleteBuffers(1, &ibo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
 void Canvas2D::Init(const Font& font) {
     font_ = &font;
+    laidOut_.valid = false;
     const char* fragments[kKinds] = {kShapesFragment, kTextFragment, kRimFragment};
     const char* names[kKinds] = {"2D shapes", "2D text", "2D rim"};
     const std::string rimScale = "#define RIM_SCALE " + std::to_string(1.f / kRimOpacity) + "\n";
@@ -141,8 +143,10 @@ void Canvas2D::Init(const Font& font) {
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
@@ -160,19 +164,31 @@ void Canvas2D::Init(const Font& font) {
 void Canvas2D::Begin(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
-    for (std::size_t i = 0; i < runs_.size(); ++i) runVertices_[i].clear();
+    ClearRuns();
+}
+
+void Canvas2D::ClearRuns() {
+    for (std::size_t i = 0; i < runs_.size(); ++i) {
+        runPieces_[i].vertices.clear();
+        runPieces_[i].corners.clear();
+    }
     runs_.Clear();
     current_ = nullptr;
 }
 
 void Canvas2D::StartPiece(Kind kind, ScreenBox box) {
     const std::size_t run = runs_.Place(kind, box);
-    if (run == runVertices_.size()) runVertices_.emplace_back();
-    current_ = &runVertices_[run];
+    if (run == runPieces_.size()) runPieces_.emplace_back();
+    current_ = &runPieces_[run];
 }
 
 void Canvas2D::Push(float x, float y, float u, float v, eng::Vec4 c, float lx, float ly, float hx, float hy, float r) {
-    current_->push_back(Vertex{x, y, u, v, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, lx, ly, hx, hy, r});
+    current_->vertices.push_back(Vertex{x, y, u, v, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, lx, ly, hx, hy, r});
+}
+
+void Canvas2D::CloseQuad() {
+    const auto n = static_cast<uint32_t>(current_->vertices.size() - 4);
+    current_->corners.insert(current_->corners.end(), {n, n + 1, n + 2, n, n + 2, n + 3});
 }
 
 void Canvas2D::FillRect(const eng::Rect& r, eng::Vec4 c, float radius) {
@@ -181,28 +197,46 @@ void Canvas2D::FillRect(const eng::Rect& r, eng::Vec4 c, float radius) {
     const float hx = r.width * 0.5f, hy = r.height * 0.5f;
     radius = std::min(radius, std::min(hx, hy));
     const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-    const float xs[6] = {x0, x1, x1, x0, x1, x0}, ys[6] = {y0, y0, y1, y0, y1, y1};
-    for (int i = 0; i < 6; ++i)
-        Push(xs[i], ys[i], 0, 0, c, xs[i] - (x0 + hx), ys[i] - (y0 + hy), hx, hy, radius);
+    const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+    for (int i = 0; i < 4; ++i) Push(xs[i], ys[i], 0, 0, c, xs[i] - (x0 + hx), ys[i] - (y0 + hy), hx, hy, radius);
+    CloseQuad();
 }
 
 void Canvas2D::FillTriangle(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Vec4 color) {
     const eng::Vec2 lo = glm::min(glm::min(a, b), c), hi = glm::max(glm::max(a, b), c);
     StartPiece(Shapes, {lo.x, lo.y, hi.x, hi.y});
     for (const eng::Vec2& p : {a, b, c}) Push(p.x, p.y, 0, 0, color, 0, 0, 0, 0, 0);
+    const auto n = static_cast<uint32_t>(current_->vertices.size() - 3);
+    current_->corners.insert(current_->corners.end(), {n, n + 1, n + 2});
+}
+
+void Canvas2D::LayOut(std::string_view text, float px, bool bold, const eng::Rect& box, eng::GuiStyle::Align align,
+                      bool wrap) {
+    LayoutInputs& l = laidOut_;
+    if (l.valid && l.text == text && l.px == px && l.bold == bold && l.box.x == box.x && l.box.y == box.y &&
+        l.box.width == box.width && l.box.height == box.height && l.align == align && l.wrap == wrap)
+        return;
+    glyphs_.clear();
+    font_->Layout(text, px, bold, box, align, wrap, glyphs_);
+    l.text.assign(text);
+    l.px = px;
+    l.bold = bold;
+    l.box = box;
+    l.align = align;
+    l.wrap = wrap;
+    l.valid = true;
 }
 
 std::size_t Canvas2D::DrawText(std::string_view text, float px, bool bold, const eng::Rect& box,
                                eng::GuiStyle::Align align, bool wrap, eng::Vec4 color) {
-    glyphs_.clear();
-    font_->Layout(text, px, bold, box, align, wrap, glyphs_);
+    LayOut(text, px, bold, box, align, wrap);
     if (!glyphs_.empty()) StartPiece(Text, Bounds(glyphs_, 0.f));
     for (const GlyphQuad& g : glyphs_) {
         const float x0 = g.screen.x, y0 = g.screen.y, x1 = x0 + g.screen.width, y1 = y0 + g.screen.height;
-        const float xs[6] = {x0, x1, x1, x0, x1, x0}, ys[6] = {y0, y0, y1, y0, y1, y1};
-        const float us[6] = {g.uv0.x, g.uv1.x, g.uv1.x, g.uv0.x, g.uv1.x, g.uv0.x};
-        const float vs[6] = {g.uv0.y, g.uv0.y, g.uv1.y, g.uv0.y, g.uv1.y, g.uv1.y};
-        for (int i = 0; i < 6; ++i) Push(xs[i], ys[i], us[i], vs[i], color, 0, 0, 0, 0, 0);
+        const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+        const float us[4] = {g.uv0.x, g.uv1.x, g.uv1.x, g.uv0.x}, vs[4] = {g.uv0.y, g.uv0.y, g.uv1.y, g.uv1.y};
+        for (int i = 0; i < 4; ++i) Push(xs[i], ys[i], us[i], vs[i], color, 0, 0, 0, 0, 0);
+        CloseQuad();
     }
     return glyphs_.size();
 }
@@ -269,8 +303,7 @@ const Canvas2D::RimSlot& Canvas2D::RimOf(const GlyphQuad& g, float offsetX, floa
 void Canvas2D::DrawTextRim(std::string_view text, float px, bool bold, const eng::Rect& box,
                            eng::GuiStyle::Align align, bool wrap, eng::Vec4 color, float o) {
     if (color.a <= 0.f || o <= 0.f) return;
-    glyphs_.clear();
-    font_->Layout(text, px, bold, box, align, wrap, glyphs_);
+    LayOut(text, px, bold, box, align, wrap);
     if (!glyphs_.empty()) StartPiece(Rim, Bounds(glyphs_, o));
     constexpr auto kSize = static_cast<float>(kRimAtlasSize);
     for (const GlyphQuad& g : glyphs_) {
@@ -287,17 +320,25 @@ void Canvas2D::DrawTextRim(std::string_view text, float px, bool bold, const eng
         const float u1 = (static_cast<float>(slot.x + slot.marginX) + gw + o * kx) / kSize;
         const float v0 = (static_cast<float>(slot.y + slot.marginY) - o * ky) / kSize;
         const float v1 = (static_cast<float>(slot.y + slot.marginY) + gh + o * ky) / kSize;
-        const float xs[6] = {x0, x1, x1, x0, x1, x0}, ys[6] = {y0, y0, y1, y0, y1, y1};
-        const float us[6] = {u0, u1, u1, u0, u1, u0}, vs[6] = {v0, v0, v1, v0, v1, v1};
-        for (int i = 0; i < 6; ++i) Push(xs[i], ys[i], us[i], vs[i], color, 0, 0, 0, 0, 0);
+        const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+        const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+        for (int i = 0; i < 4; ++i) Push(xs[i], ys[i], us[i], vs[i], color, 0, 0, 0, 0, 0);
+        CloseQuad();
     }
 }
 
 void Canvas2D::Flush() {
     vertices_.clear();
-    for (std::size_t i = 0; i < runs_.size(); ++i)
-        vertices_.insert(vertices_.end(), runVertices_[i].begin(), runVertices_[i].end());
-    if (vertices_.empty()) return;
+    indices_.clear();
+    for (std::size_t i = 0; i < runs_.size(); ++i) {
+        const auto base = static_cast<uint32_t>(vertices_.size());
+        vertices_.insert(vertices_.end(), runPieces_[i].vertices.begin(), runPieces_[i].vertices.end());
+        for (uint32_t c : runPieces_[i].corners) indices_.push_back(base + c);
+    }
+    if (indices_.empty()) {
+        ClearRuns();
+        return;
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, rimTexture_);
     glActiveTexture(GL_TEXTURE0);
@@ -306,21 +347,22 @@ void Canvas2D::Flush() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)), indices_.data(),
+                 GL_STREAM_DRAW);
     const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
     std::size_t first = 0;
     for (std::size_t i = 0; i < runs_.size(); ++i) {
-        const std::size_t count = runVertices_[i].size();
+        const std::size_t count = runPieces_[i].corners.size();
         if (count == 0) continue;
         const int kind = runs_.kind(i);
         glUseProgram(programs_[kind]);
         glUniform2f(screenLocs_[kind], w, h);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(first * sizeof(uint32_t)));
         first += count;
     }
     glBindVertexArray(0);
-    for (std::size_t i = 0; i < runs_.size(); ++i) runVertices_[i].clear();
-    runs_.Clear();
-    current_ = nullptr;
+    ClearRuns();
 }
 
 void Canvas2D::End() {

@@ -84,7 +84,7 @@ void SceneRenderer::Draw(eng::Engine& engine, int width, int height, float dt, f
     programs_.SetFrame(view);
     Queue(list, seconds);
     DrawOpaque(view, InsideHillRings(view, list.items));
-    DrawSky(SkyHiddenBelow(view, list.items));
+    DrawSky(view.skyViewProj, SkyHiddenBelow(view, list.items));
     DrawShadows();
     DrawSeeThrough();
     DrawGlow();
@@ -143,11 +143,11 @@ void SceneRenderer::DrawOpaque(const SceneView& view, bool insideRings) {
     Count(batches_.Draw(ItemGroup::Opaque, programs_.items()));
 }
 
-void SceneRenderer::DrawSky(float hiddenBelow) {
+void SceneRenderer::DrawSky(const Mat4& skyViewProj, float hiddenBelow) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    sky_.Draw(hiddenBelow);
-    Count({3, sky_.triangles()});
+    sky_.Draw(skyViewProj, hiddenBelow);
+    Count({sky_.draws(), sky_.triangles()});
 }
 
 // Blob shadows, then see-through items, then glowing effects: blended over the opaque scene without writing depth.

@@ -58,7 +58,7 @@ public:
 private:
     void Queue(DrawList& list, float seconds);
     void DrawOpaque(const SceneView& view, bool insideRings);
-    void DrawSky(float hiddenBelow);
+    void DrawSky(const eng::Mat4& skyViewProj, float hiddenBelow);
     void DrawShadows();
     void DrawSeeThrough();
     void DrawGlow();

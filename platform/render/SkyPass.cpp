@@ -83,10 +83,7 @@ void main() {
 }
 )";
 
-struct CloudVertex {
-    Vec3 dir;
-    float shade, alpha;
-};
+using CloudVertex = SkyShapes::CloudVertex;
 
 // A cloud: a row of puffs over a flat base, round a direction `elevation` degrees above the horizon at `azimuth`,
 // `width` degrees across. Lower clouds are seen more edge on, so they are flatter.
@@ -125,11 +122,142 @@ void AddCloud(std::vector<CloudVertex>& out, float azimuth, float elevation, flo
 // The lowest is where the darkening below the horizon ends (the sine of it is -1/6).
 constexpr std::array kRings{-9.594f, -7.f, -5.f, -3.f, -1.5f, -0.5f, 0.f,  0.1f, 0.3f, 0.6f, 1.f,  1.6f,
                             2.5f,    4.f,  6.f,  9.f,  13.f,  18.f,  25.f, 34.f, 45.f, 58.f, 72.f, 90.f};
-constexpr int kSegments = 24;
+static_assert(kRings.size() == SkyShapes::kBands + 1);
+constexpr int kSegments = SkyShapes::kSegments;
 // Beyond this angle from the sun its disc adds less than half a colour step.
 constexpr float kSunPatchDegrees = 10.f;
 
+// Indices in a column from `band` up: two triangles a band, one in the top band.
+std::size_t ColumnIndices(std::size_t band) { return 3 * (2 * (SkyShapes::kBands - band) - 1); }
+
 }  // namespace
+
+SkyFrustum::SkyFrustum(const eng::Mat4& m) {
+    // Rows of the matrix, less the column a direction's zero w never reads.
+    const auto row = [&](int i) { return Vec3(m[0][i], m[1][i], m[2][i]); };
+    planes = {row(3) - row(0), row(3) + row(0), row(3) - row(1), row(3) + row(1)};
+    // The directions whose x and y are each w, either sign, with w = 1.
+    const glm::mat3 toClip = glm::transpose(glm::mat3(row(0), row(1), row(3)));
+    const glm::mat3 fromClip = glm::inverse(toClip);
+    corners = {fromClip * Vec3(-1, -1, 1), fromClip * Vec3(1, -1, 1), fromClip * Vec3(1, 1, 1), fromClip * Vec3(-1, 1, 1)};
+}
+
+bool SkyFrustum::MaySee(std::span<const Vec3> dirs) const {
+    for (const Vec3& p : planes)
+        if (std::all_of(dirs.begin(), dirs.end(), [&](const Vec3& d) { return glm::dot(p, d) < 0.f; })) return false;
+    return true;
+}
+
+bool SkyFrustum::MaySee(Vec3 axis, float sinReach) const {
+    for (const Vec3& p : planes)
+        if (glm::dot(p, axis) < -glm::length(p) * sinReach) return false;
+    return true;
+}
+
+SkyShapes::SkyShapes() {
+    for (float ring : kRings)
+        for (int s = 0; s < kSegments; ++s) {
+            const float e = glm::radians(ring), a = 6.2831853f * static_cast<float>(s) / kSegments;
+            dome.emplace_back(std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a));
+        }
+    const auto at = [&](std::size_t ring, int seg) {
+        return static_cast<uint16_t>(ring * kSegments + static_cast<std::size_t>(seg % kSegments));
+    };
+    for (std::size_t band = 0; band < kBands; ++band) {
+        bandStart[band] = domeIndices.size();
+        for (int column = 0; column < 2 * kSegments; ++column) {
+            const int s = column % kSegments;
+            for (std::size_t r = band; r < kBands; ++r) {
+                domeIndices.insert(domeIndices.end(), {at(r, s), at(r, s + 1), at(r + 1, s + 1)});
+                if (r + 1 < kBands) domeIndices.insert(domeIndices.end(), {at(r, s), at(r + 1, s + 1), at(r + 1, s)});
+            }
+        }
+    }
+
+    // Low, where the chase camera (looking a little down) sees them; a few higher for the wider views.
+    constexpr int kClouds = 16;
+    for (int i = 0; i < kClouds; ++i) {
+        const auto k = static_cast<uint32_t>(i) * 7u + 1000u;
+        const float azimuth = 360.f * (static_cast<float>(i) + 0.6f * Variation(k)) / kClouds;
+        const float elevation = i % 4 == 3 ? 18.f + 10.f * Variation(k + 1u) : 4.f + 9.f * Variation(k + 2u);
+        Cloud cloud;
+        cloud.first = static_cast<int>(cloudVertices.size());
+        AddCloud(cloudVertices, azimuth, elevation, 9.f + 10.f * Variation(k + 3u), k + 4u);
+        cloud.count = static_cast<int>(cloudVertices.size()) - cloud.first;
+        const std::span<const CloudVertex> mine(cloudVertices.data() + cloud.first, static_cast<std::size_t>(cloud.count));
+        Vec3 sum(0.f);
+        for (const CloudVertex& v : mine) sum += v.dir;
+        cloud.axis = glm::normalize(sum);
+        float cosReach = 1.f;
+        for (const CloudVertex& v : mine) cosReach = std::min(cosReach, glm::dot(cloud.axis, v.dir));
+        // A little wider than the farthest corner, so rounding never leaves out a corner on the picture's edge.
+        cloud.sinReach = std::min(std::sqrt(std::max(1.f - cosReach * cosReach, 0.f)) + 1e-3f, 1.f);
+        clouds.push_back(cloud);
+    }
+
+    // A square round the sun, in directions.
+    const Vec3 sun = light::kSunDir;
+    const Vec3 u = glm::normalize(glm::cross(sun, Vec3(0, 1, 0)));
+    const Vec3 v = glm::cross(u, sun);
+    const float k = std::tan(glm::radians(kSunPatchDegrees)) * 1.05f;
+    sunPatch = {sun + (-u - v) * k, sun + (u - v) * k, sun + (u + v) * k,
+                sun + (-u - v) * k, sun + (u + v) * k, sun + (-u + v) * k};
+}
+
+std::size_t SkyShapes::LowestBand(float hiddenBelow) {
+    const float degrees = glm::degrees(hiddenBelow);
+    std::size_t band = 0;
+    while (band + 1 < kBands && kRings[band + 1] <= degrees) ++band;
+    return band;
+}
+
+SkyShapes::Columns SkyShapes::VisibleColumns(const SkyFrustum& view, std::size_t band) const {
+    // Bit i: every vertex on this meridian from the band up lies outside plane i. A column's triangles lie within
+    // its two meridians' vertices, so it cannot show when both are outside the same plane.
+    std::array<unsigned, kSegments> outside{};
+    for (int s = 0; s < kSegments; ++s) {
+        unsigned m = 0xfu;
+        for (std::size_t r = band; r <= kBands && m; ++r)
+            for (std::size_t i = 0; i < view.planes.size(); ++i)
+                if (glm::dot(view.planes[i], dome[r * kSegments + static_cast<std::size_t>(s)]) >= 0.f) m &= ~(1u << i);
+        outside[static_cast<std::size_t>(s)] = m;
+    }
+    // A column also lies on the far side of its first meridian's plane and the near side of its second's (going
+    // round): it cannot show when every corner of the picture lies across one of them. The planes above miss
+    // what lies off to a side and up toward the zenith, where every column meets.
+    std::array<bool, kSegments> before{}, after{};  // every corner short of this meridian, every corner past it
+    for (int s = 0; s < kSegments; ++s) {
+        const float a = 6.2831853f * static_cast<float>(s) / kSegments;
+        const Vec3 onward(-std::sin(a), 0.f, std::cos(a));
+        before[static_cast<std::size_t>(s)] =
+            std::all_of(view.corners.begin(), view.corners.end(), [&](const Vec3& c) { return glm::dot(c, onward) < 0.f; });
+        after[static_cast<std::size_t>(s)] =
+            std::all_of(view.corners.begin(), view.corners.end(), [&](const Vec3& c) { return glm::dot(c, onward) > 0.f; });
+    }
+    std::array<bool, kSegments> shows{};
+    int showing = 0;
+    for (int c = 0; c < kSegments; ++c) {
+        const auto here = static_cast<std::size_t>(c), next = static_cast<std::size_t>((c + 1) % kSegments);
+        shows[here] = (outside[here] & outside[next]) == 0 && !before[here] && !after[next];
+        showing += shows[here] ? 1 : 0;
+    }
+    if (showing == 0) return {0, 0};
+    if (showing == kSegments) return {0, kSegments};
+    // The longest run round of columns that cannot show is left out; any shorter gap is drawn through.
+    int gapStart = 0, gapLength = 0;
+    for (int c = 0; c < kSegments; ++c) {
+        if (shows[static_cast<std::size_t>(c)] || !shows[static_cast<std::size_t>((c + kSegments - 1) % kSegments)]) continue;
+        int n = 0;
+        while (!shows[static_cast<std::size_t>((c + n) % kSegments)]) ++n;
+        if (n > gapLength) gapStart = c, gapLength = n;
+    }
+    return {(gapStart + gapLength) % kSegments, kSegments - gapLength};
+}
+
+std::pair<std::size_t, std::size_t> SkyShapes::DomeRange(std::size_t band, Columns columns) const {
+    const std::size_t per = ColumnIndices(band);
+    return {bandStart[band] + static_cast<std::size_t>(columns.first) * per, static_cast<std::size_t>(columns.count) * per};
+}
 
 SkyPass::~SkyPass() {
     for (GLuint p : {dome_, sun_, clouds_})
@@ -142,16 +270,7 @@ SkyPass::~SkyPass() {
 
 void SkyPass::InitClouds() {
     clouds_ = BuildSceneProgram(kCloudVertex, kCloudFragment, false, "clouds");
-    std::vector<CloudVertex> v;
-    // Low, where the chase camera (looking a little down) sees them; a few higher for the wider views.
-    constexpr int kClouds = 16;
-    for (int i = 0; i < kClouds; ++i) {
-        const auto k = static_cast<uint32_t>(i) * 7u + 1000u;
-        const float azimuth = 360.f * (static_cast<float>(i) + 0.6f * Variation(k)) / kClouds;
-        const float elevation = i % 4 == 3 ? 18.f + 10.f * Variation(k + 1u) : 4.f + 9.f * Variation(k + 2u);
-        AddCloud(v, azimuth, elevation, 9.f + 10.f * Variation(k + 3u), k + 4u);
-    }
-    cloudVertices_ = static_cast<GLsizei>(v.size());
+    const std::vector<CloudVertex>& v = shapes_.cloudVertices;
     glGenVertexArrays(1, &cloudVao_);
     glGenBuffers(1, &cloudVbo_);
     glBindVertexArray(cloudVao_);
@@ -169,22 +288,8 @@ void SkyPass::Init() {
     dome_ = BuildSceneProgram(kDomeVertex, kDomeFragment, false, "sky dome");
     sun_ = BuildSceneProgram(kSunVertex, kSunFragment, true, "sun");
 
-    std::vector<Vec3> dirs;
-    std::vector<uint16_t> indices;
-    for (float ring : kRings)
-        for (int s = 0; s < kSegments; ++s) {
-            const float e = glm::radians(ring), a = 6.2831853f * static_cast<float>(s) / kSegments;
-            dirs.emplace_back(std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a));
-        }
-    for (std::size_t r = 0; r + 1 < kRings.size(); ++r)
-        for (int s = 0; s < kSegments; ++s) {
-            const auto at = [&](std::size_t ring, int seg) {
-                return static_cast<uint16_t>(ring * kSegments + static_cast<std::size_t>(seg % kSegments));
-            };
-            indices.insert(indices.end(), {at(r, s), at(r, s + 1), at(r + 1, s + 1)});
-            if (r + 2 < kRings.size()) indices.insert(indices.end(), {at(r, s), at(r + 1, s + 1), at(r + 1, s)});
-        }
-    domeIndices_ = static_cast<GLsizei>(indices.size());
+    const std::vector<Vec3>& dirs = shapes_.dome;
+    const std::vector<uint16_t>& indices = shapes_.domeIndices;
     glGenVertexArrays(1, &domeVao_);
     glGenBuffers(1, &domeVbo_);
     glGenBuffers(1, &domeIbo_);
@@ -197,18 +302,11 @@ void SkyPass::Init() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
 
-    // A square round the sun, in directions.
-    const Vec3 sun = light::kSunDir;
-    const Vec3 u = glm::normalize(glm::cross(sun, Vec3(0, 1, 0)));
-    const Vec3 v = glm::cross(u, sun);
-    const float k = std::tan(glm::radians(kSunPatchDegrees)) * 1.05f;
-    const std::array<Vec3, 6> patch{sun + (-u - v) * k, sun + (u - v) * k, sun + (u + v) * k,
-                                    sun + (-u - v) * k, sun + (u + v) * k, sun + (-u + v) * k};
     glGenVertexArrays(1, &sunVao_);
     glGenBuffers(1, &sunVbo_);
     glBindVertexArray(sunVao_);
     glBindBuffer(GL_ARRAY_BUFFER, sunVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof patch, patch.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, sizeof shapes_.sunPatch, shapes_.sunPatch.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
     glBindVertexArray(0);
@@ -217,27 +315,53 @@ void SkyPass::Init() {
 
 Vec3 SkyPass::ClearColour(const SceneView& view) { return view.groundHaze; }
 
-void SkyPass::Draw(float hiddenBelow) {
-    // The bands go up from the lowest ring, two triangles a segment each.
-    const float degrees = glm::degrees(hiddenBelow);
-    std::size_t band = 0;
-    while (band + 2 < kRings.size() && kRings[band + 1] <= degrees) ++band;
-    domeFirst_ = static_cast<GLsizei>(band * kSegments * 6);
-    glUseProgram(dome_);
-    glBindVertexArray(domeVao_);
-    glDrawElements(GL_TRIANGLES, domeIndices_ - domeFirst_, GL_UNSIGNED_SHORT,
-                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(domeFirst_) * sizeof(uint16_t)));
-    glUseProgram(sun_);
-    glBindVertexArray(sunVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(clouds_);
-    glBindVertexArray(cloudVao_);
-    glDrawArrays(GL_TRIANGLES, 0, cloudVertices_);
+void SkyPass::Draw(const eng::Mat4& skyViewProj, float hiddenBelow) {
+    draws_ = 0;
+    triangles_ = 0;
+    const SkyFrustum view(skyViewProj);
+    const std::size_t band = SkyShapes::LowestBand(hiddenBelow);
+    if (const SkyShapes::Columns columns = shapes_.VisibleColumns(view, band); columns.count > 0) {
+        const auto [first, count] = shapes_.DomeRange(band, columns);
+        glUseProgram(dome_);
+        glBindVertexArray(domeVao_);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(first * sizeof(uint16_t)));
+        ++draws_;
+        triangles_ += static_cast<long>(count / 3);
+    }
+    if (view.MaySee(shapes_.sunPatch)) {
+        glUseProgram(sun_);
+        glBindVertexArray(sunVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        ++draws_;
+        triangles_ += 2;
+    }
+    // Runs of clouds that may show, in their order, since they blend over one another.
+    bool blending = false;
+    const auto send = [&](int first, int end) {
+        if (end <= first) return;
+        if (!blending) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glUseProgram(clouds_);
+            glBindVertexArray(cloudVao_);
+            blending = true;
+        }
+        glDrawArrays(GL_TRIANGLES, first, end - first);
+        ++draws_;
+        triangles_ += (end - first) / 3;
+    };
+    int runFirst = 0, runEnd = 0;
+    for (const SkyShapes::Cloud& c : shapes_.clouds) {
+        if (!view.MaySee(c.axis, c.sinReach)) continue;
+        if (c.first != runEnd) {
+            send(runFirst, runEnd);
+            runFirst = c.first;
+        }
+        runEnd = c.first + c.count;
+    }
+    send(runFirst, runEnd);
     glDisable(GL_BLEND);
 }
-
-long SkyPass::triangles() const { return (domeIndices_ - domeFirst_) / 3 + 2 + cloudVertices_ / 3; }
 
 }  // namespace render

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/render/Canvas2D.h"
@@ -108,6 +109,53 @@ TEST_F(CanvasCheck, RimInOnePassLeavesWhatEightCopiesLeave) {
         EXPECT_NEAR(static_cast<double>(darkOnePass), static_cast<double>(darkCopies), darkCopies * 0.12);
         EXPECT_NEAR(static_cast<double>(sumOnePass), static_cast<double>(sumCopies), sumCopies * 0.01);
         EXPECT_LT(far, darkCopies * 15 / 100) << "pixels that changed by more than a shifted edge's half";
+    }
+}
+
+// A label's text right after its rim reuses the rim's layout; text differing from the rim's in any input is laid
+// out afresh. The picture is checked against one where an empty text between the two forces a fresh layout.
+TEST_F(CanvasCheck, TextAfterARimIsLaidOutForItsOwnInputs) {
+    struct Label {
+        const char* text;
+        float px;
+        bool bold;
+        eng::Rect box;
+        eng::GuiStyle::Align align;
+        bool wrap;
+    };
+    const Label rim{"LAP 1/2 now", 24.f, false, {10, 10, 300, 100}, eng::GuiStyle::Align::MiddleCenter, true};
+    const auto with = [&](auto change) {
+        Label l = rim;
+        change(l);
+        return l;
+    };
+    struct Case {
+        const char* name;
+        Label first, then;
+    };
+    const Label narrow = with([](Label& l) { l.box.width = 90.f; });
+    const Case cases[] = {
+        {"the same", rim, rim},
+        {"text", rim, with([](Label& l) { l.text = "LAP 2/2 now"; })},
+        {"size", rim, with([](Label& l) { l.px = 30.f; })},
+        {"bold", rim, with([](Label& l) { l.bold = true; })},
+        {"box moved", rim, with([](Label& l) { l.box.x += 7.f; })},
+        {"box taller", rim, with([](Label& l) { l.box.height += 20.f; })},
+        {"aligned", rim, with([](Label& l) { l.align = eng::GuiStyle::Align::UpperLeft; })},
+        {"wrapped", [&] { Label l = narrow; l.wrap = false; return l; }(), narrow},
+    };
+    const eng::Vec4 ground(0.45f, 0.65f, 0.9f, 1.f), dark(0.02f, 0.02f, 0.05f, 0.85f), white(1.f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Label &first = c.first, &text = c.then;
+        const auto draw = [&](bool fresh) {
+            return Picture(ground, [&](render::Canvas2D& canvas) {
+                canvas.DrawTextRim(first.text, first.px, first.bold, first.box, first.align, first.wrap, dark, 1.5f);
+                if (fresh) canvas.DrawText("", text.px, text.bold, text.box, text.align, text.wrap, white);
+                canvas.DrawText(text.text, text.px, text.bold, text.box, text.align, text.wrap, white);
+            });
+        };
+        EXPECT_TRUE(draw(false) == draw(true));
     }
 }
 
