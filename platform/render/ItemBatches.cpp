@@ -37,8 +37,17 @@ const GpuMesh& MeshOf(const LoadedModel& model) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ItemVertex)), vertices.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    // Two bytes an index where they reach every vertex: half the bytes to read, and fewer instructions in llvmpipe
+    // for every draw and instance.
+    if (vertices.size() <= 65536u) {
+        const std::vector<uint16_t> narrow(indices.begin(), indices.end());
+        g->indexType = GL_UNSIGNED_SHORT;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * sizeof(uint16_t)), narrow.data(),
+                     GL_STATIC_DRAW);
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+    }
     const auto stride = static_cast<GLsizei>(sizeof(ItemVertex));
     auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
     glEnableVertexAttribArray(0);
@@ -135,7 +144,7 @@ BatchCounts ItemBatches::Draw(ItemGroup group, ItemPrograms programs) const {
         glBindBufferRange(GL_UNIFORM_BUFFER, ScenePrograms::kBatchBinding, buffer_, c.offset,
                           static_cast<GLsizeiptr>(sizeof(BatchBlock)));
         glBindVertexArray(c.mesh->vao);
-        glDrawElementsInstanced(GL_TRIANGLES, c.mesh->indices, GL_UNSIGNED_INT, nullptr, c.instances);
+        glDrawElementsInstanced(GL_TRIANGLES, c.mesh->indices, c.mesh->indexType, nullptr, c.instances);
         ++counts.draws;
         counts.triangles += c.triangles;
     }

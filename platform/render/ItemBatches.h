@@ -20,6 +20,7 @@ struct LoadedModel;
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indices = 0;
+    GLenum indexType = GL_UNSIGNED_INT;
     int parts = 0;
     bool flatFaces = false;
     GpuMesh() = default;
