@@ -37,8 +37,8 @@ const GpuMesh& MeshOf(const LoadedModel& model) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ItemVertex)), vertices.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
-    // Two bytes an index where they reach every vertex: half the bytes to read, and fewer instructions in llvmpipe
-    // for every draw and instance.
+    // Two bytes an index where they reach every vertex: half the bytes to read, and fewer instructions in a software
+    // rasteriser for every draw and instance.
     if (vertices.size() <= 65536u) {
         const std::vector<uint16_t> narrow(indices.begin(), indices.end());
         g->indexType = GL_UNSIGNED_SHORT;
