@@ -60,6 +60,8 @@ void FrontFace(MeshBuilder& b, Vec3 middle, eng::Vec2 size) {
 // two across: they are left out.
 constexpr float kSmallPartsDetail = 0.5f;
 bool SmallParts() { return MeshBuilder::Detail::share() >= kSmallPartsDetail; }
+// Whether the model is being built at full detail, not for afar.
+bool FullDetail() { return MeshBuilder::Detail::share() >= 1.f; }
 
 void BuildWheel(MeshData& mesh) {
     MeshBuilder b(mesh);
@@ -69,7 +71,7 @@ void BuildWheel(MeshData& mesh) {
     // The rim sits in the tyre: its outer face lies within the tyre's tube, never seen.
     b.Ring(Vec3(0.f), BikeGeometry::kWheelRadius - 0.06f, 0.022f, 20, false);
     // Spokes make the turning visible; from afar they are thinner than a pixel.
-    for (int i = 0; i < 6 && MeshBuilder::Detail::share() >= 1.f; ++i) {
+    for (int i = 0; i < 6 && FullDetail(); ++i) {
         const float a = kPi * static_cast<float>(i) / 3.f;
         b.Tube(Vec3(0.f), Vec3(0, std::cos(a), std::sin(a)) * (BikeGeometry::kWheelRadius - 0.07f), 0.014f);
     }
@@ -228,7 +230,7 @@ void BuildStand(Vec3 p, Model& m) {
             const float x = -w * 0.5f + 0.4f + 0.8f * static_cast<float>(s);
             b.SetColor(shirt);
             b.Box(Vec3(x, top + 0.35f, z + 0.1f), Vec3(0.42f, 0.7f, 0.3f));
-            if (MeshBuilder::Detail::share() < 1.f) continue;
+            if (!FullDetail()) continue;
             b.SetColor(palette::kSkin * (0.6f + 0.4f * Variation(k + 3u)));
             b.Box(Vec3(x, top + 0.82f, z + 0.1f), Vec3(0.22f, 0.22f, 0.22f));
         }
@@ -552,7 +554,7 @@ void BuildHoarding(Vec3 p, Model& m) {
     b.Box(Vec3(0, 0.6f + h * 0.5f, 0), Vec3(w, h, 0.12f));
     // A white band across the board's face, and a darker one along its foot.
     // Seen from afar the bands' edges are far under a pixel: only their faces are built.
-    const bool far = MeshBuilder::Detail::share() < 1.f;
+    const bool far = !FullDetail();
     b.SetColor(palette::kWhite);
     if (far) FrontFace(b, Vec3(0, 0.6f + h * 0.55f, 0.08f), eng::Vec2(w * 0.7f, h * 0.22f));
     else b.Box(Vec3(0, 0.6f + h * 0.55f, 0.07f), Vec3(w * 0.7f, h * 0.22f, 0.02f));
