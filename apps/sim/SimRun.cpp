@@ -160,6 +160,7 @@ int Run(int argc, char** argv) {
     if (flags.dataDir.empty()) {
         scratch = std::make_unique<ScratchDir>();
         options.dataDir = scratch->path;
+        options.throwawayDataDir = true;
     } else {
         options.dataDir = flags.dataDir;
     }
