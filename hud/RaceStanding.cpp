@@ -39,6 +39,7 @@ int LapsOf(const eng::Text* counter) {
 void RaceStanding::Begin() {
     playerRider_ = player ? player->FindByType(kPlayerRider) : nullptr;
     playerField_ = ProgressField(playerRider_);
+    playerProgress_ = playerField_ ? playerField_->Read<float>(*playerRider_) : nullptr;
     // Found once: every frame reads each opponent's progress.
     opponentType_ = eng::TypeRegistry::Global().Find(kOpponentRider);
     opponentField_ = opponentType_ ? opponentType_->FindField(kProgress) : nullptr;
@@ -54,9 +55,15 @@ void RaceStanding::Begin() {
             basePace_ = ReadFloat(f, playerRider_) * eng::Time::kFrameSeconds / eng::Time::kFixedSeconds;
 }
 
-float RaceStanding::Progress(const eng::SceneObject& rider) const {
+float RaceStanding::Progress(Rider& rider, const eng::SceneObject& object) const {
     if (!opponentType_) return 0.f;
-    return ReadFloat(opponentField_, rider.FindByType(*opponentType_));
+    // An object's components are only ever added to, so the one found stays its first of the type.
+    if (rider.object != &object || !rider.component) {
+        rider.object = &object;
+        rider.component = object.FindByType(*opponentType_);
+        rider.progress = opponentField_ && rider.component ? opponentField_->Read<float>(*rider.component) : nullptr;
+    }
+    return rider.progress ? *rider.progress : ReadFloat(opponentField_, rider.component);
 }
 
 double RaceStanding::raceSeconds() const {
@@ -71,7 +78,7 @@ void RaceStanding::Tick() {
     if (!playerRider_ || endAt_ >= 0.0) return;  // the standing stays as it was at the finish
     if (over && goAt_ >= 0.0) endAt_ = now;
 
-    const float p = ReadFloat(playerField_, playerRider_);
+    const float p = playerProgress_ ? *playerProgress_ : ReadFloat(playerField_, playerRider_);
     const float dt = engine().time().frameStep();
     if (seenProgress_ && dt > 0.f) {
         const float rate = (p - lastProgress_) / dt;
@@ -83,9 +90,10 @@ void RaceStanding::Tick() {
     // Only the riders still in the race are shown: a knocked-out rider is hidden.
     engine().FindAllTagged("AICycle", opponents_);
     progress_.resize(opponents_.size());
+    riders_.resize(opponents_.size());
     place_ = 1;
     for (std::size_t i = 0; i < opponents_.size(); ++i) {
-        progress_[i] = Progress(*opponents_[i]);
+        progress_[i] = Progress(riders_[i], *opponents_[i]);
         if (progress_[i] > p) ++place_;
     }
     field_ = static_cast<int>(opponents_.size()) + 1;
@@ -122,6 +130,12 @@ void RaceStanding::ShowPlace(float dt) {
     }
     pop_ = std::max(0.f, pop_ - dt);
     const float k = popSeconds > 0.f ? pop_ / popSeconds : 0.f;
+    if (k == 0.f) {
+        // What the pop below works out to at rest, without working it out every frame.
+        placeText->fontSize = basePlaceSize_;
+        placeText->color = baseColor_;
+        return;
+    }
     placeText->fontSize = static_cast<int>(std::lround(static_cast<float>(basePlaceSize_) * (1.f + 0.35f * k)));
     // Green for a place won, red for one lost, back to its own colour as the pop ends.
     const eng::Vec4 flash = lastDelta_ > 0 ? eng::Vec4(0.35f, 1.f, 0.4f, baseColor_.a) : eng::Vec4(1.f, 0.4f, 0.35f, baseColor_.a);
@@ -137,17 +151,14 @@ void RaceStanding::ShowGaps(float p) {
     }
     const float rate = std::max(pace_, basePace_ * 0.5f);
     const bool racing = goAt_ >= 0.0 && rate > 0.f;
-    char buf[32];
     if (gapAheadText) {
-        if (!racing) buf[0] = '\0';
-        else if (ahead > 1e29f) std::snprintf(buf, sizeof buf, "Leading");
-        else hud::FormatSeconds(buf, sizeof buf, "Ahead  +", static_cast<double>((ahead - p) / rate));
-        hud::SetText(gapAheadText->text, buf);
+        if (!racing) hud::SetText(gapAheadText->text, "");
+        else if (ahead > 1e29f) hud::SetText(gapAheadText->text, "Leading");
+        else hud::SetText(gapAheadText->text, aheadShown_.Show(static_cast<double>((ahead - p) / rate)));
     }
     if (gapBehindText) {
-        if (!racing || behind < -1e29f) buf[0] = '\0';
-        else hud::FormatSeconds(buf, sizeof buf, "Behind  -", static_cast<double>((p - behind) / rate));
-        hud::SetText(gapBehindText->text, buf);
+        if (!racing || behind < -1e29f) hud::SetText(gapBehindText->text, "");
+        else hud::SetText(gapBehindText->text, behindShown_.Show(static_cast<double>((p - behind) / rate)));
     }
 }
 
