@@ -26,20 +26,31 @@ void Example::Tick() {
     const float a = engine().input().acceleration.x;
     // A payment is asked for on every tilted frame; the first level frame cancels them all.
     if (a > kLevelWithin) {
-        CallLater("Scoring", kHoldFor);
+        AskScoring();
         Log("Left");
     } else if (a < -kLevelWithin) {
-        CallLater("Scoring", kHoldFor);
+        AskScoring();
         Log("Right");
     } else {
-        CancelCalls("Scoring");
+        CancelScoring();
         char line[5 + eng::kLogFloatChars] = "Accel";
         Log({line, 5 + eng::WriteLogFloat(line + 5, a)});
     }
 }
 
-void Example::Scoring() {
+void Example::AskScoring() {
+    CallLater("Scoring", kHoldFor);
+    scoringAsked_ = true;
+}
+
+void Example::CancelScoring() {
+    if (!scoringAsked_) return;
     CancelCalls("Scoring");
+    scoringAsked_ = false;
+}
+
+void Example::Scoring() {
+    CancelScoring();
     if (scores) engine().Copy(*scores);
     PayCoins();
 }

@@ -20,4 +20,9 @@ public:
 
 private:
     void PayCoins();
+    void AskScoring();
+    void CancelScoring();
+    // A payment may be pending: only this component asks for "Scoring", so a level frame after one that
+    // cancelled them has nothing to cancel and need not look.
+    bool scoringAsked_ = false;
 };

@@ -77,6 +77,21 @@ TEST_F(TiltCoinsTest, ExactlyHalfAGIsLevelAndCancelsThePayment) {
     }
 }
 
+// After a payment the tilt asks again; a level frame then cancels those asks too, however many frames were level
+// before the payment.
+TEST_F(TiltCoinsTest, ALevelFrameAfterAPaymentStillCancelsTheNextOne) {
+    store.SetInt("TotalCoins", 0);
+    BuildRider(0);
+    Hold(0.f, 0.5);
+    Hold(0.8f, 1.1);
+    ASSERT_EQ(Coins(), 5);
+    Hold(0.8f, 0.5);
+    Hold(0.f, 1.0 / 30.0);
+    Hold(0.8f, 0.6);
+    Hold(0.f, 1.0);
+    EXPECT_EQ(Coins(), 5);
+}
+
 TEST_F(TiltCoinsTest, OtherSchemesNeitherPayNorLog) {
     struct Case {
         int tilt;
