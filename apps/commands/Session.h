@@ -85,6 +85,8 @@ private:
     void RunFrames(long n, std::vector<std::string> reply = {"ok"});
     Answer Evaluate(const Query& q);
     bool Holds(const Answer& a) const;
+    // Holds, for the until line that waits: judged again only when the answer's text changes.
+    bool UntilHolds(const Answer& a);
     const std::string& Wanted(const Command& c) const;
     std::string Expected(const Command& c, const Answer& a) const;
     eng::SceneObject* One(const std::string& path, std::string& error);
@@ -179,6 +181,13 @@ private:
     Wait wait_ = Wait::None;
     long framesLeft_ = 0;
     std::optional<Command> current_;  // until: the condition
+    // The until line's last answer and whether it held. The value it waits for cannot change while it waits, so
+    // a frame answering the same text (nearly every frame) needs no comparing. Answers in lines are not kept.
+    struct Verdict {
+        bool kept = false;
+        bool held = false;
+        std::string text;
+    } lastVerdict_;
     std::vector<std::string> replyWhenDone_;
     std::optional<Reply> reply_;
     std::string screenshotPath_;

@@ -108,6 +108,16 @@ TEST_F(SessionFixture, UntilWaitsForTheAnswerWithinItsTime) {
     EXPECT_EQ(Run("until store clicks 1"), "error expected 1, got absent");  // the default wait: 600 s
 }
 
+// Each until line judges its own answers: one that held for an earlier line with the same answer tells nothing.
+TEST_F(SessionFixture, AnUntilLineIsNotJudgedByTheLineBefore) {
+    EXPECT_EQ(Run("until store clicks absent within 0.2"), "ok");
+    EXPECT_EQ(Run("until store clicks 1 within 0.2"), "error expected 1, got absent");
+    EXPECT_EQ(Run("until store clicks != 1 within 0.2"), "ok");
+    EXPECT_EQ(Run("click Play"), "ok 200 200");
+    EXPECT_EQ(Run("until store clicks != 1 within 0.2"), "error expected != 1, got 1");
+    EXPECT_EQ(Run("until store clicks 1 within 0.2"), "ok");
+}
+
 TEST_F(SessionFixture, TheBackKeyQuitsAndEndsTheRun) {
     EXPECT_EQ(Run("frames 1"), "ok");
     EXPECT_FALSE(session.finished());
