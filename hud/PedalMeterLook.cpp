@@ -16,7 +16,8 @@ void PedalMeterLook::Begin() {
     for (eng::SceneObject* slot : slots) {
         eng::SceneObject* seg = SegmentOf(slot);
         const eng::Image* image = seg ? seg->Find<eng::Image>() : nullptr;
-        colours_.push_back(image ? image->color : eng::Vec4(1.f));
+        const eng::Vec4 c = image ? image->color : eng::Vec4(1.f);
+        litColours_.push_back(eng::Vec4(c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, 0.9f));
         const eng::UIRect* r = slot ? slot->Find<eng::UIRect>() : nullptr;
         offsetMin_.push_back(r ? r->offsetMin : eng::Vec2(0.f));
         offsetMax_.push_back(r ? r->offsetMax : eng::Vec2(0.f));
@@ -38,10 +39,7 @@ void PedalMeterLook::Tick() {
         if (f.slot != slots[i]) f = {slots[i], nullptr, nullptr};
         if (!f.image) f.image = slots[i]->Find<eng::Image>();
         if (!f.rect) f.rect = slots[i]->Find<eng::UIRect>();
-        if (auto* image = f.image) {
-            const eng::Vec4 c = colours_[i];
-            image->color = static_cast<int>(i) < lit ? eng::Vec4(c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, 0.9f) : kDimmed;
-        }
+        if (auto* image = f.image) image->color = static_cast<int>(i) < lit ? litColours_[i] : kDimmed;
         // The pulse grows the bar a little up and down, never sideways into its neighbours.
         if (auto* r = f.rect) {
             r->offsetMin = offsetMin_[i] - eng::Vec2(0.f, 4.f * k);

@@ -34,8 +34,10 @@ inline int FormatClock(char* out, std::size_t size, double seconds) {
 // for those few, and for negative, huge or not-a-number seconds.
 inline std::optional<long long> RoundedTenths(double seconds) {
     const double tenths = seconds * 10.0;
-    const double whole = std::floor(tenths), rest = tenths - whole;
-    if (std::signbit(seconds) || !(tenths < 1e9) || !(std::fabs(rest - 0.5) > 1e-9 * (tenths + 1.0))) return std::nullopt;
+    if (std::signbit(seconds) || !(tenths < 1e9)) return std::nullopt;
+    // Not negative and in range: the whole part cut off is the floor, without a call for it.
+    const double whole = static_cast<double>(static_cast<long long>(tenths)), rest = tenths - whole;
+    if (!(std::fabs(rest - 0.5) > 1e-9 * (tenths + 1.0))) return std::nullopt;
     return static_cast<long long>(rest > 0.5 ? whole + 1.0 : whole);
 }
 
