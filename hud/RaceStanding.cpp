@@ -113,8 +113,7 @@ void RaceStanding::Tick() {
 
 void RaceStanding::ShowPlace(float dt) {
     if (fieldText) {
-        if (fieldShown_.Changed(field_)) std::snprintf(fieldShown_.text, sizeof fieldShown_.text, "/ %d", field_);
-        hud::SetText(fieldText->text, fieldShown_.text);
+        hud::SetText(fieldText->text, fieldShown_.For(field_, [&](char* b, std::size_t n) { std::snprintf(b, n, "/ %d", field_); }));
     }
     char buf[24];
     if (!placeText) return;
@@ -165,16 +164,14 @@ void RaceStanding::ShowGaps(float p) {
 void RaceStanding::ShowLapAndClock(int laps) {
     if (lapText) {
         const int lap = std::min(LapSystemState::Lnum + 1, laps);
-        if (lapShown_.Changed(static_cast<int64_t>(lap) << 32 | static_cast<uint32_t>(laps)))
-            std::snprintf(lapShown_.text, sizeof lapShown_.text, "LAP %d/%d", lap, laps);
-        hud::SetText(lapText->text, lapShown_.text);
+        hud::SetText(lapText->text, lapShown_.For(static_cast<int64_t>(lap) << 32 | static_cast<uint32_t>(laps),
+                                                  [&](char* b, std::size_t n) { std::snprintf(b, n, "LAP %d/%d", lap, laps); }));
     }
     if (clockText) {
         // The clock shows whole seconds: it is worked out again only when they change.
         const double t = BombDisposeTimerState::activationTime;
-        if (clockShown_.Changed(t > 0 ? static_cast<long>(t) : 0))
-            hud::FormatClock(clockShown_.text, sizeof clockShown_.text, t);
-        hud::SetText(clockText->text, clockShown_.text);
+        hud::SetText(clockText->text, clockShown_.For(t > 0 ? static_cast<long>(t) : 0,
+                                                      [&](char* b, std::size_t n) { hud::FormatClock(b, n, t); }));
         // The last ten seconds in red.
         const bool hurry = BombDisposeTimerState::activationTime <= 10.f;
         clockText->color = hurry ? eng::Vec4(1.f, 0.35f, 0.3f, 1.f) : eng::Vec4(1.f);

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "hud/Words.h"
@@ -54,11 +57,17 @@ private:
         int64_t value = 0;
         bool made = false;
         char text[24] = "";
-        bool Changed(int64_t v) {
-            if (made && v == value) return false;
-            made = true;
-            value = v;
-            return true;
+        std::size_t length = 0;
+        // The text for `v`; `make(buffer, size)` writes it when `v` is new.
+        template <class Make>
+        std::string_view For(int64_t v, Make&& make) {
+            if (!made || v != value) {
+                made = true;
+                value = v;
+                make(text, sizeof text);
+                length = std::char_traits<char>::length(text);
+            }
+            return {text, length};
         }
     };
 

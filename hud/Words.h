@@ -74,25 +74,27 @@ inline void FormatSeconds(char* out, std::size_t size, std::string_view prefix, 
 class SecondsText {
 public:
     explicit SecondsText(std::string_view prefix) : prefix_(prefix) {}
-    const char* Show(double seconds) {
+    std::string_view Show(double seconds) {
         const std::optional<long long> n = RoundedTenths(seconds);
         if (!n || !made_ || *n != tenths_) {
             FormatSeconds(text_, sizeof text_, prefix_, seconds);
+            length_ = std::char_traits<char>::length(text_);
             made_ = n.has_value();
             tenths_ = n.value_or(0);
         }
-        return text_;
+        return {text_, length_};
     }
 
 private:
     std::string_view prefix_;
     char text_[32] = "";
+    std::size_t length_ = 0;
     long long tenths_ = 0;
     bool made_ = false;
 };
 
 // Sets a text only when it changes, so a steady screen writes nothing.
-inline void SetText(std::string& text, const char* value) {
+inline void SetText(std::string& text, std::string_view value) {
     if (text != value) text.assign(value);
 }
 

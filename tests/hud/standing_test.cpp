@@ -175,7 +175,7 @@ TEST(Words, AKeptSecondsTextAlwaysReadsAsAFreshOne) {
     for (const double s : seconds) {
         char fresh[32];
         hud::FormatSeconds(fresh, sizeof fresh, "Ahead  +", s);
-        EXPECT_STREQ(kept.Show(s), fresh) << s;
+        EXPECT_EQ(kept.Show(s), std::string_view(fresh)) << s;
     }
 }
 
