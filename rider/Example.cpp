@@ -1,5 +1,6 @@
 #include "rider/Example.h"
 
+#include <bit>
 #include <string>
 
 #include "game_state/Coins.h"
@@ -33,8 +34,12 @@ void Example::Tick() {
         Log("Right");
     } else {
         CancelScoring();
-        char line[5 + eng::kLogFloatChars] = "Accel";
-        Log({line, 5 + eng::WriteLogFloat(line + 5, a)});
+        // The same bits write the same number.
+        if (const uint32_t bits = std::bit_cast<uint32_t>(a); levelLength_ == 0 || bits != levelTilt_) {
+            levelLength_ = 5 + eng::WriteLogFloat(levelLine_ + 5, a);
+            levelTilt_ = bits;
+        }
+        Log({levelLine_, levelLength_});
     }
 }
 

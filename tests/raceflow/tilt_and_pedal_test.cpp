@@ -59,9 +59,11 @@ TEST_F(TiltCoinsTest, DirectionAndLevelAreLogged) {
     Hold(0.6f, 0.1);
     Hold(-0.6f, 0.1);
     Hold(0.25f, 0.1);
+    Hold(-0.3f, 0.1);  // another level tilt: its own line, not the last one's again
     EXPECT_TRUE(Logged("Left"));
     EXPECT_TRUE(Logged("Right"));
     EXPECT_TRUE(Logged("Accel0.25"));
+    EXPECT_TRUE(Logged("Accel-0.3"));
 }
 
 TEST_F(TiltCoinsTest, ExactlyHalfAGIsLevelAndCancelsThePayment) {
