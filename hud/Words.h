@@ -94,7 +94,7 @@ private:
 };
 
 // Sets a text only when it changes, so a steady screen writes nothing.
-inline void SetText(std::string& text, std::string_view value) {
+[[gnu::always_inline]] inline void SetText(std::string& text, std::string_view value) {
     if (text != value) text.assign(value);
 }
 
