@@ -98,6 +98,15 @@ void Session::Check(const Command& c) {
     if (c.verb && c.verb->grammar == Grammar::Keep) keptNames_.insert(c.value);
 }
 
+void Session::CheckScript(const std::vector<Command>& script) {
+    bool readsLog = false;
+    for (const Command& c : script) {
+        Check(c);
+        readsLog = readsLog || (c.query && c.query->row->answer == &Session::LogLines);
+    }
+    if (!readsLog) log_->open = false;
+}
+
 void Session::Start(const Command& c) {
     reply_.reset();
     wait_ = Wait::None;

@@ -51,6 +51,9 @@ public:
     // What only the running game and the driver can tell: component types, fields and shared values the line
     // names, values kept before, whether this driver can run it. Throws ScriptError.
     void Check(const Command& c);
+    // Check for each line of a whole script, before any of it runs. When no line reads the log, the session keeps
+    // none of the engine's lines (a run's lines would otherwise pile up for nobody).
+    void CheckScript(const std::vector<Command>& script);
     // Starts a command (checked); a command that needs no frames has its reply ready at once.
     void Start(const Command& c);
     bool busy() const { return wait_ != Wait::None; }
@@ -170,7 +173,8 @@ private:
             return lines;
         }
 
-        bool open = true;  // false once the session has ended: the engine may log on without it
+        // false once the session has ended (the engine may log on without it), or when its script never reads it
+        bool open = true;
 
     private:
         std::string text_;

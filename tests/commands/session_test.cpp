@@ -118,6 +118,32 @@ TEST_F(SessionFixture, AnUntilLineIsNotJudgedByTheLineBefore) {
     EXPECT_EQ(Run("until store clicks 1 within 0.2"), "ok");
 }
 
+// A whole script checked first keeps the log only when one of its lines reads it; every way of reading it counts,
+// and reads what was logged before that line.
+TEST(SessionScript, EveryLineThatReadsTheLogKeepsItForTheScript) {
+    const struct {
+        const char* reader;
+        const char* reply;
+    } readers[] = {
+        {"log", "clicked 1\nend"},
+        {"print log", "clicked 1"},
+        {"expect log \"clicked 1\"", "ok"},
+        {"until log \"clicked 1\" within 0.2", "ok"},
+        {"keep seen log", "ok"},
+    };
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.reader);
+        commands_test::TinyGame game;
+        cmd::HeadlessHost host(game.engine, game.ads);
+        cmd::Session session(host);
+        const std::vector<cmd::Command> script = cmd::ParseScript(std::string("click Play\nframes 2\n") + r.reader + "\n");
+        session.CheckScript(script);
+        std::string last;
+        for (const auto& c : script) last = session.Run(c).Text();
+        EXPECT_EQ(last, r.reply);
+    }
+}
+
 TEST_F(SessionFixture, TheBackKeyQuitsAndEndsTheRun) {
     EXPECT_EQ(Run("frames 1"), "ok");
     EXPECT_FALSE(session.finished());
