@@ -50,14 +50,11 @@ struct GlfwLibrary {
     bool ok = false;
     // Before any other thread starts, as it sets the environment.
     GlfwLibrary() {
+        glfwSetErrorCallback(OnGlfwError);
         // The game reads keys, never typed text, so the X input method needs no compose table: parsing the
         // locale's one costs about 50M instructions at each start. A table the player chose is left alone.
         setenv("XCOMPOSEFILE", "/dev/null", 0);
-    }
-    bool Start() {
-        glfwSetErrorCallback(OnGlfwError);
         ok = glfwInit() == GLFW_TRUE;
-        return ok;
     }
     ~GlfwLibrary() {
         if (ok) glfwTerminate();
@@ -279,17 +276,8 @@ int RunWindowWith(int argc, char** argv, const GameFactory& factory) {
         std::fprintf(stderr, kNoDisplay, "no display (DISPLAY is not set)");
         return 1;
     }
-    GlfwLibrary glfw;  // first in, last out: it ends after the window
-    App app(options);
-    // The font's bake and the sound device's start need no window: they run beside the window's and the GL
-    // context's start, which is most of the time to the first frame.
-    std::string fontError, soundWhy;
-    bool fontLoaded = false, soundOpen = false;
-    std::jthread beside([&app, &fontError, &soundWhy, &fontLoaded, &soundOpen] {
-        fontLoaded = app.renderer.LoadFont(fontError);
-        soundOpen = app.sound.Open(soundWhy);
-    });
-    if (!glfw.Start()) {
+    GlfwLibrary glfw;
+    if (!glfw.ok) {
         std::fprintf(stderr, kNoDisplay, lastGlfwError.c_str());
         return 1;
     }
@@ -303,6 +291,15 @@ int RunWindowWith(int argc, char** argv, const GameFactory& factory) {
         std::fprintf(stderr, "cadence: %s\n", e.what());
         return 1;
     }
+    App app(options);
+    // The font's bake and the sound device's start need no window: they run beside the window's and the GL
+    // context's start, which is most of the time to the first frame.
+    std::string fontError, soundWhy;
+    bool fontLoaded = false, soundOpen = false;
+    std::jthread beside([&app, &fontError, &soundWhy, &fontLoaded, &soundOpen] {
+        fontLoaded = app.renderer.LoadFont(fontError);
+        soundOpen = app.sound.Open(soundWhy);
+    });
     if (!app.window.Open(options.width, options.height, options.fullscreen)) {
         std::fprintf(stderr, kNoDisplay, ("no OpenGL ES 3.0 window: " + lastGlfwError).c_str());
         return 1;
