@@ -32,6 +32,7 @@ public:
     // Bakes the atlas; on failure `error` names the file and what went wrong.
     bool Load(const std::string& regularPath, const std::string& boldPath, std::string& error);
 
+    // Whether the last Load baked every face.
     bool loaded() const { return !faces_.empty(); }
     const std::vector<uint8_t>& atlas() const { return atlas_; }
 
