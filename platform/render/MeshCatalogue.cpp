@@ -213,11 +213,15 @@ void BuildStand(Vec3 p, Model& m) {
     const float w = p.x, d = p.y, h = p.z;
     constexpr int kRows = 5;
     const float rowDepth = d / kRows, rowRise = h * 0.6f / kRows;
+    using F = MeshBuilder::BoxFaces;
+    // A row's back lies against the taller row behind it, and what sits on a row stands on its top: those faces
+    // never show.
+    constexpr unsigned kSitting = F::kAllFaces & ~F::kNegY;
     for (int r = 0; r < kRows; ++r) {
         const float top = rowRise * static_cast<float>(r + 1);
         const float z = -d * 0.5f + rowDepth * (static_cast<float>(r) + 0.5f);
         b.SetColor(r % 2 ? palette::kConcrete : palette::kConcrete * 0.9f);
-        b.Box(Vec3(0, top * 0.5f, z), Vec3(w, top, rowDepth));
+        b.Box(Vec3(0, top * 0.5f, z), Vec3(w, top, rowDepth), r + 1 < kRows ? F::kAllFaces & ~F::kPosZ : F::kAllFaces);
         // The crowd: one box a seat, colours varied per seat. Seen from afar the heads are a pixel or less, and
         // further off a row of seats is one band of their mean colour.
         const int seats = static_cast<int>(w / 0.8f);
@@ -229,19 +233,20 @@ void BuildStand(Vec3 p, Model& m) {
             if (!SmallParts()) continue;
             const float x = -w * 0.5f + 0.4f + 0.8f * static_cast<float>(s);
             b.SetColor(shirt);
-            b.Box(Vec3(x, top + 0.35f, z + 0.1f), Vec3(0.42f, 0.7f, 0.3f));
+            b.Box(Vec3(x, top + 0.35f, z + 0.1f), Vec3(0.42f, 0.7f, 0.3f), kSitting);
             if (!FullDetail()) continue;
             b.SetColor(palette::kSkin * (0.6f + 0.4f * Variation(k + 3u)));
             b.Box(Vec3(x, top + 0.82f, z + 0.1f), Vec3(0.22f, 0.22f, 0.22f));
         }
         if (!SmallParts() && seats > 0) {
             b.SetColor(mean);
-            b.Box(Vec3(0.f, top + 0.35f, z + 0.1f), Vec3(0.8f * static_cast<float>(seats), 0.7f, 0.3f));
+            b.Box(Vec3(0.f, top + 0.35f, z + 0.1f), Vec3(0.8f * static_cast<float>(seats), 0.7f, 0.3f), kSitting);
         }
     }
-    // Roof on posts at the back, with a coloured fascia that takes the tint.
+    // Roof on posts at the back (their tops inside it), with a coloured fascia that takes the tint.
     b.SetColor(palette::kSteel);
-    for (float x : {-w * 0.5f + 0.3f, 0.f, w * 0.5f - 0.3f}) b.Box(Vec3(x, h * 0.5f, d * 0.5f), Vec3(0.25f, h, 0.25f));
+    for (float x : {-w * 0.5f + 0.3f, 0.f, w * 0.5f - 0.3f})
+        b.Box(Vec3(x, h * 0.5f, d * 0.5f), Vec3(0.25f, h, 0.25f), F::kAllFaces & ~F::kPosY);
     b.SetColor(palette::kWhite, 1.f);
     b.Box(Vec3(0, h, 0.2f), Vec3(w + 0.6f, 0.25f, d + 0.6f));
 }
@@ -251,11 +256,13 @@ void BuildGate(Vec3 p, Model& m) {
     const float w = p.x, h = p.y;
     b.SetColor(palette::kWhite, 1.f);
     for (float s : {-1.f, 1.f}) b.Box(Vec3(s * w * 0.5f, h * 0.5f, 0), Vec3(0.8f, h, 0.8f));
+    // The stripes meet side to side and the beam's ends lie inside the posts: only its faces round are built.
     constexpr int kStripes = 12;
+    using F = MeshBuilder::BoxFaces;
     for (int i = 0; i < kStripes; ++i) {
         const float x = -w * 0.5f + w * (static_cast<float>(i) + 0.5f) / kStripes;
         b.SetColor(i % 2 ? palette::kRed : palette::kWhite);
-        b.Box(Vec3(x, h - 0.5f, 0), Vec3(w / kStripes, 1.f, 0.7f));
+        b.Box(Vec3(x, h - 0.5f, 0), Vec3(w / kStripes, 1.f, 0.7f), F::kPosZ | F::kNegZ | F::kPosY | F::kNegY);
     }
 }
 
@@ -264,12 +271,16 @@ void BuildBanner(Vec3 p, Model& m) {
     const float w = p.x, h = p.y;
     b.SetColor(palette::kSteel, 1.f);
     for (float s : {-1.f, 1.f}) b.Cylinder(Vec3(s * w * 0.5f, 0, 0), 0.12f, 0.1f, h, 8);
+    // The squares meet side to side and row to row, and the strip's ends lie inside the poles: only the faces
+    // round the strip are built.
     constexpr int kSquares = 16;
+    using F = MeshBuilder::BoxFaces;
     for (int row = 0; row < 2; ++row)
         for (int i = 0; i < kSquares; ++i) {
             const float x = -w * 0.5f + w * (static_cast<float>(i) + 0.5f) / kSquares;
             b.SetColor((i + row) % 2 ? palette::kTyre : palette::kWhite);
-            b.Box(Vec3(x, h - 0.35f - 0.5f * static_cast<float>(row), 0), Vec3(w / kSquares, 0.5f, 0.08f));
+            b.Box(Vec3(x, h - 0.35f - 0.5f * static_cast<float>(row), 0), Vec3(w / kSquares, 0.5f, 0.08f),
+                  F::kPosZ | F::kNegZ | (row == 0 ? F::kPosY : F::kNegY));
         }
 }
 
@@ -553,14 +564,16 @@ void BuildHoarding(Vec3 p, Model& m) {
     b.SetColor(palette::kWhite, 1.f);
     b.Box(Vec3(0, 0.6f + h * 0.5f, 0), Vec3(w, h, 0.12f));
     // A white band across the board's face, and a darker one along its foot.
-    // Seen from afar the bands' edges are far under a pixel: only their faces are built.
+    // Seen from afar the bands' edges are far under a pixel: only their faces are built. Their backs lie on the
+    // board.
     const bool far = !FullDetail();
+    constexpr unsigned kOnBoard = MeshBuilder::kAllFaces & ~MeshBuilder::kNegZ;
     b.SetColor(palette::kWhite);
     if (far) FrontFace(b, Vec3(0, 0.6f + h * 0.55f, 0.08f), eng::Vec2(w * 0.7f, h * 0.22f));
-    else b.Box(Vec3(0, 0.6f + h * 0.55f, 0.07f), Vec3(w * 0.7f, h * 0.22f, 0.02f));
+    else b.Box(Vec3(0, 0.6f + h * 0.55f, 0.07f), Vec3(w * 0.7f, h * 0.22f, 0.02f), kOnBoard);
     b.SetColor(palette::kDark);
     if (far) FrontFace(b, Vec3(0, 0.6f + h * 0.06f, 0.08f), eng::Vec2(w, h * 0.12f));
-    else b.Box(Vec3(0, 0.6f + h * 0.06f, 0.07f), Vec3(w, h * 0.12f, 0.02f));
+    else b.Box(Vec3(0, 0.6f + h * 0.06f, 0.07f), Vec3(w, h * 0.12f, 0.02f), kOnBoard);
 }
 
 void BuildWindmill(Vec3 p, Model& m) {

@@ -59,11 +59,12 @@ void MeshBuilder::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward) {
     Triangle(a, c, d, outward);
 }
 
-void MeshBuilder::Box(Vec3 c, Vec3 s) {
+void MeshBuilder::Box(Vec3 c, Vec3 s, unsigned faces) {
     const Vec3 h = s * 0.5f;
     // Each face: its normal axis and sign; corners walk round the face.
     for (int axis = 0; axis < 3; ++axis)
         for (float sign : {-1.f, 1.f}) {
+            if ((faces & (1u << (axis * 2 + (sign > 0.f ? 1 : 0)))) == 0) continue;
             const int u = (axis + 1) % 3, v = (axis + 2) % 3;
             Vec3 corner[4];
             const float cu[4] = {-1, 1, 1, -1}, cv[4] = {-1, -1, 1, 1};

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/engine/Media.h"
 #include "platform/path/Path.h"
@@ -100,6 +101,86 @@ TEST(MeshCatalogue, TheRimReachesIntoTheTyreSoItsMissingOuterFaceIsNeverSeen) {
             EXPECT_LT(rimSide, tyreSide) << "detail " << detail;
         }
     }
+}
+
+// Models built of boxes leave out the faces that lie against another part or inside one. Looked at from anywhere
+// above the ground, the nearest face along every line of sight must face the eye: one seen from behind is the inside
+// of a solid showing through a face left out.
+TEST(MeshCatalogue, FacesLeftOutOfBoxModelsAreNeverSeen) {
+    struct Tri {
+        Vec3 a, b, c;
+    };
+    // The distance along the ray to the triangle, and whether it faces the ray's start; < 0: missed.
+    const auto hit = [](const Tri& t, Vec3 from, Vec3 dir, bool& facing) {
+        const Vec3 e1 = t.b - t.a, e2 = t.c - t.a, p = glm::cross(dir, e2);
+        const float det = glm::dot(e1, p);
+        if (std::abs(det) < 1e-9f) return -1.f;
+        const Vec3 s = from - t.a;
+        const float u = glm::dot(s, p) / det;
+        if (u < 0.f || u > 1.f) return -1.f;
+        const Vec3 q = glm::cross(s, e1);
+        const float v = glm::dot(dir, q) / det;
+        if (v < 0.f || u + v > 1.f) return -1.f;
+        facing = glm::dot(glm::cross(e1, e2), dir) < 0.f;
+        return glm::dot(e2, q) / det;
+    };
+    struct Case {
+        const char* name;
+        Vec3 size;
+    };
+    const Case cases[] = {{"banner", Vec3(12.f, 5.f, 0.f)}, {"gate", Vec3(12.f, 5.5f, 0.f)}, {"stand", Vec3(1.f)},
+                          {"hoarding", Vec3(1.f)}};
+    for (const Case& c : cases)
+        for (float detail : {1.f, 0.5f, 0.25f}) {
+            Model m;
+            ASSERT_TRUE(render::BuildModel(c.name, c.size, m, detail)) << c.name;
+            std::vector<Tri> tris;
+            Vec3 lo(1e9f), hi(-1e9f);
+            for (const auto& part : m.parts)
+                for (std::size_t i = 0; i + 2 < part.mesh.indices.size(); i += 3) {
+                    Tri t{};
+                    Vec3* corner[3] = {&t.a, &t.b, &t.c};
+                    for (int k = 0; k < 3; ++k) {
+                        *corner[k] = part.pivot + part.mesh.vertices[part.mesh.indices[i + static_cast<std::size_t>(k)]].position;
+                        lo = glm::min(lo, *corner[k]);
+                        hi = glm::max(hi, *corner[k]);
+                    }
+                    tris.push_back(t);
+                }
+            const Vec3 middle = (lo + hi) * 0.5f;
+            const float reach = glm::length(hi - lo);
+            int seenFromBehind = 0, looks = 0;
+            for (int az = 0; az < 16; ++az)
+                for (float elevation : {0.03f, 0.2f, 0.5f, 0.9f, 1.3f}) {
+                    const float a = 6.2831853f * (static_cast<float>(az) + 0.37f) / 16.f;
+                    const Vec3 eye = middle + reach * Vec3(std::cos(a) * std::cos(elevation), std::sin(elevation),
+                                                            std::sin(a) * std::cos(elevation));
+                    // Lines of sight through a grid over the model's bounds, off its faces' edges.
+                    for (int i = 0; i < 7; ++i)
+                        for (int j = 0; j < 7; ++j)
+                            for (int k = 0; k < 3; ++k) {
+                                const Vec3 f((static_cast<float>(i) + 0.41f) / 7.f, (static_cast<float>(j) + 0.53f) / 7.f,
+                                             (static_cast<float>(k) + 0.47f) / 3.f);
+                                const Vec3 dir = glm::normalize(lo + (hi - lo) * f - eye);
+                                float nearest = 1e30f;
+                                bool nearestFacing = true;
+                                for (const Tri& t : tris) {
+                                    bool facing = true;
+                                    const float d = hit(t, eye, dir, facing);
+                                    if (d > 0.f && d < nearest) {
+                                        nearest = d;
+                                        nearestFacing = facing;
+                                    }
+                                }
+                                // The ground hides what lies below it.
+                                if (nearest > 1e29f || (eye + dir * nearest).y < 0.01f) continue;
+                                ++looks;
+                                seenFromBehind += nearestFacing ? 0 : 1;
+                            }
+                }
+            EXPECT_GT(looks, 100) << c.name;
+            EXPECT_EQ(seenFromBehind, 0) << c.name << " at detail " << detail << ", of " << looks << " looks";
+        }
 }
 
 TEST(MeshCatalogue, RowsMarkWhatTheirModelNeeds) {
