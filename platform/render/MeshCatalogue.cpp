@@ -837,13 +837,38 @@ void BuildTrack(const eng::Path& path, Vec3 size, Model& out) {
             const float v1 = side * (half + kKerb + verge);
             b.SetColor(palette::kGrass * 1.15f);
             b.Quad(at(i, k1, 0.045f), at(i, v1, 0.02f), at(j, v1, 0.02f), at(j, k1, 0.045f), up);
-            // The barrier: inner face, top and outer face.
-            const float w0 = v1, w1 = v1 + side * kBarrierThick;
-            const Vec3 in = -s[i].right * side;
-            b.SetColor((i / 3) % 2 ? palette::kBarrier : palette::kWhite);
+        }
+    }
+    // The barrier: inner face, top and outer face, in bands of one colour three samples long. A band that runs
+    // straight is one block: its faces meet nothing else edge to edge, so no crack opens where it is whole.
+    constexpr std::size_t kBand = 3;
+    constexpr float kStraight = 0.0001f;  // metres off the line from a band's ends that still counts as straight
+    for (float side : {-1.f, 1.f}) {
+        const float w0 = side * (half + kKerb + verge), w1 = w0 + side * kBarrierThick;
+        const auto straight = [&](std::size_t i, std::size_t j) {
+            for (float o : {w0, w1})
+                for (float lift : {0.f, barrierHeight}) {
+                    const Vec3 a = at(i, o, lift), ab = at(j, o, lift) - a;
+                    for (std::size_t k = i + 1; k < j; ++k) {
+                        const Vec3 ak = at(k, o, lift) - a;
+                        if (glm::length(ak - ab * (glm::dot(ak, ab) / std::max(glm::dot(ab, ab), 1e-12f))) > kStraight)
+                            return false;
+                    }
+                }
+            return true;
+        };
+        const auto block = [&](std::size_t i, std::size_t j) {
+            const Vec3 in = -s[i].right * side, up = s[i].up;
+            b.SetColor((i / kBand) % 2 ? palette::kBarrier : palette::kWhite);
             b.Quad(at(i, w0, 0.f), at(j, w0, 0.f), at(j, w0, barrierHeight), at(i, w0, barrierHeight), in);
             b.Quad(at(i, w0, barrierHeight), at(j, w0, barrierHeight), at(j, w1, barrierHeight), at(i, w1, barrierHeight), up);
             b.Quad(at(i, w1, 0.f), at(j, w1, 0.f), at(j, w1, barrierHeight), at(i, w1, barrierHeight), -in);
+        };
+        for (std::size_t i = 0; i + 1 < s.size(); i += kBand) {
+            const std::size_t end = std::min(i + kBand, s.size() - 1);
+            if (straight(i, end)) block(i, end);
+            else
+                for (std::size_t k = i; k < end; ++k) block(k, k + 1);
         }
     }
     // A chequered start line across the road where the path begins.

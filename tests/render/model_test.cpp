@@ -1,6 +1,7 @@
 // The procedural models, the road along a path, materials and the rider's pose.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -246,6 +247,74 @@ TEST(MeshCatalogue, TrackFollowsItsPathWithinRoadVergeAndBarrier) {
         nearest = std::min(nearest, best);
     }
     EXPECT_LT(nearest, 1.f);  // the road's middle lies on the path
+}
+
+// The barrier is built in blocks as long as a band of its colour where it runs straight. A block over a bend would
+// cut the corner the samples turn: every sample a block passes over must lie on it.
+TEST(MeshCatalogue, TheBarrierIsOneBlockABandOnlyWhereItRunsStraight) {
+    // A course with two long straights (collinear nodes) joined by round ends.
+    std::vector<eng::PathNode> nodes;
+    for (int i = 0; i <= 6; ++i) nodes.push_back({Vec3(-60.f + 20.f * static_cast<float>(i), 0.f, -40.f), 0.f});
+    for (int i = 1; i < 6; ++i) {
+        const float a = -1.5707963f + 3.1415927f * static_cast<float>(i) / 6.f;
+        nodes.push_back({Vec3(60.f + 40.f * std::cos(a), 0.f, 40.f * std::sin(a)), 0.f});
+    }
+    for (int i = 0; i <= 6; ++i) nodes.push_back({Vec3(60.f - 20.f * static_cast<float>(i), 0.f, 40.f), 0.f});
+    for (int i = 1; i < 6; ++i) {
+        const float a = 1.5707963f + 3.1415927f * static_cast<float>(i) / 6.f;
+        nodes.push_back({Vec3(-60.f + 40.f * std::cos(a), 0.f, 40.f * std::sin(a)), 0.f});
+    }
+    const eng::Path path(nodes, true);
+    Model m;
+    render::BuildTrack(path, Vec3(8.f, 1.f, 3.f), m);
+    // The cross-sections the road is built on, one every 2 m or so.
+    const int n = std::clamp(static_cast<int>(path.Length() / 2.f), 48, 2000);
+    std::vector<Vec3> at, right;
+    for (int i = 0; i <= n; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(n);
+        at.push_back(path.PositionAt(t));
+        right.push_back(path.OrientationAt(t) * Vec3(1, 0, 0));
+    }
+    const float barrier[] = {4.f + 0.6f + 3.f, 4.f + 0.6f + 3.f + 0.3f};  // its inner and outer faces off the middle
+    const auto flat = [](Vec3 p) { return eng::Vec2(p.x, p.z); };
+    int blocks = 0, single = 0;
+    const auto& mesh = m.parts[0].mesh;
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        // A barrier face's corners, each at the cross-section and the offset it stands on.
+        int first = n, last = 0;
+        float offset = 0.f;
+        bool onBarrier = true;
+        for (std::size_t k = 0; k < 3 && onBarrier; ++k) {
+            const Vec3 p = mesh.vertices[mesh.indices[i + k]].position;
+            int best = 0;
+            for (int j = 0; j <= n; ++j)
+                if (glm::length(flat(p - at[j])) < glm::length(flat(p - at[best]))) best = j;
+            const float off = std::abs(glm::dot(flat(p - at[best]), flat(right[best])));
+            onBarrier = std::abs(off - barrier[0]) < 0.01f || std::abs(off - barrier[1]) < 0.01f;
+            offset = off;
+            first = std::min(first, best);
+            last = std::max(last, best);
+        }
+        if (!onBarrier || last - first > n / 2) continue;  // not the barrier, or a face across the path's seam
+        if (last - first <= 1) {
+            ++single;
+            continue;
+        }
+        ++blocks;
+        EXPECT_LE(last - first, 3) << "a block longer than a band";
+        const Vec3 p0 = mesh.vertices[mesh.indices[i]].position;
+        for (int j = first + 1; j < last; ++j) {
+            // The sample's point on the same face, on the ground, against the block's face there.
+            const float side = glm::dot(flat(p0 - at[j]), flat(right[j])) > 0.f ? 1.f : -1.f;
+            const eng::Vec2 q = flat(at[j] + right[j] * side * offset);
+            const eng::Vec2 a = flat(at[first] + right[first] * side * offset), b = flat(at[last] + right[last] * side * offset);
+            const eng::Vec2 ab = b - a;
+            const float across = std::abs(ab.x * (q.y - a.y) - ab.y * (q.x - a.x)) / glm::length(ab);
+            EXPECT_LT(across, 0.002f) << "a block over a bend at cross-section " << j;
+        }
+    }
+    EXPECT_GT(blocks, 50) << "the straights are not built in blocks";
+    EXPECT_GT(single, 100) << "the bends are not built a cross-section at a time";
 }
 
 TEST(Materials, NamesHexAndUnknown) {
