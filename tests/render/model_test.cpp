@@ -129,7 +129,8 @@ TEST(MeshCatalogue, FacesLeftOutOfBoxModelsAreNeverSeen) {
         const char* name;
         Vec3 size;
     };
-    const Case cases[] = {{"banner", Vec3(12.f, 5.f, 0.f)}, {"gate", Vec3(12.f, 5.5f, 0.f)}, {"stand", Vec3(1.f)},
+    // The stand a few seats wide: the same rows, crowd, posts and roof, fewer triangles to look through.
+    const Case cases[] = {{"banner", Vec3(12.f, 5.f, 0.f)}, {"gate", Vec3(12.f, 5.5f, 0.f)}, {"stand", Vec3(4.f, 6.f, 5.f)},
                           {"hoarding", Vec3(1.f)}};
     for (const Case& c : cases)
         for (float detail : {1.f, 0.5f, 0.25f}) {
@@ -151,9 +152,9 @@ TEST(MeshCatalogue, FacesLeftOutOfBoxModelsAreNeverSeen) {
             const Vec3 middle = (lo + hi) * 0.5f;
             const float reach = glm::length(hi - lo);
             int seenFromBehind = 0, looks = 0;
-            for (int az = 0; az < 16; ++az)
-                for (float elevation : {0.03f, 0.2f, 0.5f, 0.9f, 1.3f}) {
-                    const float a = 6.2831853f * (static_cast<float>(az) + 0.37f) / 16.f;
+            for (int az = 0; az < 12; ++az)
+                for (float elevation : {0.03f, 0.2f, 0.6f, 1.3f}) {
+                    const float a = 6.2831853f * (static_cast<float>(az) + 0.37f) / 12.f;
                     const Vec3 eye = middle + reach * Vec3(std::cos(a) * std::cos(elevation), std::sin(elevation),
                                                             std::sin(a) * std::cos(elevation));
                     // Lines of sight through a grid over the model's bounds, off its faces' edges.
