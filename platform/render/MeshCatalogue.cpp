@@ -194,7 +194,11 @@ void BuildTree(Vec3 p, Model& m) {
     const float r = p.x, h = p.y;
     const int variant = static_cast<int>(p.z) % 3;
     b.SetColor(variant == 2 ? Vec3(0.9f, 0.9f, 0.86f) : palette::kBark);
-    b.Cylinder(Vec3(0.f), r * 0.12f, r * 0.08f, h * 0.45f, 6);
+    // The trunk stands on the ground, and its top is inside the lowest cone, or inside the crown where that reaches
+    // down round it: neither end shows then.
+    const float topInCrown = std::hypot(h * (0.62f - 0.45f), r * 0.08f);
+    const bool topHidden = variant == 0 || topInCrown < r;
+    b.Cylinder(Vec3(0.f), r * 0.12f, r * 0.08f, h * 0.45f, 6, topHidden ? MeshBuilder::kNoCaps : MeshBuilder::kTopCap);
     b.SetColor(Vec3(variant == 2 ? 1.2f : 1.f), 1.f);
     if (variant == 0) {
         for (int i = 0; i < 3; ++i) {
@@ -582,7 +586,7 @@ void BuildWindmill(Vec3 p, Model& m) {
     b.SetColor(Vec3(0.92f, 0.90f, 0.84f));
     b.Cylinder(Vec3(0.f), h * 0.2f, h * 0.12f, h, 8);
     b.SetColor(Vec3(0.45f, 0.22f, 0.16f));
-    b.Cylinder(Vec3(0, h, 0), h * 0.14f, 0.f, h * 0.22f, 8, false);
+    b.Cylinder(Vec3(0, h, 0), h * 0.14f, 0.f, h * 0.22f, 8, MeshBuilder::kNoCaps);
     b.SetColor(palette::kDark);
     b.Box(Vec3(0, h * 0.15f, h * 0.19f), Vec3(h * 0.08f, h * 0.16f, 0.2f));
     // Four sails, still, facing +Z.

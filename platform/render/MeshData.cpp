@@ -107,7 +107,7 @@ int MeshBuilder::Segments(int count, int least) {
     return std::max(std::min(count, least), n);
 }
 
-void MeshBuilder::Cylinder(Vec3 base, float r0, float r1, float height, int sides, bool caps) {
+void MeshBuilder::Cylinder(Vec3 base, float r0, float r1, float height, int sides, unsigned caps) {
     sides = Segments(sides, 6);
     const float step = 6.2831853f / static_cast<float>(sides);
     const Vec3 top = base + Vec3(0, height, 0);
@@ -119,10 +119,8 @@ void MeshBuilder::Cylinder(Vec3 base, float r0, float r1, float height, int side
         const Vec3 out = (b0 + b1 + t0 + t1) * 0.25f - mid;
         if (r1 > 0.f) Quad(b0, b1, t1, t0, out);
         else Triangle(b0, b1, top, out);
-        if (caps) {
-            Triangle(base, b0, b1, Vec3(0, -1, 0));
-            if (r1 > 0.f) Triangle(top, t0, t1, Vec3(0, 1, 0));
-        }
+        if (caps & kBottomCap) Triangle(base, b0, b1, Vec3(0, -1, 0));
+        if ((caps & kTopCap) && r1 > 0.f) Triangle(top, t0, t1, Vec3(0, 1, 0));
     }
 }
 

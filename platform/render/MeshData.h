@@ -63,8 +63,10 @@ public:
     void Box(eng::Vec3 center, eng::Vec3 size, unsigned faces = kAllFaces);
     // A box stretched from p0 to p1 with a square cross-section of `thickness`.
     void Tube(eng::Vec3 p0, eng::Vec3 p1, float thickness);
+    // Which ends of a prism are closed: one standing on the ground or inside another part never shows.
+    enum Caps : unsigned { kNoCaps = 0u, kBottomCap = 1u, kTopCap = 2u, kBothCaps = 3u };
     // Prism around the +Y axis from y0 to y1: radius r0 at the bottom, r1 at the top (0 makes a cone).
-    void Cylinder(eng::Vec3 base, float r0, float r1, float height, int sides, bool caps = true);
+    void Cylinder(eng::Vec3 base, float r0, float r1, float height, int sides, unsigned caps = kBothCaps);
     // A ring lying in the YZ plane (axis X), like a tyre; without its outer face where that lies inside another.
     void Ring(eng::Vec3 center, float radius, float tube, int segments, bool outerFace = true);
     void Sphere(eng::Vec3 center, float radius, int rings, int segments);

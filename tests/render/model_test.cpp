@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -104,10 +105,10 @@ TEST(MeshCatalogue, TheRimReachesIntoTheTyreSoItsMissingOuterFaceIsNeverSeen) {
     }
 }
 
-// Models built of boxes leave out the faces that lie against another part or inside one. Looked at from anywhere
-// above the ground, the nearest face along every line of sight must face the eye: one seen from behind is the inside
-// of a solid showing through a face left out.
-TEST(MeshCatalogue, FacesLeftOutOfBoxModelsAreNeverSeen) {
+// Models built of boxes and prisms leave out the faces that lie against another part, inside one or on the
+// ground. Looked at from anywhere above the ground, the nearest face along every line of sight must face the eye:
+// one seen from behind is the inside of a solid showing through a face left out.
+TEST(MeshCatalogue, FacesLeftOutOfModelsAreNeverSeen) {
     struct Tri {
         Vec3 a, b, c;
     };
@@ -131,7 +132,8 @@ TEST(MeshCatalogue, FacesLeftOutOfBoxModelsAreNeverSeen) {
     };
     // The stand a few seats wide: the same rows, crowd, posts and roof, fewer triangles to look through.
     const Case cases[] = {{"banner", Vec3(12.f, 5.f, 0.f)}, {"gate", Vec3(12.f, 5.5f, 0.f)}, {"stand", Vec3(4.f, 6.f, 5.f)},
-                          {"hoarding", Vec3(1.f)}};
+                          {"hoarding", Vec3(1.f)},         {"tree", Vec3(1.6f, 6.f, 0.f)},    {"tree", Vec3(1.6f, 6.f, 1.f)},
+                          {"tree", Vec3(1.6f, 6.f, 2.f)},  {"tree", Vec3(1.f, 9.f, 1.f)}};
     for (const Case& c : cases)
         for (float detail : {1.f, 0.5f, 0.25f}) {
             Model m;
@@ -183,6 +185,58 @@ TEST(MeshCatalogue, FacesLeftOutOfBoxModelsAreNeverSeen) {
             EXPECT_GT(looks, 100) << c.name;
             EXPECT_EQ(seenFromBehind, 0) << c.name << " at detail " << detail << ", of " << looks << " looks";
         }
+}
+
+// A tree's trunk is left open at the top only where the crown closes round its end: every corner of its open end lies
+// inside the crown (the first of the crown's faces above it faces up, the line leaving the crown there).
+TEST(MeshCatalogue, ATrunksOpenTopLiesInsideTheCrown) {
+    const Vec3 sizes[] = {{1.6f, 6.f, 0.f}, {1.6f, 6.f, 1.f}, {1.6f, 6.f, 2.f}, {1.3f, 8.f, 0.f},
+                          {1.f, 9.f, 1.f},  {1.f, 9.f, 2.f},  {2.f, 5.f, 1.f}};
+    for (const Vec3 size : sizes) {
+        Model m;
+        ASSERT_TRUE(render::BuildModel("tree", size, m));
+        const auto& mesh = m.parts[0].mesh;
+        const float r = size.x, trunkTop = size.y * 0.45f;
+        // The trunk: what lies within its radius of the axis, up to its top.
+        const auto inTrunk = [&](Vec3 p) { return std::hypot(p.x, p.z) <= r * 0.121f && p.y <= trunkTop + 1e-4f; };
+        std::vector<Vec3> openTop;
+        bool capped = false;
+        std::vector<std::array<Vec3, 3>> crown;
+        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            std::array<Vec3, 3> t;
+            bool trunk = true, top = true;
+            for (std::size_t k = 0; k < 3; ++k) {
+                t[k] = mesh.vertices[mesh.indices[i + k]].position;
+                trunk = trunk && inTrunk(t[k]);
+                top = top && std::abs(t[k].y - trunkTop) < 1e-4f;
+            }
+            if (!trunk) crown.push_back(t);
+            else if (top) capped = true;
+            else
+                for (const Vec3& p : t)
+                    if (std::abs(p.y - trunkTop) < 1e-4f) openTop.push_back(p);
+        }
+        ASSERT_FALSE(openTop.empty()) << size.x << " " << size.y << " " << size.z;
+        if (capped) continue;
+        for (const Vec3& p : openTop) {
+            float first = 1e30f;
+            bool leaving = false;
+            for (const auto& t : crown) {
+                // Where the upward line from p meets the triangle's plane, and whether that lies in the triangle.
+                const Vec3 n = glm::cross(t[1] - t[0], t[2] - t[0]);
+                if (std::abs(n.y) < 1e-9f) continue;
+                const float y = t[0].y - (n.x * (p.x - t[0].x) + n.z * (p.z - t[0].z)) / n.y;
+                if (y <= p.y) continue;
+                const auto side = [&](Vec3 a, Vec3 b) { return (b.x - a.x) * (p.z - a.z) - (b.z - a.z) * (p.x - a.x); };
+                const float s0 = side(t[0], t[1]), s1 = side(t[1], t[2]), s2 = side(t[2], t[0]);
+                if (((s0 > 0 && s1 > 0 && s2 > 0) || (s0 < 0 && s1 < 0 && s2 < 0)) && y < first) {
+                    first = y;
+                    leaving = n.y > 0.f;
+                }
+            }
+            EXPECT_TRUE(leaving) << "an open trunk top shows, tree " << size.x << " " << size.y << " " << size.z;
+        }
+    }
 }
 
 TEST(MeshCatalogue, RowsMarkWhatTheirModelNeeds) {
