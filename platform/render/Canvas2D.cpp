@@ -330,10 +330,22 @@ void Canvas2D::DrawTextRim(std::string_view text, float px, bool bold, const eng
 void Canvas2D::Flush() {
     vertices_.clear();
     indices_.clear();
-    for (std::size_t i = 0; i < runs_.size(); ++i) {
-        const auto base = static_cast<uint32_t>(vertices_.size());
-        vertices_.insert(vertices_.end(), runPieces_[i].vertices.begin(), runPieces_[i].vertices.end());
-        for (uint32_t c : runPieces_[i].corners) indices_.push_back(base + c);
+    runs_.Settle();
+    // By the runs drawn with one program each, in order; a run's pieces after those of the runs drawn in it.
+    drawn_.clear();
+    for (std::size_t g = 0; g < runs_.size(); ++g) {
+        if (runs_.drawnIn(g) != g) continue;
+        const std::size_t first = indices_.size();
+        for (std::size_t i = 0; i <= g; ++i) {
+            if (runs_.drawnIn(i) != g) continue;
+            const auto base = static_cast<uint32_t>(vertices_.size());
+            vertices_.insert(vertices_.end(), runPieces_[i].vertices.begin(), runPieces_[i].vertices.end());
+            for (uint32_t c : runPieces_[i].corners) indices_.push_back(base + c);
+        }
+        const std::size_t count = indices_.size() - first;
+        // Two of a kind that now follow each other are one draw.
+        if (count > 0 && !drawn_.empty() && drawn_.back().first == runs_.kind(g)) drawn_.back().second += count;
+        else if (count > 0) drawn_.push_back({runs_.kind(g), count});
     }
     if (indices_.empty()) {
         ClearRuns();
@@ -351,10 +363,7 @@ void Canvas2D::Flush() {
                  GL_STREAM_DRAW);
     const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
     std::size_t first = 0;
-    for (std::size_t i = 0; i < runs_.size(); ++i) {
-        const std::size_t count = runPieces_[i].corners.size();
-        if (count == 0) continue;
-        const int kind = runs_.kind(i);
+    for (const auto& [kind, count] : drawn_) {
         glUseProgram(programs_[kind]);
         glUniform2f(screenLocs_[kind], w, h);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/render/Font.h"
@@ -79,6 +80,7 @@ private:
     RunPieces* current_ = nullptr;
     std::vector<Vertex> vertices_;      // every run's, in order, as uploaded
     std::vector<uint32_t> indices_;
+    std::vector<std::pair<int, std::size_t>> drawn_;  // the draws of the last Flush: kind, indices
     std::vector<GlyphQuad> glyphs_;
     struct LayoutInputs {
         std::string text;

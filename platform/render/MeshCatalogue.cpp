@@ -194,7 +194,11 @@ void BuildTree(Vec3 p, Model& m) {
     const float r = p.x, h = p.y;
     const int variant = static_cast<int>(p.z) % 3;
     b.SetColor(variant == 2 ? Vec3(0.9f, 0.9f, 0.86f) : palette::kBark);
-    b.Cylinder(Vec3(0.f), r * 0.12f, r * 0.08f, h * 0.45f, 6);
+    // The trunk stands on the ground, and its top is inside the lowest cone, or inside the crown where that reaches
+    // down round it: neither end shows then.
+    const float topInCrown = std::hypot(h * (0.62f - 0.45f), r * 0.08f);
+    const bool topHidden = variant == 0 || topInCrown < r;
+    b.Cylinder(Vec3(0.f), r * 0.12f, r * 0.08f, h * 0.45f, 6, topHidden ? MeshBuilder::kNoCaps : MeshBuilder::kTopCap);
     b.SetColor(Vec3(variant == 2 ? 1.2f : 1.f), 1.f);
     if (variant == 0) {
         for (int i = 0; i < 3; ++i) {
@@ -213,11 +217,15 @@ void BuildStand(Vec3 p, Model& m) {
     const float w = p.x, d = p.y, h = p.z;
     constexpr int kRows = 5;
     const float rowDepth = d / kRows, rowRise = h * 0.6f / kRows;
+    using F = MeshBuilder::BoxFaces;
+    // A row's back lies against the taller row behind it, and what sits on a row stands on its top: those faces
+    // never show.
+    constexpr unsigned kSitting = F::kAllFaces & ~F::kNegY;
     for (int r = 0; r < kRows; ++r) {
         const float top = rowRise * static_cast<float>(r + 1);
         const float z = -d * 0.5f + rowDepth * (static_cast<float>(r) + 0.5f);
         b.SetColor(r % 2 ? palette::kConcrete : palette::kConcrete * 0.9f);
-        b.Box(Vec3(0, top * 0.5f, z), Vec3(w, top, rowDepth));
+        b.Box(Vec3(0, top * 0.5f, z), Vec3(w, top, rowDepth), r + 1 < kRows ? F::kAllFaces & ~F::kPosZ : F::kAllFaces);
         // The crowd: one box a seat, colours varied per seat. Seen from afar the heads are a pixel or less, and
         // further off a row of seats is one band of their mean colour.
         const int seats = static_cast<int>(w / 0.8f);
@@ -229,19 +237,20 @@ void BuildStand(Vec3 p, Model& m) {
             if (!SmallParts()) continue;
             const float x = -w * 0.5f + 0.4f + 0.8f * static_cast<float>(s);
             b.SetColor(shirt);
-            b.Box(Vec3(x, top + 0.35f, z + 0.1f), Vec3(0.42f, 0.7f, 0.3f));
+            b.Box(Vec3(x, top + 0.35f, z + 0.1f), Vec3(0.42f, 0.7f, 0.3f), kSitting);
             if (!FullDetail()) continue;
             b.SetColor(palette::kSkin * (0.6f + 0.4f * Variation(k + 3u)));
             b.Box(Vec3(x, top + 0.82f, z + 0.1f), Vec3(0.22f, 0.22f, 0.22f));
         }
         if (!SmallParts() && seats > 0) {
             b.SetColor(mean);
-            b.Box(Vec3(0.f, top + 0.35f, z + 0.1f), Vec3(0.8f * static_cast<float>(seats), 0.7f, 0.3f));
+            b.Box(Vec3(0.f, top + 0.35f, z + 0.1f), Vec3(0.8f * static_cast<float>(seats), 0.7f, 0.3f), kSitting);
         }
     }
-    // Roof on posts at the back, with a coloured fascia that takes the tint.
+    // Roof on posts at the back (their tops inside it), with a coloured fascia that takes the tint.
     b.SetColor(palette::kSteel);
-    for (float x : {-w * 0.5f + 0.3f, 0.f, w * 0.5f - 0.3f}) b.Box(Vec3(x, h * 0.5f, d * 0.5f), Vec3(0.25f, h, 0.25f));
+    for (float x : {-w * 0.5f + 0.3f, 0.f, w * 0.5f - 0.3f})
+        b.Box(Vec3(x, h * 0.5f, d * 0.5f), Vec3(0.25f, h, 0.25f), F::kAllFaces & ~F::kPosY);
     b.SetColor(palette::kWhite, 1.f);
     b.Box(Vec3(0, h, 0.2f), Vec3(w + 0.6f, 0.25f, d + 0.6f));
 }
@@ -251,11 +260,13 @@ void BuildGate(Vec3 p, Model& m) {
     const float w = p.x, h = p.y;
     b.SetColor(palette::kWhite, 1.f);
     for (float s : {-1.f, 1.f}) b.Box(Vec3(s * w * 0.5f, h * 0.5f, 0), Vec3(0.8f, h, 0.8f));
+    // The stripes meet side to side and the beam's ends lie inside the posts: only its faces round are built.
     constexpr int kStripes = 12;
+    using F = MeshBuilder::BoxFaces;
     for (int i = 0; i < kStripes; ++i) {
         const float x = -w * 0.5f + w * (static_cast<float>(i) + 0.5f) / kStripes;
         b.SetColor(i % 2 ? palette::kRed : palette::kWhite);
-        b.Box(Vec3(x, h - 0.5f, 0), Vec3(w / kStripes, 1.f, 0.7f));
+        b.Box(Vec3(x, h - 0.5f, 0), Vec3(w / kStripes, 1.f, 0.7f), F::kPosZ | F::kNegZ | F::kPosY | F::kNegY);
     }
 }
 
@@ -264,12 +275,16 @@ void BuildBanner(Vec3 p, Model& m) {
     const float w = p.x, h = p.y;
     b.SetColor(palette::kSteel, 1.f);
     for (float s : {-1.f, 1.f}) b.Cylinder(Vec3(s * w * 0.5f, 0, 0), 0.12f, 0.1f, h, 8);
+    // The squares meet side to side and row to row, and the strip's ends lie inside the poles: only the faces
+    // round the strip are built.
     constexpr int kSquares = 16;
+    using F = MeshBuilder::BoxFaces;
     for (int row = 0; row < 2; ++row)
         for (int i = 0; i < kSquares; ++i) {
             const float x = -w * 0.5f + w * (static_cast<float>(i) + 0.5f) / kSquares;
             b.SetColor((i + row) % 2 ? palette::kTyre : palette::kWhite);
-            b.Box(Vec3(x, h - 0.35f - 0.5f * static_cast<float>(row), 0), Vec3(w / kSquares, 0.5f, 0.08f));
+            b.Box(Vec3(x, h - 0.35f - 0.5f * static_cast<float>(row), 0), Vec3(w / kSquares, 0.5f, 0.08f),
+                  F::kPosZ | F::kNegZ | (row == 0 ? F::kPosY : F::kNegY));
         }
 }
 
@@ -553,14 +568,16 @@ void BuildHoarding(Vec3 p, Model& m) {
     b.SetColor(palette::kWhite, 1.f);
     b.Box(Vec3(0, 0.6f + h * 0.5f, 0), Vec3(w, h, 0.12f));
     // A white band across the board's face, and a darker one along its foot.
-    // Seen from afar the bands' edges are far under a pixel: only their faces are built.
+    // Seen from afar the bands' edges are far under a pixel: only their faces are built. Their backs lie on the
+    // board.
     const bool far = !FullDetail();
+    constexpr unsigned kOnBoard = MeshBuilder::kAllFaces & ~MeshBuilder::kNegZ;
     b.SetColor(palette::kWhite);
     if (far) FrontFace(b, Vec3(0, 0.6f + h * 0.55f, 0.08f), eng::Vec2(w * 0.7f, h * 0.22f));
-    else b.Box(Vec3(0, 0.6f + h * 0.55f, 0.07f), Vec3(w * 0.7f, h * 0.22f, 0.02f));
+    else b.Box(Vec3(0, 0.6f + h * 0.55f, 0.07f), Vec3(w * 0.7f, h * 0.22f, 0.02f), kOnBoard);
     b.SetColor(palette::kDark);
     if (far) FrontFace(b, Vec3(0, 0.6f + h * 0.06f, 0.08f), eng::Vec2(w, h * 0.12f));
-    else b.Box(Vec3(0, 0.6f + h * 0.06f, 0.07f), Vec3(w, h * 0.12f, 0.02f));
+    else b.Box(Vec3(0, 0.6f + h * 0.06f, 0.07f), Vec3(w, h * 0.12f, 0.02f), kOnBoard);
 }
 
 void BuildWindmill(Vec3 p, Model& m) {
@@ -569,7 +586,7 @@ void BuildWindmill(Vec3 p, Model& m) {
     b.SetColor(Vec3(0.92f, 0.90f, 0.84f));
     b.Cylinder(Vec3(0.f), h * 0.2f, h * 0.12f, h, 8);
     b.SetColor(Vec3(0.45f, 0.22f, 0.16f));
-    b.Cylinder(Vec3(0, h, 0), h * 0.14f, 0.f, h * 0.22f, 8, false);
+    b.Cylinder(Vec3(0, h, 0), h * 0.14f, 0.f, h * 0.22f, 8, MeshBuilder::kNoCaps);
     b.SetColor(palette::kDark);
     b.Box(Vec3(0, h * 0.15f, h * 0.19f), Vec3(h * 0.08f, h * 0.16f, 0.2f));
     // Four sails, still, facing +Z.
@@ -824,13 +841,38 @@ void BuildTrack(const eng::Path& path, Vec3 size, Model& out) {
             const float v1 = side * (half + kKerb + verge);
             b.SetColor(palette::kGrass * 1.15f);
             b.Quad(at(i, k1, 0.045f), at(i, v1, 0.02f), at(j, v1, 0.02f), at(j, k1, 0.045f), up);
-            // The barrier: inner face, top and outer face.
-            const float w0 = v1, w1 = v1 + side * kBarrierThick;
-            const Vec3 in = -s[i].right * side;
-            b.SetColor((i / 3) % 2 ? palette::kBarrier : palette::kWhite);
+        }
+    }
+    // The barrier: inner face, top and outer face, in bands of one colour three samples long. A band that runs
+    // straight is one block: its faces meet nothing else edge to edge, so no crack opens where it is whole.
+    constexpr std::size_t kBand = 3;
+    constexpr float kStraight = 0.0001f;  // metres off the line from a band's ends that still counts as straight
+    for (float side : {-1.f, 1.f}) {
+        const float w0 = side * (half + kKerb + verge), w1 = w0 + side * kBarrierThick;
+        const auto straight = [&](std::size_t i, std::size_t j) {
+            for (float o : {w0, w1})
+                for (float lift : {0.f, barrierHeight}) {
+                    const Vec3 a = at(i, o, lift), ab = at(j, o, lift) - a;
+                    for (std::size_t k = i + 1; k < j; ++k) {
+                        const Vec3 ak = at(k, o, lift) - a;
+                        if (glm::length(ak - ab * (glm::dot(ak, ab) / std::max(glm::dot(ab, ab), 1e-12f))) > kStraight)
+                            return false;
+                    }
+                }
+            return true;
+        };
+        const auto block = [&](std::size_t i, std::size_t j) {
+            const Vec3 in = -s[i].right * side, up = s[i].up;
+            b.SetColor((i / kBand) % 2 ? palette::kBarrier : palette::kWhite);
             b.Quad(at(i, w0, 0.f), at(j, w0, 0.f), at(j, w0, barrierHeight), at(i, w0, barrierHeight), in);
             b.Quad(at(i, w0, barrierHeight), at(j, w0, barrierHeight), at(j, w1, barrierHeight), at(i, w1, barrierHeight), up);
             b.Quad(at(i, w1, 0.f), at(j, w1, 0.f), at(j, w1, barrierHeight), at(i, w1, barrierHeight), -in);
+        };
+        for (std::size_t i = 0; i + 1 < s.size(); i += kBand) {
+            const std::size_t end = std::min(i + kBand, s.size() - 1);
+            if (straight(i, end)) block(i, end);
+            else
+                for (std::size_t k = i; k < end; ++k) block(k, k + 1);
         }
     }
     // A chequered start line across the road where the path begins.

@@ -59,11 +59,12 @@ void MeshBuilder::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward) {
     Triangle(a, c, d, outward);
 }
 
-void MeshBuilder::Box(Vec3 c, Vec3 s) {
+void MeshBuilder::Box(Vec3 c, Vec3 s, unsigned faces) {
     const Vec3 h = s * 0.5f;
     // Each face: its normal axis and sign; corners walk round the face.
     for (int axis = 0; axis < 3; ++axis)
         for (float sign : {-1.f, 1.f}) {
+            if ((faces & (1u << (axis * 2 + (sign > 0.f ? 1 : 0)))) == 0) continue;
             const int u = (axis + 1) % 3, v = (axis + 2) % 3;
             Vec3 corner[4];
             const float cu[4] = {-1, 1, 1, -1}, cv[4] = {-1, -1, 1, 1};
@@ -106,7 +107,7 @@ int MeshBuilder::Segments(int count, int least) {
     return std::max(std::min(count, least), n);
 }
 
-void MeshBuilder::Cylinder(Vec3 base, float r0, float r1, float height, int sides, bool caps) {
+void MeshBuilder::Cylinder(Vec3 base, float r0, float r1, float height, int sides, unsigned caps) {
     sides = Segments(sides, 6);
     const float step = 6.2831853f / static_cast<float>(sides);
     const Vec3 top = base + Vec3(0, height, 0);
@@ -118,10 +119,8 @@ void MeshBuilder::Cylinder(Vec3 base, float r0, float r1, float height, int side
         const Vec3 out = (b0 + b1 + t0 + t1) * 0.25f - mid;
         if (r1 > 0.f) Quad(b0, b1, t1, t0, out);
         else Triangle(b0, b1, top, out);
-        if (caps) {
-            Triangle(base, b0, b1, Vec3(0, -1, 0));
-            if (r1 > 0.f) Triangle(top, t0, t1, Vec3(0, 1, 0));
-        }
+        if (caps & kBottomCap) Triangle(base, b0, b1, Vec3(0, -1, 0));
+        if ((caps & kTopCap) && r1 > 0.f) Triangle(top, t0, t1, Vec3(0, 1, 0));
     }
 }
 

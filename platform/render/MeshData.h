@@ -53,12 +53,20 @@ public:
     // A triangle whose corners have colours of their own (taking the tint as SetColor last said), so a colour
     // turns smoothly across it: skies, hills, the ground.
     void Shaded(eng::Vec3 a, eng::Vec3 b, eng::Vec3 c, eng::Vec3 ca, eng::Vec3 cb, eng::Vec3 cc, eng::Vec3 outward);
-    // An axis-aligned box (in the current transform) with its centre and full size.
-    void Box(eng::Vec3 center, eng::Vec3 size);
+    // Faces of a box, by the axis they look along; a face lying against another part or inside one never shows,
+    // and a software rasteriser shades it all the same.
+    enum BoxFaces : unsigned {
+        kNegX = 1u, kPosX = 2u, kNegY = 4u, kPosY = 8u, kNegZ = 16u, kPosZ = 32u,
+        kAllFaces = 63u,
+    };
+    // An axis-aligned box (in the current transform) with its centre and full size, of the faces asked for.
+    void Box(eng::Vec3 center, eng::Vec3 size, unsigned faces = kAllFaces);
     // A box stretched from p0 to p1 with a square cross-section of `thickness`.
     void Tube(eng::Vec3 p0, eng::Vec3 p1, float thickness);
+    // Which ends of a prism are closed: one standing on the ground or inside another part never shows.
+    enum Caps : unsigned { kNoCaps = 0u, kBottomCap = 1u, kTopCap = 2u, kBothCaps = 3u };
     // Prism around the +Y axis from y0 to y1: radius r0 at the bottom, r1 at the top (0 makes a cone).
-    void Cylinder(eng::Vec3 base, float r0, float r1, float height, int sides, bool caps = true);
+    void Cylinder(eng::Vec3 base, float r0, float r1, float height, int sides, unsigned caps = kBothCaps);
     // A ring lying in the YZ plane (axis X), like a tyre; without its outer face where that lies inside another.
     void Ring(eng::Vec3 center, float radius, float tube, int segments, bool outerFace = true);
     void Sphere(eng::Vec3 center, float radius, int rings, int segments);

@@ -25,6 +25,27 @@ bool PaintRuns::Overlaps(const Run& run, const ScreenBox& box) const {
     return std::any_of(run.pieces.begin(), run.pieces.end(), [&](const ScreenBox& p) { return Overlap(p, box); });
 }
 
+bool PaintRuns::Overlaps(const Run& a, const Run& b) const {
+    if (!Overlap(a.all, b.all)) return false;
+    return std::any_of(a.pieces.begin(), a.pieces.end(), [&](const ScreenBox& p) { return Overlaps(b, p); });
+}
+
+void PaintRuns::Settle() {
+    for (std::size_t i = used_; i-- > 0;) {
+        Run& run = runs_[i];
+        run.drawnIn = i;
+        // The runs after it are settled: what is drawn before the first of its kind still drawn on its own is every
+        // run drawn in one before that.
+        std::size_t next = i + 1;
+        while (next < used_ && !(runs_[next].drawnIn == next && runs_[next].kind == run.kind)) ++next;
+        if (next == used_) continue;
+        bool clear = true;
+        for (std::size_t r = i + 1; r < used_ && clear; ++r)
+            if (runs_[r].drawnIn < next) clear = !Overlaps(run, runs_[r]);
+        if (clear) run.drawnIn = next;
+    }
+}
+
 std::size_t PaintRuns::Place(int kind, ScreenBox box) {
     std::size_t at = used_;
     for (std::size_t i = used_; i-- > 0;) {

@@ -4,8 +4,9 @@
 // behind the camera, the far side of a ring of hills) is never sent: a software rasteriser shades every vertex it is
 // given, seen or not. Corners that are the same in every way are one vertex within a chunk, shaded once however
 // many of its triangles share it; a chunk's vertices follow the previous chunk's, so chunks next to each other in
-// the buffer are drawn with one call. A chunk holding small models baked from coarser builds too has a copy of its
-// triangles from each, and the view draws the one its distance calls for, by the pixel thresholds items use
+// the buffer are drawn with one call. A chunk holding small models baked from coarser builds too (or a field cut
+// under a road, whole in its coarser copy) has a copy of its triangles from each, and the view draws the one its
+// distance calls for, by the pixel thresholds items use
 // (CoarserBuild): the copies lie one after another in the buffer (every chunk's full copy, then the coarser ones), so
 // neighbours drawn from the same copy still go in one call. No GL here.
 #include <cstdint>

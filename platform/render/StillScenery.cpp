@@ -398,11 +398,15 @@ void StillScenery::AddUncovered(const Vertex* corner, int depth, std::vector<Ver
 }
 
 void StillScenery::Rebuild(CellKey key, Cell& cell) {
-    int copies = 1;
-    for (const eng::MeshRenderer* member : cell.members) copies = std::max(copies, tracked_.at(member).copies);
-    cell.copies.assign(static_cast<std::size_t>(copies), {});
     const bool cut = IsUnderlay(key) && !covers_.empty();
     const bool floored = !IsUnderlay(key) && !floors_.empty();
+    // What lies under the rest without coarser builds of its own (a field's grass) is cut only in the full copy: its
+    // pieces cost more triangles than the pixels under a road they spare once they are small on screen, so the
+    // coarser copy, drawn from afar, is whole and the depth test hides it where it is covered. Each of its triangles
+    // is a run anchored at its middle, so a chunk drawn cut and its neighbour drawn whole hold the same ground.
+    int copies = cut ? 2 : 1;
+    for (const eng::MeshRenderer* member : cell.members) copies = std::max(copies, tracked_.at(member).copies);
+    cell.copies.assign(static_cast<std::size_t>(copies), {});
     for (int c = 0; c < copies; ++c) {
         Copy& out = cell.copies[static_cast<std::size_t>(c)];
         for (const eng::MeshRenderer* member : cell.members) {
@@ -410,6 +414,16 @@ void StillScenery::Rebuild(CellKey key, Cell& cell) {
             // A member with fewer builds than the cell's copies is the same in the coarser ones as in its coarsest.
             const auto& piece = t.pieces.at(key)[static_cast<std::size_t>(std::min(c, t.copies - 1))];
             const std::size_t first = out.vertices.size();
+            if (cut && t.copies == 1) {
+                for (std::size_t i = 0; i + 2 < piece.size(); i += 3) {
+                    const auto at = static_cast<uint32_t>(out.vertices.size());
+                    if (c == 0) AddUncovered(&piece[i], 0, out.vertices);
+                    else out.vertices.insert(out.vertices.end(), &piece[i], &piece[i] + 3);
+                    const Vec3 middle = (piece[i].position + piece[i + 1].position + piece[i + 2].position) / 3.f;
+                    out.runs.push_back({at, static_cast<uint32_t>(out.vertices.size()) - at, middle, kSplitSize});
+                }
+                continue;
+            }
             if (cut) {
                 for (std::size_t i = 0; i + 2 < piece.size(); i += 3) AddUncovered(&piece[i], 0, out.vertices);
             } else if (floored) {

@@ -5,7 +5,8 @@
 // (Scenery.h), so a road round the whole scene costs only the stretch in view. Triangles as large as half a cell
 // (a field's tiles, far hills) go to cells eight times as wide, so a few of those do not cost a draw per cell. An item that moves, changes or goes
 // is taken out again, and only the cells it touched are rebuilt. What lies under the rest (a field's grass) is left
-// out where a merged road covers it (GroundCover), its triangles split finer along the road's edges. What lies below
+// out where a merged road covers it (GroundCover), its triangles split finer along the road's edges, in the cell's
+// full copy; its coarser copy, drawn from afar, is whole, each triangle anchored at its middle. What lies below
 // a merged field within its bounds (the feet of hills sunk into the ground) is cut off a little under the field: the
 // cameras look down on the field, so none of it could show. What lies wholly beyond a merged ring of hills' reach and
 // below its lowest ridge (the far field and what lies on it) goes to the cells behind the ring, like the parts marked
@@ -32,7 +33,8 @@ public:
     static constexpr float kFloorMargin = 4.f;
     // What is left out behind a ring lies at least this much beyond its reach and under its lowest ridge.
     static constexpr float kRingMargin = 0.5f;
-    // Copies of a cell: from the full builds, and from those one and two levels coarser (LoadedModel::Coarser).
+    // Copies of a cell: from the full builds, and from those one and two levels coarser (LoadedModel::Coarser); of
+    // a cell under the rest that a cover cuts, also the whole one.
     static constexpr int kCopies = 3;
     // A model is baked from its coarser builds too only when its bounds' radius is at most this: one larger would
     // hold its chunk's copy choice to its size, and its triangles must all stay in narrow cells.
@@ -51,10 +53,13 @@ public:
     };
     struct Copy {
         std::vector<Vertex> vertices;  // three a triangle, in world space
-        std::vector<Run> runs;         // of the members baked from coarser builds; the rest by each triangle's middle
+        // Of the members baked from coarser builds, and in a cut cell of each whole triangle of the rest with its
+        // pieces; the rest goes by each triangle's middle.
+        std::vector<Run> runs;
     };
     struct Cell {
-        // [0] from the full builds, then one and two levels coarser: only as many as its members have.
+        // [0] from the full builds, then one and two levels coarser: only as many as its members have, and two at
+        // least under the rest where a cover cuts it (the whole field from afar).
         std::vector<Copy> copies;
         eng::Vec3 lo{0.f}, hi{0.f};  // the bounds of every copy
         std::vector<const eng::MeshRenderer*> members;

@@ -11,6 +11,7 @@
 #include "platform/engine/Media.h"
 #include "platform/path/SplinePath.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/SceneryChunks.h"
 #include "platform/render/StillScenery.h"
 
 namespace {
@@ -669,23 +670,35 @@ bool OnTheField(const render::StillScenery& still, Vec3 p) {
     return false;
 }
 
-TEST(StillScenery, TheFieldIsLeftOutUnderARoadAndComesBackWhenTheRoadGoes) {
-    // A round course of 50 m on a field of 300 m.
-    std::vector<eng::PathNode> nodes;
-    for (int i = 0; i < 12; ++i) {
-        const float a = 6.2831853f * static_cast<float>(i) / 12.f;
-        nodes.push_back({Vec3(std::cos(a) * 50.f, 0.f, std::sin(a) * 50.f), 0.f});
+// A round course of 50 m on a field of 300 m, merged.
+struct RoundCourse {
+    static std::vector<eng::PathNode> Nodes() {
+        std::vector<eng::PathNode> nodes;
+        for (int i = 0; i < 12; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / 12.f;
+            nodes.push_back({Vec3(std::cos(a) * 50.f, 0.f, std::sin(a) * 50.f), 0.f});
+        }
+        return nodes;
     }
-    const eng::Path path(nodes, true);
-    render::Model track;
-    render::BuildTrack(path, Vec3(8.f, 0.8f, 3.f), track);
+    eng::Path path{Nodes(), true};
     Items items;
-    items.models.push_back(render::LoadModel(std::move(track)));
-    const render::LoadedModel* road = items.models.back().get();
-    std::vector<DrawItem> list{items.Item(0, items.Model("ground", Vec3(300.f, 0.f, 300.f)), Vec3(0.f)),
-                               items.Item(1, road, Vec3(0.f))};
+    std::vector<DrawItem> list;
     render::StillScenery still;
-    for (int i = 0; i <= render::StillScenery::kSettleDraws; ++i) still.Update(list);
+    RoundCourse() {
+        render::Model track;
+        render::BuildTrack(path, Vec3(8.f, 0.8f, 3.f), track);
+        items.models.push_back(render::LoadModel(std::move(track)));
+        const render::LoadedModel* road = items.models.back().get();
+        list = {items.Item(0, items.Model("ground", Vec3(300.f, 0.f, 300.f)), Vec3(0.f)), items.Item(1, road, Vec3(0.f))};
+        for (int i = 0; i <= render::StillScenery::kSettleDraws; ++i) still.Update(list);
+    }
+};
+
+TEST(StillScenery, TheFieldIsLeftOutUnderARoadAndComesBackWhenTheRoadGoes) {
+    RoundCourse course;
+    const eng::Path& path = course.path;
+    std::vector<DrawItem>& list = course.list;
+    render::StillScenery& still = course.still;
     // Across the road at many places round it: the field shows beyond the barriers and under the verge banked up on
     // the outside of the bend (to the right, going round anticlockwise), which lifts its barrier off the ground;
     // under the middle of the road it is gone.
@@ -706,6 +719,61 @@ TEST(StillScenery, TheFieldIsLeftOutUnderARoadAndComesBackWhenTheRoadGoes) {
     list[1].world = glm::translate(Mat4(1.f), Vec3(1000.f, 0.f, 0.f));
     still.Update(list);
     for (int k = 0; k < 90; ++k) EXPECT_TRUE(OnTheField(still, across(0.f, k))) << k;
+}
+
+// The field is cut under the road only in its full copy, and whole in the coarser one drawn from afar. Chunks side
+// by side may be drawn from either: every bit of ground a chunk's full copy holds, its coarser copy holds too, so
+// no mix of them leaves a gap the full copies would not.
+TEST(StillScenery, TheFieldIsWholeInItsCoarserCopyAndAChunkHoldsInItTheGroundItHoldsCut) {
+    const RoundCourse course;
+    const eng::Path& path = course.path;
+    const render::StillScenery& still = course.still;
+    using Tri = std::array<Vec3, 3>;
+    const auto holds = [](const std::vector<Tri>& tris, Vec3 p) {
+        return std::any_of(tris.begin(), tris.end(), [&](const Tri& t) {
+            const auto side = [&](Vec3 u, Vec3 v) { return (v.x - u.x) * (p.z - u.z) - (v.z - u.z) * (p.x - u.x); };
+            const float s0 = side(t[0], t[1]), s1 = side(t[1], t[2]), s2 = side(t[2], t[0]);
+            return (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
+        });
+    };
+    // Across the road all round it, from the middle to beyond the barriers.
+    std::vector<Vec3> samples;
+    for (int k = 0; k < 90; ++k)
+        for (float across = -12.f; across <= 12.f; across += 0.45f) {
+            const float t = static_cast<float>(k) / 90.f;
+            samples.push_back(path.PositionAt(t) + path.OrientationAt(t) * Vec3(across, 0, 0));
+        }
+    std::vector<bool> wholeHolds(samples.size(), false);
+    int cells = 0, cutAway = 0;
+    for (const auto& [key, cell] : still.cells()) {
+        if (!render::StillScenery::IsUnderlay(key) || render::StillScenery::IsBehindRing(key)) continue;
+        ++cells;
+        ASSERT_EQ(cell.copies.size(), 2u);
+        const float chunkSize = (render::StillScenery::IsWide(key) ? render::StillScenery::kWideCellSize
+                                                                   : render::StillScenery::kCellSize) / 8.f;
+        const render::ChunkedCell chunked = render::ChunkCell(cell.copies, chunkSize);
+        const auto trianglesOf = [&](const render::IndexSpan& span) {
+            std::vector<Tri> out;
+            for (uint32_t i = span.first; i + 2 < span.first + span.count; i += 3)
+                out.push_back({chunked.vertices[chunked.indices[i]].position, chunked.vertices[chunked.indices[i + 1]].position,
+                               chunked.vertices[chunked.indices[i + 2]].position});
+            return out;
+        };
+        for (const render::SceneryChunk& chunk : chunked.chunks) {
+            const std::vector<Tri> cut = trianglesOf(chunk), whole = trianglesOf(chunk.coarser[0]);
+            for (const Vec3& p : samples) {
+                if (p.x < chunk.lo.x || p.x > chunk.hi.x || p.z < chunk.lo.z || p.z > chunk.hi.z) continue;
+                const bool inCut = holds(cut, p), inWhole = holds(whole, p);
+                if (inWhole) wholeHolds[static_cast<std::size_t>(&p - samples.data())] = true;
+                EXPECT_TRUE(!inCut || inWhole) << "ground at " << p.x << ", " << p.z << " only in the cut copy";
+                cutAway += inWhole && !inCut;
+            }
+        }
+    }
+    EXPECT_GT(cells, 0);
+    EXPECT_GT(cutAway, 90) << "the full copy is not cut under the road";
+    // The coarser copies hold the whole field, under the road too.
+    for (std::size_t i = 0; i < samples.size(); ++i) EXPECT_TRUE(wholeHolds[i]) << samples[i].x << ", " << samples[i].z;
 }
 
 TEST(StillScenery, TheFieldIsLeftOutUnderALawnAndNowhereBeyondIt) {

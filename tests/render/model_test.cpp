@@ -1,7 +1,10 @@
 // The procedural models, the road along a path, materials and the rider's pose.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/engine/Media.h"
 #include "platform/path/Path.h"
@@ -102,6 +105,140 @@ TEST(MeshCatalogue, TheRimReachesIntoTheTyreSoItsMissingOuterFaceIsNeverSeen) {
     }
 }
 
+// Models built of boxes and prisms leave out the faces that lie against another part, inside one or on the
+// ground. Looked at from anywhere above the ground, the nearest face along every line of sight must face the eye:
+// one seen from behind is the inside of a solid showing through a face left out.
+TEST(MeshCatalogue, FacesLeftOutOfModelsAreNeverSeen) {
+    struct Tri {
+        Vec3 a, b, c;
+    };
+    // The distance along the ray to the triangle, and whether it faces the ray's start; < 0: missed.
+    const auto hit = [](const Tri& t, Vec3 from, Vec3 dir, bool& facing) {
+        const Vec3 e1 = t.b - t.a, e2 = t.c - t.a, p = glm::cross(dir, e2);
+        const float det = glm::dot(e1, p);
+        if (std::abs(det) < 1e-9f) return -1.f;
+        const Vec3 s = from - t.a;
+        const float u = glm::dot(s, p) / det;
+        if (u < 0.f || u > 1.f) return -1.f;
+        const Vec3 q = glm::cross(s, e1);
+        const float v = glm::dot(dir, q) / det;
+        if (v < 0.f || u + v > 1.f) return -1.f;
+        facing = glm::dot(glm::cross(e1, e2), dir) < 0.f;
+        return glm::dot(e2, q) / det;
+    };
+    struct Case {
+        const char* name;
+        Vec3 size;
+    };
+    // The stand a few seats wide: the same rows, crowd, posts and roof, fewer triangles to look through.
+    const Case cases[] = {{"banner", Vec3(12.f, 5.f, 0.f)}, {"gate", Vec3(12.f, 5.5f, 0.f)}, {"stand", Vec3(4.f, 6.f, 5.f)},
+                          {"hoarding", Vec3(1.f)},         {"tree", Vec3(1.6f, 6.f, 0.f)},    {"tree", Vec3(1.6f, 6.f, 1.f)},
+                          {"tree", Vec3(1.6f, 6.f, 2.f)},  {"tree", Vec3(1.f, 9.f, 1.f)}};
+    for (const Case& c : cases)
+        for (float detail : {1.f, 0.5f, 0.25f}) {
+            Model m;
+            ASSERT_TRUE(render::BuildModel(c.name, c.size, m, detail)) << c.name;
+            std::vector<Tri> tris;
+            Vec3 lo(1e9f), hi(-1e9f);
+            for (const auto& part : m.parts)
+                for (std::size_t i = 0; i + 2 < part.mesh.indices.size(); i += 3) {
+                    Tri t{};
+                    Vec3* corner[3] = {&t.a, &t.b, &t.c};
+                    for (int k = 0; k < 3; ++k) {
+                        *corner[k] = part.pivot + part.mesh.vertices[part.mesh.indices[i + static_cast<std::size_t>(k)]].position;
+                        lo = glm::min(lo, *corner[k]);
+                        hi = glm::max(hi, *corner[k]);
+                    }
+                    tris.push_back(t);
+                }
+            const Vec3 middle = (lo + hi) * 0.5f;
+            const float reach = glm::length(hi - lo);
+            int seenFromBehind = 0, looks = 0;
+            for (int az = 0; az < 12; ++az)
+                for (float elevation : {0.03f, 0.2f, 0.6f, 1.3f}) {
+                    const float a = 6.2831853f * (static_cast<float>(az) + 0.37f) / 12.f;
+                    const Vec3 eye = middle + reach * Vec3(std::cos(a) * std::cos(elevation), std::sin(elevation),
+                                                            std::sin(a) * std::cos(elevation));
+                    // Lines of sight through a grid over the model's bounds, off its faces' edges.
+                    for (int i = 0; i < 7; ++i)
+                        for (int j = 0; j < 7; ++j)
+                            for (int k = 0; k < 3; ++k) {
+                                const Vec3 f((static_cast<float>(i) + 0.41f) / 7.f, (static_cast<float>(j) + 0.53f) / 7.f,
+                                             (static_cast<float>(k) + 0.47f) / 3.f);
+                                const Vec3 dir = glm::normalize(lo + (hi - lo) * f - eye);
+                                float nearest = 1e30f;
+                                bool nearestFacing = true;
+                                for (const Tri& t : tris) {
+                                    bool facing = true;
+                                    const float d = hit(t, eye, dir, facing);
+                                    if (d > 0.f && d < nearest) {
+                                        nearest = d;
+                                        nearestFacing = facing;
+                                    }
+                                }
+                                // The ground hides what lies below it.
+                                if (nearest > 1e29f || (eye + dir * nearest).y < 0.01f) continue;
+                                ++looks;
+                                seenFromBehind += nearestFacing ? 0 : 1;
+                            }
+                }
+            EXPECT_GT(looks, 100) << c.name;
+            EXPECT_EQ(seenFromBehind, 0) << c.name << " at detail " << detail << ", of " << looks << " looks";
+        }
+}
+
+// A tree's trunk is left open at the top only where the crown closes round its end: every corner of its open end lies
+// inside the crown (the first of the crown's faces above it faces up, the line leaving the crown there).
+TEST(MeshCatalogue, ATrunksOpenTopLiesInsideTheCrown) {
+    const Vec3 sizes[] = {{1.6f, 6.f, 0.f}, {1.6f, 6.f, 1.f}, {1.6f, 6.f, 2.f}, {1.3f, 8.f, 0.f},
+                          {1.f, 9.f, 1.f},  {1.f, 9.f, 2.f},  {2.f, 5.f, 1.f}};
+    for (const Vec3 size : sizes) {
+        Model m;
+        ASSERT_TRUE(render::BuildModel("tree", size, m));
+        const auto& mesh = m.parts[0].mesh;
+        const float r = size.x, trunkTop = size.y * 0.45f;
+        // The trunk: what lies within its radius of the axis, up to its top.
+        const auto inTrunk = [&](Vec3 p) { return std::hypot(p.x, p.z) <= r * 0.121f && p.y <= trunkTop + 1e-4f; };
+        std::vector<Vec3> openTop;
+        bool capped = false;
+        std::vector<std::array<Vec3, 3>> crown;
+        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            std::array<Vec3, 3> t;
+            bool trunk = true, top = true;
+            for (std::size_t k = 0; k < 3; ++k) {
+                t[k] = mesh.vertices[mesh.indices[i + k]].position;
+                trunk = trunk && inTrunk(t[k]);
+                top = top && std::abs(t[k].y - trunkTop) < 1e-4f;
+            }
+            if (!trunk) crown.push_back(t);
+            else if (top) capped = true;
+            else
+                for (const Vec3& p : t)
+                    if (std::abs(p.y - trunkTop) < 1e-4f) openTop.push_back(p);
+        }
+        ASSERT_FALSE(openTop.empty()) << size.x << " " << size.y << " " << size.z;
+        if (capped) continue;
+        for (const Vec3& p : openTop) {
+            float first = 1e30f;
+            bool leaving = false;
+            for (const auto& t : crown) {
+                // Where the upward line from p meets the triangle's plane, and whether that lies in the triangle.
+                const Vec3 n = glm::cross(t[1] - t[0], t[2] - t[0]);
+                if (std::abs(n.y) < 1e-9f) continue;
+                const float y = t[0].y - (n.x * (p.x - t[0].x) + n.z * (p.z - t[0].z)) / n.y;
+                if (y <= p.y) continue;
+                const auto side = [&](Vec3 a, Vec3 b) { return (b.x - a.x) * (p.z - a.z) - (b.z - a.z) * (p.x - a.x); };
+                const float s0 = side(t[0], t[1]), s1 = side(t[1], t[2]), s2 = side(t[2], t[0]);
+                if (((s0 > 0 && s1 > 0 && s2 > 0) || (s0 < 0 && s1 < 0 && s2 < 0)) && y < first) {
+                    first = y;
+                    leaving = n.y > 0.f;
+                }
+            }
+            EXPECT_TRUE(leaving) << "an open trunk top shows, tree " << size.x << " " << size.y << " " << size.z;
+        }
+    }
+}
+
 TEST(MeshCatalogue, RowsMarkWhatTheirModelNeeds) {
     struct Case {
         const char* name;
@@ -165,6 +302,74 @@ TEST(MeshCatalogue, TrackFollowsItsPathWithinRoadVergeAndBarrier) {
         nearest = std::min(nearest, best);
     }
     EXPECT_LT(nearest, 1.f);  // the road's middle lies on the path
+}
+
+// The barrier is built in blocks as long as a band of its colour where it runs straight. A block over a bend would
+// cut the corner the samples turn: every sample a block passes over must lie on it.
+TEST(MeshCatalogue, TheBarrierIsOneBlockABandOnlyWhereItRunsStraight) {
+    // A course with two long straights (collinear nodes) joined by round ends.
+    std::vector<eng::PathNode> nodes;
+    for (int i = 0; i <= 6; ++i) nodes.push_back({Vec3(-60.f + 20.f * static_cast<float>(i), 0.f, -40.f), 0.f});
+    for (int i = 1; i < 6; ++i) {
+        const float a = -1.5707963f + 3.1415927f * static_cast<float>(i) / 6.f;
+        nodes.push_back({Vec3(60.f + 40.f * std::cos(a), 0.f, 40.f * std::sin(a)), 0.f});
+    }
+    for (int i = 0; i <= 6; ++i) nodes.push_back({Vec3(60.f - 20.f * static_cast<float>(i), 0.f, 40.f), 0.f});
+    for (int i = 1; i < 6; ++i) {
+        const float a = 1.5707963f + 3.1415927f * static_cast<float>(i) / 6.f;
+        nodes.push_back({Vec3(-60.f + 40.f * std::cos(a), 0.f, 40.f * std::sin(a)), 0.f});
+    }
+    const eng::Path path(nodes, true);
+    Model m;
+    render::BuildTrack(path, Vec3(8.f, 1.f, 3.f), m);
+    // The cross-sections the road is built on, one every 2 m or so.
+    const int n = std::clamp(static_cast<int>(path.Length() / 2.f), 48, 2000);
+    std::vector<Vec3> at, right;
+    for (int i = 0; i <= n; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(n);
+        at.push_back(path.PositionAt(t));
+        right.push_back(path.OrientationAt(t) * Vec3(1, 0, 0));
+    }
+    const float barrier[] = {4.f + 0.6f + 3.f, 4.f + 0.6f + 3.f + 0.3f};  // its inner and outer faces off the middle
+    const auto flat = [](Vec3 p) { return eng::Vec2(p.x, p.z); };
+    int blocks = 0, single = 0;
+    const auto& mesh = m.parts[0].mesh;
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        // A barrier face's corners, each at the cross-section and the offset it stands on.
+        int first = n, last = 0;
+        float offset = 0.f;
+        bool onBarrier = true;
+        for (std::size_t k = 0; k < 3 && onBarrier; ++k) {
+            const Vec3 p = mesh.vertices[mesh.indices[i + k]].position;
+            int best = 0;
+            for (int j = 0; j <= n; ++j)
+                if (glm::length(flat(p - at[j])) < glm::length(flat(p - at[best]))) best = j;
+            const float off = std::abs(glm::dot(flat(p - at[best]), flat(right[best])));
+            onBarrier = std::abs(off - barrier[0]) < 0.01f || std::abs(off - barrier[1]) < 0.01f;
+            offset = off;
+            first = std::min(first, best);
+            last = std::max(last, best);
+        }
+        if (!onBarrier || last - first > n / 2) continue;  // not the barrier, or a face across the path's seam
+        if (last - first <= 1) {
+            ++single;
+            continue;
+        }
+        ++blocks;
+        EXPECT_LE(last - first, 3) << "a block longer than a band";
+        const Vec3 p0 = mesh.vertices[mesh.indices[i]].position;
+        for (int j = first + 1; j < last; ++j) {
+            // The sample's point on the same face, on the ground, against the block's face there.
+            const float side = glm::dot(flat(p0 - at[j]), flat(right[j])) > 0.f ? 1.f : -1.f;
+            const eng::Vec2 q = flat(at[j] + right[j] * side * offset);
+            const eng::Vec2 a = flat(at[first] + right[first] * side * offset), b = flat(at[last] + right[last] * side * offset);
+            const eng::Vec2 ab = b - a;
+            const float across = std::abs(ab.x * (q.y - a.y) - ab.y * (q.x - a.x)) / glm::length(ab);
+            EXPECT_LT(across, 0.002f) << "a block over a bend at cross-section " << j;
+        }
+    }
+    EXPECT_GT(blocks, 50) << "the straights are not built in blocks";
+    EXPECT_GT(single, 100) << "the bends are not built a cross-section at a time";
 }
 
 TEST(Materials, NamesHexAndUnknown) {
