@@ -10,6 +10,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Pool.h"
 #include "platform/engine/Sequence.h"
+#include "platform/engine/Turn.h"
 
 namespace eng {
 
@@ -49,9 +50,9 @@ public:
     uint64_t changes() const { return changes_; }
 
     Vec3 position() const;
-    void setPosition(const Vec3& world);
+    inline void setPosition(const Vec3& world);
     Quat rotation() const;
-    void setRotation(const Quat& world);
+    inline void setRotation(const Quat& world);
     Vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
     void setLocalEulerAngles(const Vec3& deg) { setLocalRotation(EulerToQuat(deg)); }
     Vec3 eulerAngles() const { return QuatToEuler(rotation()); }
@@ -79,6 +80,9 @@ private:
         if (watched_ & what) TellColliders();
     }
     void TellColliders();
+    // Out of line, so the usual writes of a root object (a rider placed on its path) cost their callers no call.
+    [[gnu::noinline]] void SetPositionUnderParent(const Vec3& world);
+    [[gnu::noinline]] void SetRotationUnderParent(const Quat& world);
 
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
@@ -176,6 +180,18 @@ private:
 };
 
 inline Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform : nullptr; }
+
+inline void Transform::setPosition(const Vec3& world) {
+    if (owner_->parent_) return SetPositionUnderParent(world);
+    localPosition_ = world;
+    MarkChanged(kPlaceWrite);
+}
+
+inline void Transform::setRotation(const Quat& world) {
+    if (owner_->parent_) return SetRotationUnderParent(world);
+    localRotation_ = turn::Unit(world);
+    MarkChanged(kTurnWrite);
+}
 
 // Scene references the editor may leave empty: showing or hiding an unset one is skipped.
 inline void Show(SceneObject* o, bool shown = true) {
