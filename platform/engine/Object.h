@@ -77,7 +77,7 @@ private:
     enum : uint8_t { kPlaceWrite = 1, kTurnWrite = 2 };
     void MarkChanged(uint8_t what) {
         ++changes_;
-        if (watched_ & what) TellColliders();
+        if (listening_ & what) TellColliders();
     }
     void TellColliders();
     // Out of line, so the usual writes of a root object (a rider placed on its path) cost their callers no call.
@@ -91,6 +91,9 @@ private:
     uint64_t changes_ = 0;
     Collider* colliders_ = nullptr;  // the object's colliders, linked through each
     uint8_t watched_ = 0;            // the writes they care for
+    // The writes that must still tell them: none once all of them wait for the next step anyway, so a rider
+    // turned and then moved tells its collider once a step.
+    uint8_t listening_ = 0;
 };
 
 class SceneObject {
