@@ -270,6 +270,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool enabledState_ = false;  // last value reported through Enabled/Disabled
+    bool due_ = false;  // started_ and enabledState_: the one flag a hook pass reads of each member
     void RefreshEnabledState();
 };
 
