@@ -64,8 +64,11 @@ struct LastTurn {
 
     bool Is(const Vec3& axis, float degrees) const { return kept && SameBits(axis, degrees); }
     bool SameBits(const Vec3& axis, float degrees) const {
-        return bits[0] == Bits(degrees) && bits[1] == Bits(axis.x) && bits[2] == Bits(axis.y) &&
-               bits[3] == Bits(axis.z);
+        // The axis's x and y as one word: a coin's turn is checked every frame.
+        uint64_t xy, keptXy;
+        std::memcpy(&xy, &axis, sizeof xy);
+        std::memcpy(&keptXy, &bits[1], sizeof keptXy);
+        return bits[0] == Bits(degrees) && keptXy == xy && bits[3] == Bits(axis.z);
     }
     [[gnu::noinline]] void Keep(const Vec3& axis, float degrees) {
         kept = true;
