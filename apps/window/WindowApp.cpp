@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <thread>
 
 #include "apps/commands/Recorder.h"
 #include "apps/commands/Values.h"
@@ -47,8 +48,12 @@ void OnGlfwError(int, const char* text) { lastGlfwError = text ? text : "unknown
 // GLFW from glfwInit to glfwTerminate.
 struct GlfwLibrary {
     bool ok = false;
+    // Before any other thread starts, as it sets the environment.
     GlfwLibrary() {
         glfwSetErrorCallback(OnGlfwError);
+        // The game reads keys, never typed text, so the X input method needs no compose table: parsing the
+        // locale's one costs about 50M instructions at each start. A table the player chose is left alone.
+        setenv("XCOMPOSEFILE", "/dev/null", 0);
         ok = glfwInit() == GLFW_TRUE;
     }
     ~GlfwLibrary() {
@@ -61,7 +66,9 @@ struct GlfwLibrary {
 // The window and its OpenGL ES 3.0 context, destroyed with the object whatever way the run ends.
 class GlfwWindow {
 public:
-    GlfwWindow(int width, int height, bool fullscreen) {
+    GlfwWindow() = default;
+    // Makes the window and its context current; false (with GLFW's error reported) when it cannot.
+    bool Open(int width, int height, bool fullscreen) {
         glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
@@ -73,6 +80,7 @@ public:
             }
         window_ = glfwCreateWindow(width, height, "Cadence", monitor, nullptr);
         if (window_) glfwMakeContextCurrent(window_);
+        return window_ != nullptr;
     }
     ~GlfwWindow() {
         if (window_) glfwDestroyWindow(window_);
@@ -103,7 +111,7 @@ private:
 // Everything one run of the window holds, in the order it is built; members are destroyed in reverse, so the
 // game goes before the renderer and the sound, and the window (with its GL context) last of all.
 struct App {
-    explicit App(const WindowOptions& o) : options(o), window(o.width, o.height, o.fullscreen) {}
+    explicit App(const WindowOptions& o) : options(o) {}
     WindowOptions options;
     GlfwWindow window;
     render::Renderer renderer;
@@ -284,17 +292,30 @@ int RunWindowWith(int argc, char** argv, const GameFactory& factory) {
         return 1;
     }
     App app(options);
-    if (!app.window) {
+    // The font's bake and the sound device's start need no window: they run beside the window's and the GL
+    // context's start, which is most of the time to the first frame.
+    std::string fontError, soundWhy;
+    bool fontLoaded = false, soundOpen = false;
+    std::jthread beside([&app, &fontError, &soundWhy, &fontLoaded, &soundOpen] {
+        fontLoaded = app.renderer.LoadFont(fontError);
+        soundOpen = app.sound.Open(soundWhy);
+    });
+    if (!app.window.Open(options.width, options.height, options.fullscreen)) {
         std::fprintf(stderr, kNoDisplay, ("no OpenGL ES 3.0 window: " + lastGlfwError).c_str());
         return 1;
     }
     glfwSwapInterval(options.vsync ? 1 : 0);
+    beside.join();
+    if (!fontLoaded) {
+        std::fprintf(stderr, "cadence: %s\n", fontError.c_str());
+        return 1;
+    }
     std::string error;
     if (!app.renderer.Init(error)) {
         std::fprintf(stderr, "cadence: %s\n", error.c_str());
         return 1;
     }
-    if (!app.sound.Open(error)) std::fprintf(stderr, "cadence: %s\n", error.c_str());
+    if (!soundOpen) std::fprintf(stderr, "cadence: %s\n", soundWhy.c_str());
 
     app.game = std::move(game);
     eng::Engine& engine = app.game->engine();

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace render {
 
@@ -28,11 +28,14 @@ struct FaceBake {
 // A small face for small text (sharper), large ones for headings; bold text scales the bold face.
 constexpr std::array kFaces{FaceBake{false, 22.f, 2}, FaceBake{false, 60.f, 1}, FaceBake{true, 60.f, 1}};
 
+// In one read of the file's size: a stream iterator goes byte by byte, which costs more than the bake itself.
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);  // fails for a folder too
+    if (ec || size == 0) return false;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !out.empty();
+    out.resize(static_cast<std::size_t>(size));
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size)));
 }
 
 }  // namespace
@@ -67,6 +70,7 @@ uint32_t NextCodePoint(std::string_view s, std::size_t& i) {
 }
 
 bool Font::Load(const std::string& regularPath, const std::string& boldPath, std::string& error) {
+    faces_.clear();
     std::vector<unsigned char> regular, bold;
     if (!ReadFile(regularPath, regular)) {
         error = "cannot read font " + regularPath + " (install fonts-dejavu-core)";
@@ -80,7 +84,8 @@ bool Font::Load(const std::string& regularPath, const std::string& boldPath, std
         error = "cannot start the font atlas";
         return false;
     }
-    faces_.clear();
+    // Kept only when every face bakes, so a failed load leaves the font unloaded.
+    std::vector<Face> faces;
     for (const auto& bake : kFaces) {
         const std::vector<unsigned char>& data = bake.bold ? bold : regular;
         stbtt_fontinfo info;
@@ -111,9 +116,10 @@ bool Font::Load(const std::string& regularPath, const std::string& boldPath, std
             error = "the font atlas is too small";
             return false;
         }
-        faces_.push_back(std::move(face));
+        faces.push_back(std::move(face));
     }
     stbtt_PackEnd(&pc);
+    faces_ = std::move(faces);
     return true;
 }
 

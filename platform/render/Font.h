@@ -32,6 +32,8 @@ public:
     // Bakes the atlas; on failure `error` names the file and what went wrong.
     bool Load(const std::string& regularPath, const std::string& boldPath, std::string& error);
 
+    // Whether the last Load baked every face.
+    bool loaded() const { return !faces_.empty(); }
     const std::vector<uint8_t>& atlas() const { return atlas_; }
 
     // Appends the glyph quads of `text` at `px` pixels, placed in `box`.

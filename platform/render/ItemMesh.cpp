@@ -1,8 +1,8 @@
 #include "platform/render/ItemMesh.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <string_view>
 #include <unordered_map>
 
 #include "platform/render/MeshCatalogue.h"
@@ -23,13 +23,32 @@ bool FacesHaveOneLook(const std::vector<ItemVertex>& all, const std::vector<uint
     return true;
 }
 
+uint32_t HashOf(const ItemVertex& v) {
+    static_assert(sizeof(ItemVertex) % sizeof(uint32_t) == 0);
+    uint32_t words[sizeof(ItemVertex) / sizeof(uint32_t)];
+    std::memcpy(words, &v, sizeof words);
+    uint32_t h = 2166136261u;
+    for (uint32_t w : words) h = (h ^ w) * 16777619u;
+    return h ^ (h >> 15);
+}
+
+// Corners equal to the byte share one vertex, numbered in the order of their first corner; an open-addressed table
+// at most half full finds them without a heap node each.
 void ShareSameVertices(const std::vector<ItemVertex>& all, const std::vector<uint32_t>& corners, ItemMesh& out) {
-    std::unordered_map<std::string_view, uint32_t> seen;
+    constexpr uint32_t kFree = UINT32_MAX;
+    std::size_t size = 16;
+    while (size < corners.size() * 2) size *= 2;
+    std::vector<uint32_t> table(size, kFree);
+    const std::size_t mask = size - 1;
     for (uint32_t k : corners) {
-        const std::string_view bytes(reinterpret_cast<const char*>(&all[k]), sizeof(ItemVertex));
-        auto [at, added] = seen.emplace(bytes, static_cast<uint32_t>(out.vertices.size()));
-        if (added) out.vertices.push_back(all[k]);
-        out.indices.push_back(at->second);
+        const ItemVertex& v = all[k];
+        std::size_t slot = HashOf(v) & mask;
+        while (table[slot] != kFree && std::memcmp(&out.vertices[table[slot]], &v, sizeof v) != 0) slot = (slot + 1) & mask;
+        if (table[slot] == kFree) {
+            table[slot] = static_cast<uint32_t>(out.vertices.size());
+            out.vertices.push_back(v);
+        }
+        out.indices.push_back(table[slot]);
     }
 }
 

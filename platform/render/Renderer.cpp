@@ -11,8 +11,12 @@ namespace render {
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
+bool Renderer::LoadFont(std::string& error, const std::string& fontPath, const std::string& boldFontPath) {
+    return font_.Load(fontPath, boldFontPath, error);
+}
+
 bool Renderer::Init(std::string& error, const std::string& fontPath, const std::string& boldFontPath) {
-    if (!font_.Load(fontPath, boldFontPath, error)) return false;
+    if (!font_.loaded() && !LoadFont(error, fontPath, boldFontPath)) return false;
     try {
         canvas_.Init(font_);
         scene_.Init();

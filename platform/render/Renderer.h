@@ -39,7 +39,11 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Loads the font and builds the GL objects; on failure `error` says what is missing.
+    // Bakes the font's atlas. Needs no GL context, so a host may run it on another thread while it makes one;
+    // on failure `error` names the file.
+    bool LoadFont(std::string& error, const std::string& fontPath = Font::kRegularPath,
+                  const std::string& boldFontPath = Font::kBoldPath);
+    // Builds the GL objects, loading the font first unless LoadFont did; on failure `error` says what is missing.
     bool Init(std::string& error, const std::string& fontPath = Font::kRegularPath,
               const std::string& boldFontPath = Font::kBoldPath);
     void Draw(eng::Engine& engine, int width, int height, const FrameInputs& in);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "platform/render/ItemMesh.h"
 #include "platform/render/MeshCatalogue.h"
@@ -125,6 +127,47 @@ TEST(ItemMesh, AModelWhoseColourTurnsAcrossAFaceKeepsEveryCornersOwn) {
         const render::Vertex& was = corners.vertices[corners.indices[i]];
         EXPECT_EQ(v.position, was.position) << i;
         EXPECT_EQ(std::memcmp(v.rgba, was.rgba, 4), 0) << "corner " << i << " took another's colour";
+    }
+}
+
+// Drawn smooth, corners share a vertex only when equal to the byte, and the vertices come in the order of their
+// first corner: one face or thousands, each given twice, in one part or two, the repeat the same or with one corner
+// of another colour.
+TEST(ItemMesh, SmoothCornersShareOnlyWithTheirEqualsInTheOrderTheyCome) {
+    const struct {
+        const char* what;
+        int faces, parts;
+        bool repeatDiffers;
+    } cases[] = {{"one face", 1, 1, false},
+                 {"thousands of faces", 3000, 1, false},
+                 {"the same faces in two parts", 200, 2, false},
+                 {"a repeat with a corner of another colour", 200, 1, true}};
+    for (const auto& c : cases) {
+        Model m;
+        for (int p = 0; p < c.parts; ++p) {
+            m.parts.emplace_back();
+            render::MeshBuilder b(m.parts.back().mesh);
+            for (int f = 0; f < c.faces; ++f)
+                for (int repeat = 0; repeat < 2; ++repeat) {
+                    const Vec3 at(static_cast<float>(f), 0.f, static_cast<float>(f % 7));
+                    const Vec3 first = repeat && c.repeatDiffers ? Vec3(0, 0, 1) : Vec3(1, 0, 0);
+                    b.Shaded(at, at + Vec3(1, 0, 0), at + Vec3(0, 0, 1), first, Vec3(0, 1, 0), Vec3(0.5f), Vec3(0, 1, 0));
+                }
+        }
+        const ItemMesh mesh = render::BuildItemMesh(m);
+        ASSERT_FALSE(mesh.flatFaces) << c.what;
+        ExpectSamePicture(m, mesh, c.what);
+        std::map<std::string, uint32_t> firsts;  // each vertex's bytes, and the vertex its first corner took
+        for (uint32_t i : mesh.indices) {
+            ASSERT_LT(i, mesh.vertices.size()) << c.what;
+            const std::string bytes(reinterpret_cast<const char*>(&mesh.vertices[i]), sizeof(ItemVertex));
+            const auto [at, first] = firsts.emplace(bytes, i);
+            if (first) ASSERT_EQ(i, firsts.size() - 1) << c.what << ": a vertex out of the order of its first corner";
+            else ASSERT_EQ(i, at->second) << c.what << ": equal corners on two vertices";
+        }
+        EXPECT_EQ(firsts.size(), mesh.vertices.size()) << c.what << ": a vertex no corner takes";
+        const std::size_t perFace = c.repeatDiffers ? 4 : 3;
+        EXPECT_EQ(mesh.vertices.size(), static_cast<std::size_t>(c.faces * c.parts) * perFace) << c.what;
     }
 }
 

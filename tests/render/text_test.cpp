@@ -1,6 +1,8 @@
 // Text from the real font: placement by alignment, wrapping, and characters beyond ASCII.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/render/Font.h"
 
 namespace {
@@ -80,6 +82,26 @@ TEST(FontLoad, MissingFileSaysWhichPackage) {
     std::string error;
     EXPECT_FALSE(f.Load("/nonexistent/font.ttf", "/nonexistent/bold.ttf", error));
     EXPECT_NE(error.find("fonts-dejavu-core"), std::string::npos) << error;
+}
+
+// A renderer skips the bake when the font is loaded already, so a failed load must never leave it looking loaded,
+// even after an earlier load that worked.
+TEST(FontLoad, AFailedLoadLeavesNoFontLoaded) {
+    const std::string empty = ::testing::TempDir() + "empty.ttf";
+    std::ofstream(empty).close();
+    const struct {
+        const char* what;
+        std::string path;
+    } cases[] = {{"missing", "/nonexistent/font.ttf"}, {"empty", empty}, {"a folder", ::testing::TempDir()}};
+    for (const auto& c : cases) {
+        render::Font f;
+        std::string error;
+        ASSERT_TRUE(f.Load(render::Font::kRegularPath, render::Font::kBoldPath, error)) << error;
+        EXPECT_TRUE(f.loaded());
+        EXPECT_FALSE(f.Load(c.path, c.path, error)) << c.what;
+        EXPECT_FALSE(f.loaded()) << c.what;
+        EXPECT_EQ(f.MeasureWidth("text", 20.f, false), 0.f) << c.what;
+    }
 }
 
 }  // namespace
