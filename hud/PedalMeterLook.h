@@ -17,7 +17,7 @@ public:
     void Tick() override;
 
 private:
-    std::vector<eng::Vec4> colours_;  // each segment's own colour
+    std::vector<eng::Vec4> litColours_;  // each slot's glow: its segment's own colour, darker
     std::vector<eng::Vec2> offsetMin_, offsetMax_;
     // Each slot's image and rect, kept once found: an object's components are only ever added to, so the first
     // of a type stays the first; one not there yet is looked for again on the next frame.

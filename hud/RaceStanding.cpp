@@ -39,6 +39,7 @@ int LapsOf(const eng::Text* counter) {
 void RaceStanding::Begin() {
     playerRider_ = player ? player->FindByType(kPlayerRider) : nullptr;
     playerField_ = ProgressField(playerRider_);
+    playerProgress_ = playerField_ ? playerField_->Read<float>(*playerRider_) : nullptr;
     // Found once: every frame reads each opponent's progress.
     opponentType_ = eng::TypeRegistry::Global().Find(kOpponentRider);
     opponentField_ = opponentType_ ? opponentType_->FindField(kProgress) : nullptr;
@@ -54,9 +55,15 @@ void RaceStanding::Begin() {
             basePace_ = ReadFloat(f, playerRider_) * eng::Time::kFrameSeconds / eng::Time::kFixedSeconds;
 }
 
-float RaceStanding::Progress(const eng::SceneObject& rider) const {
+float RaceStanding::Progress(Rider& rider, const eng::SceneObject& object) const {
     if (!opponentType_) return 0.f;
-    return ReadFloat(opponentField_, rider.FindByType(*opponentType_));
+    // An object's components are only ever added to, so the one found stays its first of the type.
+    if (rider.object != &object || !rider.component) {
+        rider.object = &object;
+        rider.component = object.FindByType(*opponentType_);
+        rider.progress = opponentField_ && rider.component ? opponentField_->Read<float>(*rider.component) : nullptr;
+    }
+    return rider.progress ? *rider.progress : ReadFloat(opponentField_, rider.component);
 }
 
 double RaceStanding::raceSeconds() const {
@@ -71,7 +78,7 @@ void RaceStanding::Tick() {
     if (!playerRider_ || endAt_ >= 0.0) return;  // the standing stays as it was at the finish
     if (over && goAt_ >= 0.0) endAt_ = now;
 
-    const float p = ReadFloat(playerField_, playerRider_);
+    const float p = playerProgress_ ? *playerProgress_ : ReadFloat(playerField_, playerRider_);
     const float dt = engine().time().frameStep();
     if (seenProgress_ && dt > 0.f) {
         const float rate = (p - lastProgress_) / dt;
@@ -83,9 +90,10 @@ void RaceStanding::Tick() {
     // Only the riders still in the race are shown: a knocked-out rider is hidden.
     engine().FindAllTagged("AICycle", opponents_);
     progress_.resize(opponents_.size());
+    riders_.resize(opponents_.size());
     place_ = 1;
     for (std::size_t i = 0; i < opponents_.size(); ++i) {
-        progress_[i] = Progress(*opponents_[i]);
+        progress_[i] = Progress(riders_[i], *opponents_[i]);
         if (progress_[i] > p) ++place_;
     }
     field_ = static_cast<int>(opponents_.size()) + 1;
@@ -105,8 +113,7 @@ void RaceStanding::Tick() {
 
 void RaceStanding::ShowPlace(float dt) {
     if (fieldText) {
-        if (fieldShown_.Changed(field_)) std::snprintf(fieldShown_.text, sizeof fieldShown_.text, "/ %d", field_);
-        hud::SetText(fieldText->text, fieldShown_.text);
+        hud::SetText(fieldText->text, fieldShown_.For(field_, [&](char* b, std::size_t n) { std::snprintf(b, n, "/ %d", field_); }));
     }
     char buf[24];
     if (!placeText) return;
@@ -122,6 +129,12 @@ void RaceStanding::ShowPlace(float dt) {
     }
     pop_ = std::max(0.f, pop_ - dt);
     const float k = popSeconds > 0.f ? pop_ / popSeconds : 0.f;
+    if (k == 0.f) {
+        // What the pop below works out to at rest, without working it out every frame.
+        placeText->fontSize = basePlaceSize_;
+        placeText->color = baseColor_;
+        return;
+    }
     placeText->fontSize = static_cast<int>(std::lround(static_cast<float>(basePlaceSize_) * (1.f + 0.35f * k)));
     // Green for a place won, red for one lost, back to its own colour as the pop ends.
     const eng::Vec4 flash = lastDelta_ > 0 ? eng::Vec4(0.35f, 1.f, 0.4f, baseColor_.a) : eng::Vec4(1.f, 0.4f, 0.35f, baseColor_.a);
@@ -137,33 +150,28 @@ void RaceStanding::ShowGaps(float p) {
     }
     const float rate = std::max(pace_, basePace_ * 0.5f);
     const bool racing = goAt_ >= 0.0 && rate > 0.f;
-    char buf[32];
     if (gapAheadText) {
-        if (!racing) buf[0] = '\0';
-        else if (ahead > 1e29f) std::snprintf(buf, sizeof buf, "Leading");
-        else hud::FormatSeconds(buf, sizeof buf, "Ahead  +", static_cast<double>((ahead - p) / rate));
-        hud::SetText(gapAheadText->text, buf);
+        if (!racing) hud::SetText(gapAheadText->text, "");
+        else if (ahead > 1e29f) hud::SetText(gapAheadText->text, "Leading");
+        else hud::SetText(gapAheadText->text, aheadShown_.Show(static_cast<double>((ahead - p) / rate)));
     }
     if (gapBehindText) {
-        if (!racing || behind < -1e29f) buf[0] = '\0';
-        else hud::FormatSeconds(buf, sizeof buf, "Behind  -", static_cast<double>((p - behind) / rate));
-        hud::SetText(gapBehindText->text, buf);
+        if (!racing || behind < -1e29f) hud::SetText(gapBehindText->text, "");
+        else hud::SetText(gapBehindText->text, behindShown_.Show(static_cast<double>((p - behind) / rate)));
     }
 }
 
 void RaceStanding::ShowLapAndClock(int laps) {
     if (lapText) {
         const int lap = std::min(LapSystemState::Lnum + 1, laps);
-        if (lapShown_.Changed(static_cast<int64_t>(lap) << 32 | static_cast<uint32_t>(laps)))
-            std::snprintf(lapShown_.text, sizeof lapShown_.text, "LAP %d/%d", lap, laps);
-        hud::SetText(lapText->text, lapShown_.text);
+        hud::SetText(lapText->text, lapShown_.For(static_cast<int64_t>(lap) << 32 | static_cast<uint32_t>(laps),
+                                                  [&](char* b, std::size_t n) { std::snprintf(b, n, "LAP %d/%d", lap, laps); }));
     }
     if (clockText) {
         // The clock shows whole seconds: it is worked out again only when they change.
         const double t = BombDisposeTimerState::activationTime;
-        if (clockShown_.Changed(t > 0 ? static_cast<long>(t) : 0))
-            hud::FormatClock(clockShown_.text, sizeof clockShown_.text, t);
-        hud::SetText(clockText->text, clockShown_.text);
+        hud::SetText(clockText->text, clockShown_.For(t > 0 ? static_cast<long>(t) : 0,
+                                                      [&](char* b, std::size_t n) { hud::FormatClock(b, n, t); }));
         // The last ten seconds in red.
         const bool hurry = BombDisposeTimerState::activationTime <= 10.f;
         clockText->color = hurry ? eng::Vec4(1.f, 0.35f, 0.3f, 1.f) : eng::Vec4(1.f);

@@ -1,7 +1,11 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "hud/Words.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Ui.h"
 
@@ -36,7 +40,14 @@ public:
     double raceSeconds() const;
 
 private:
-    float Progress(const eng::SceneObject& rider) const;
+    // A rider's progress, read every frame: where its component holds it is found once, and again only when
+    // the rider in this place of the field changes or had no such component yet.
+    struct Rider {
+        const eng::SceneObject* object = nullptr;
+        const eng::Component* component = nullptr;
+        const float* progress = nullptr;  // in the component, when it holds the progress as a float
+    };
+    float Progress(Rider& rider, const eng::SceneObject& object) const;
     void ShowPlace(float dt);
     void ShowGaps(float playerProgress);
     void ShowLapAndClock(int laps);
@@ -46,11 +57,17 @@ private:
         int64_t value = 0;
         bool made = false;
         char text[24] = "";
-        bool Changed(int64_t v) {
-            if (made && v == value) return false;
-            made = true;
-            value = v;
-            return true;
+        std::size_t length = 0;
+        // The text for `v`; `make(buffer, size)` writes it when `v` is new.
+        template <class Make>
+        std::string_view For(int64_t v, Make&& make) {
+            if (!made || v != value) {
+                made = true;
+                value = v;
+                make(text, sizeof text);
+                length = std::char_traits<char>::length(text);
+            }
+            return {text, length};
         }
     };
 
@@ -58,8 +75,11 @@ private:
     const eng::TypeInfo* opponentType_ = nullptr;
     const eng::FieldInfo* opponentField_ = nullptr;
     Shown fieldShown_, lapShown_, clockShown_;
+    hud::SecondsText aheadShown_{"Ahead  +"}, behindShown_{"Behind  -"};
     eng::Component* playerRider_ = nullptr;
+    const float* playerProgress_ = nullptr;
     std::vector<eng::SceneObject*> opponents_;
+    std::vector<Rider> riders_;    // in the order of `opponents_`
     std::vector<float> progress_;  // the opponents', in the order of `opponents_`
     int place_ = 0, field_ = 0, shownPlace_ = 0, lastDelta_ = 0;
     float lastProgress_ = 0.f, pace_ = 0.f, basePace_ = 0.f, pop_ = 0.f;

@@ -1,6 +1,7 @@
 #include "race/GuiController.h"
 
 #include <array>
+#include <charconv>
 
 #include "game_state/RaceMode.h"
 #include "platform/engine/Engine.h"
@@ -19,8 +20,13 @@ constexpr float kWonScreenAfter = 0.5f;
 constexpr const char* kDefaultGameOverReason = "You must tap  'Quickly'  to win the Race !!!";
 
 // Written only when it differs: the race screens set these every frame, and a copy of a long reason allocates.
-void SetText(eng::Text* t, std::string_view s) {
+inline void SetText(eng::Text* t, std::string_view s) {
     if (t && t->text != s) t->text.assign(s);
+}
+
+// A number as std::to_string writes it, in `buf`: the texts are set every frame and seldom change.
+std::string_view Decimal(char (&buf)[12], int v) {
+    return {buf, static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, v).ptr - buf)};
 }
 
 // One button of one race screen; an empty button name acts on every press while the screen is shown.
@@ -77,9 +83,10 @@ void GuiController::Begin() {
 }
 
 void GuiController::Tick() {
-    const std::string coins = std::to_string(engine().store().GetInt(kTotalCoinsKey));
+    char coinsBuf[12], bonusBuf[12];
+    const std::string_view coins = Decimal(coinsBuf, engine().store().GetInt(kTotalCoinsKey));
     SetText(timeBonusText, coins);
-    SetText(missionBonusText, std::to_string(MissionCompleteState::missionCompleteBonus));
+    SetText(missionBonusText, Decimal(bonusBuf, MissionCompleteState::missionCompleteBonus));
     SetText(totalScoreText, coins);
     SetText(gameOverReasonText, strGameOverReason ? std::string_view(*strGameOverReason) : std::string_view());
     GameManager();

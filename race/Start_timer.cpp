@@ -51,29 +51,29 @@ void Start_timer::FixedTick() {
 void Start_timer::DrawGui() {
     scale = eng::Vec3(static_cast<float>(engine().screen().width) / originalWidth,
                       static_cast<float>(engine().screen().height) / originalHeight, 1.f);
+    // Once the labels are gone the pass draws nothing: the matrix would only be set and put back.
+    if (hidetimer) return;
     eng::Gui& gui = engine().gui();
     const eng::Mat4 kept = gui.matrix;
     gui.matrix = glm::scale(eng::Mat4(1.f), scale);
     // Its lower right corner sits at the centre of the reference screen.
     const eng::Rect label{originalWidth * 0.5f - 50.f, originalHeight * 0.5f - 50.f, 50.f, 50.f};
-    if (!hidetimer) {
-        if (timeRemaining > 1.f) {
-            start = false;
-            if (timeRemaining <= 4.f) {
-                padle_anim = false;
-                if (!GuiControllerState::pause) {
-                    char digits[12];
-                    const auto end = std::to_chars(digits, digits + sizeof digits, timeint).ptr;
-                    gui.DrawLabel(label, std::string_view(digits, static_cast<std::size_t>(end - digits)), font);
-                }
+    if (timeRemaining > 1.f) {
+        start = false;
+        if (timeRemaining <= 4.f) {
+            padle_anim = false;
+            if (!GuiControllerState::pause) {
+                char digits[12];
+                const auto end = std::to_chars(digits, digits + sizeof digits, timeint).ptr;
+                gui.DrawLabel(label, std::string_view(digits, static_cast<std::size_t>(end - digits)), font);
             }
-        } else {
-            if (btntexture) btntexture->SetShown(false);
-            padle_anim = true;
-            gui.DrawLabel(label, " GO!! ", font);  // also while paused
-            CallLater("off_time", 0.5f);
-            SetFieldMoving(true);
         }
+    } else {
+        if (btntexture) btntexture->SetShown(false);
+        padle_anim = true;
+        gui.DrawLabel(label, " GO!! ", font);  // also while paused
+        CallLater("off_time", 0.5f);
+        SetFieldMoving(true);
     }
     gui.matrix = kept;
 }

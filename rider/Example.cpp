@@ -1,5 +1,6 @@
 #include "rider/Example.h"
 
+#include <bit>
 #include <string>
 
 #include "game_state/Coins.h"
@@ -26,20 +27,35 @@ void Example::Tick() {
     const float a = engine().input().acceleration.x;
     // A payment is asked for on every tilted frame; the first level frame cancels them all.
     if (a > kLevelWithin) {
-        CallLater("Scoring", kHoldFor);
+        AskScoring();
         Log("Left");
     } else if (a < -kLevelWithin) {
-        CallLater("Scoring", kHoldFor);
+        AskScoring();
         Log("Right");
     } else {
-        CancelCalls("Scoring");
-        char line[5 + eng::kLogFloatChars] = "Accel";
-        Log({line, 5 + eng::WriteLogFloat(line + 5, a)});
+        CancelScoring();
+        // The same bits write the same number.
+        if (const uint32_t bits = std::bit_cast<uint32_t>(a); levelLength_ == 0 || bits != levelTilt_) {
+            levelLength_ = 5 + eng::WriteLogFloat(levelLine_ + 5, a);
+            levelTilt_ = bits;
+        }
+        Log({levelLine_, levelLength_});
     }
 }
 
-void Example::Scoring() {
+void Example::AskScoring() {
+    CallLater("Scoring", kHoldFor);
+    scoringAsked_ = true;
+}
+
+void Example::CancelScoring() {
+    if (!scoringAsked_) return;
     CancelCalls("Scoring");
+    scoringAsked_ = false;
+}
+
+void Example::Scoring() {
+    CancelScoring();
     if (scores) engine().Copy(*scores);
     PayCoins();
 }

@@ -62,10 +62,6 @@ void PedalRider::StepPace() {
     }
 }
 
-void PedalRider::ShowSegment(std::size_t i, bool shown) const {
-    if (i < buttonArray.size() && buttonArray[i]) buttonArray[i]->SetShown(shown);
-}
-
 void PedalRider::AudioSwitching() {
     rand = engine().random().Range(0, 2);
     OnCrowdChoice();

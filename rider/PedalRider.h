@@ -34,7 +34,10 @@ protected:
     void StepPace();
     virtual void ShowIndicator(float level) = 0;
     virtual void OnCrowdChoice() {}
-    void ShowSegment(std::size_t i, bool shown) const;
+    // Inline: the meter sets every segment every frame.
+    void ShowSegment(std::size_t i, bool shown) const {
+        if (i < buttonArray.size() && buttonArray[i]) buttonArray[i]->SetShown(shown);
+    }
 
     std::vector<eng::SceneObject*> audio1Resources;  // crowd cheering ("AudioCheer")
     std::vector<eng::SceneObject*> audio2Resources;  // "AudioFootball"; kept, not used

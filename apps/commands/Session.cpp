@@ -98,6 +98,15 @@ void Session::Check(const Command& c) {
     if (c.verb && c.verb->grammar == Grammar::Keep) keptNames_.insert(c.value);
 }
 
+void Session::CheckScript(const std::vector<Command>& script) {
+    bool readsLog = false;
+    for (const Command& c : script) {
+        Check(c);
+        readsLog = readsLog || (c.query && c.query->row->answer == &Session::LogLines);
+    }
+    if (!readsLog) log_->open = false;
+}
+
 void Session::Start(const Command& c) {
     reply_.reset();
     wait_ = Wait::None;
@@ -130,7 +139,7 @@ void Session::AfterFrame() {
         if (--framesLeft_ <= 0 || finished_) Done(replyWhenDone_);
     } else if (wait_ == Wait::Until) {
         const Answer a = Evaluate(*current_->query);
-        if (a.ok && Holds(a)) Done();
+        if (a.ok && UntilHolds(a)) Done();
         else if (--framesLeft_ <= 0 || finished_) Fail(Expected(*current_, a));
     }
 }
@@ -229,6 +238,17 @@ bool Session::Holds(const Answer& a) const {
     }
 }
 
+bool Session::UntilHolds(const Answer& a) {
+    if (current_->query->row->inLines) return Holds(a);
+    Verdict& v = lastVerdict_;
+    if (!v.kept || a.text != v.text) {
+        v.held = Holds(a);
+        v.text = a.text;
+        v.kept = true;
+    }
+    return v.held;
+}
+
 std::string Session::Expected(const Command& c, const Answer& a) const {
     std::string s = "expected ";
     if (c.relation != Relation::Equal) s += std::string(RelationName(c.relation)) + " ";
@@ -289,8 +309,9 @@ void Session::WaitSeconds(const Command& c) { RunFrames(std::lround(c.args[0].nu
 
 void Session::Until(const Command& c) {
     current_ = c;
+    lastVerdict_.kept = false;
     const Answer a = Evaluate(*c.query);
-    if (a.ok && Holds(a)) return Done();
+    if (a.ok && UntilHolds(a)) return Done();
     const long limit = std::lround(c.within * kFramesPerSecond);
     if (limit <= 0 || finished_) return Fail(Expected(c, a));
     wait_ = Wait::Until;

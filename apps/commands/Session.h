@@ -51,6 +51,9 @@ public:
     // What only the running game and the driver can tell: component types, fields and shared values the line
     // names, values kept before, whether this driver can run it. Throws ScriptError.
     void Check(const Command& c);
+    // Check for each line of a whole script, before any of it runs. When no line reads the log, the session keeps
+    // none of the engine's lines (a run's lines would otherwise pile up for nobody).
+    void CheckScript(const std::vector<Command>& script);
     // Starts a command (checked); a command that needs no frames has its reply ready at once.
     void Start(const Command& c);
     bool busy() const { return wait_ != Wait::None; }
@@ -85,6 +88,8 @@ private:
     void RunFrames(long n, std::vector<std::string> reply = {"ok"});
     Answer Evaluate(const Query& q);
     bool Holds(const Answer& a) const;
+    // Holds, for the until line that waits: judged again only when the answer's text changes.
+    bool UntilHolds(const Answer& a);
     const std::string& Wanted(const Command& c) const;
     std::string Expected(const Command& c, const Answer& a) const;
     eng::SceneObject* One(const std::string& path, std::string& error);
@@ -168,7 +173,8 @@ private:
             return lines;
         }
 
-        bool open = true;  // false once the session has ended: the engine may log on without it
+        // false once the session has ended (the engine may log on without it), or when its script never reads it
+        bool open = true;
 
     private:
         std::string text_;
@@ -179,6 +185,13 @@ private:
     Wait wait_ = Wait::None;
     long framesLeft_ = 0;
     std::optional<Command> current_;  // until: the condition
+    // The until line's last answer and whether it held. The value it waits for cannot change while it waits, so
+    // a frame answering the same text (nearly every frame) needs no comparing. Answers in lines are not kept.
+    struct Verdict {
+        bool kept = false;
+        bool held = false;
+        std::string text;
+    } lastVerdict_;
     std::vector<std::string> replyWhenDone_;
     std::optional<Reply> reply_;
     std::string screenshotPath_;

@@ -98,7 +98,9 @@ std::unique_ptr<eng::StoreBackend> OpenBackend(const GameOptions& options, std::
     if (options.withoutSaving)
         return std::make_unique<UnsavedBackend>(eng::ReadSavedKeys(options.dataDir, ReportStoreProblem),
                                                 std::move(unsaved));
-    return eng::OpenSqliteBackend(options.dataDir, ReportStoreProblem);
+    return eng::OpenSqliteBackend(options.dataDir, ReportStoreProblem,
+                                  options.throwawayDataDir ? eng::Durability::ThroughKill
+                                                           : eng::Durability::ThroughPowerCut);
 #endif
 }
 

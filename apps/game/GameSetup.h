@@ -53,6 +53,9 @@ struct GameOptions {
     // Read the keys saved in dataDir but write none, and take no lock: a second game beside the one that
     // owns the directory.
     bool withoutSaving = false;
+    // dataDir is thrown away when the run ends (the simulator's fresh folder): its commits need outlive only a
+    // killed process, not a power cut, so none waits on the disk.
+    bool throwawayDataDir = false;
     uint64_t seed = 1;
     // Stamps of scenes known to pass the game's scene check (eng::SceneStamp; a driver passes ShippedSceneStamps()):
     // those are not checked again at start. Empty: every scene is checked.

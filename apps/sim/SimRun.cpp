@@ -160,6 +160,7 @@ int Run(int argc, char** argv) {
     if (flags.dataDir.empty()) {
         scratch = std::make_unique<ScratchDir>();
         options.dataDir = scratch->path;
+        options.throwawayDataDir = true;
     } else {
         options.dataDir = flags.dataDir;
     }
@@ -188,7 +189,7 @@ int Run(int argc, char** argv) {
         cmd::FillNothing(game.ads());
         cmd::Session session(host);
         try {
-            for (const auto& c : commands) session.Check(c);
+            session.CheckScript(commands);
         } catch (const cmd::ScriptError& e) {
             Message(e.line, e.what());
             return kExitMalformed;

@@ -638,7 +638,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<StoreBackend> OpenSqliteBackend(const fs::path& dataDir, std::function<void(const std::string&)> report) {
+std::unique_ptr<StoreBackend> OpenSqliteBackend(const fs::path& dataDir, std::function<void(const std::string&)> report,
+                                                Durability durability) {
     const Say say = [report](const std::string& line) {
         if (report) report(line);
     };
@@ -660,6 +661,8 @@ std::unique_ptr<StoreBackend> OpenSqliteBackend(const fs::path& dataDir, std::fu
     if (lock) {
         try {
             Opened opened = OpenForWriting(file, say);
+            // Without syncing, the journal still keeps each commit whole through a kill.
+            if (durability == Durability::ThroughKill) Run(opened.db.get(), "PRAGMA synchronous = OFF");
             ReportBadKeys(file, opened, say);
             return std::make_unique<SqliteBackend>(dataDir, file, std::move(lock), std::move(opened));
         } catch (const Unwritable& u) {

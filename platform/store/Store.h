@@ -201,8 +201,14 @@ inline void Store::SetFloat(const Key& key, float v) {
 // read but not write (read-only, disk full) still opens: its keys load, WriteProblem() says why they cannot
 // be saved, and every WriteBatch tries again. Throws StoreError, naming the path, when the saved keys cannot
 // even be read.
+//
+// `durability` says what a commit must outlive. A directory kept for the player's progress waits on the disk so
+// that even a power cut keeps its commits; one thrown away when the run ends (a simulator run's fresh folder)
+// need only outlive a killed process, which the kernel's own copy of each write already does.
+enum class Durability { ThroughPowerCut, ThroughKill };
 std::unique_ptr<StoreBackend> OpenSqliteBackend(const std::filesystem::path& dataDir,
-                                                std::function<void(const std::string&)> report);
+                                                std::function<void(const std::string&)> report,
+                                                Durability durability = Durability::ThroughPowerCut);
 
 // The keys saved in <dataDir>, read without the lock and without changing any file (a damaged file is
 // reported, not moved): for a game that runs without saving beside the one that owns the directory.

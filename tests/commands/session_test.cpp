@@ -108,6 +108,42 @@ TEST_F(SessionFixture, UntilWaitsForTheAnswerWithinItsTime) {
     EXPECT_EQ(Run("until store clicks 1"), "error expected 1, got absent");  // the default wait: 600 s
 }
 
+// Each until line judges its own answers: one that held for an earlier line with the same answer tells nothing.
+TEST_F(SessionFixture, AnUntilLineIsNotJudgedByTheLineBefore) {
+    EXPECT_EQ(Run("until store clicks absent within 0.2"), "ok");
+    EXPECT_EQ(Run("until store clicks 1 within 0.2"), "error expected 1, got absent");
+    EXPECT_EQ(Run("until store clicks != 1 within 0.2"), "ok");
+    EXPECT_EQ(Run("click Play"), "ok 200 200");
+    EXPECT_EQ(Run("until store clicks != 1 within 0.2"), "error expected != 1, got 1");
+    EXPECT_EQ(Run("until store clicks 1 within 0.2"), "ok");
+}
+
+// A whole script checked first keeps the log only when one of its lines reads it; every way of reading it counts,
+// and reads what was logged before that line.
+TEST(SessionScript, EveryLineThatReadsTheLogKeepsItForTheScript) {
+    const struct {
+        const char* reader;
+        const char* reply;
+    } readers[] = {
+        {"log", "clicked 1\nend"},
+        {"print log", "clicked 1"},
+        {"expect log \"clicked 1\"", "ok"},
+        {"until log \"clicked 1\" within 0.2", "ok"},
+        {"keep seen log", "ok"},
+    };
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.reader);
+        commands_test::TinyGame game;
+        cmd::HeadlessHost host(game.engine, game.ads);
+        cmd::Session session(host);
+        const std::vector<cmd::Command> script = cmd::ParseScript(std::string("click Play\nframes 2\n") + r.reader + "\n");
+        session.CheckScript(script);
+        std::string last;
+        for (const auto& c : script) last = session.Run(c).Text();
+        EXPECT_EQ(last, r.reply);
+    }
+}
+
 TEST_F(SessionFixture, TheBackKeyQuitsAndEndsTheRun) {
     EXPECT_EQ(Run("frames 1"), "ok");
     EXPECT_FALSE(session.finished());

@@ -94,6 +94,35 @@ TEST_F(Standing, KnockedOutRidersAreNotInTheField) {
     EXPECT_EQ(g.Ask("text LapText"), "LAP 1/1");
 }
 
+// A rider leaving the field mid-race: the ones after it move up a place in the list, and each is still read as
+// itself, not as the rider that held its place before.
+TEST_F(Standing, ARiderLeavingMidRaceLeavesTheFieldAndTheOthersAreStillReadAsThemselves) {
+    HudGame g;
+    StartQuickRace(g);
+    g.Run("tapping 12");
+    g.Run("wait 8");
+    eng::Engine& e = g.game.engine();
+    std::vector<eng::SceneObject*> before;
+    e.FindAllTagged("AICycle", before);
+    ASSERT_EQ(before.size(), 5u);
+    eng::Hide(before.front());
+    g.Run("frames 2");
+    ASSERT_FALSE(GuiControllerState::missionComplete || GuiControllerState::gameOver);
+    const Order o = RidersOrder(e);
+    EXPECT_EQ(o.field, 5);
+    EXPECT_EQ(g.Ask("text FieldText"), "/ 5");
+    EXPECT_EQ(g.Ask("text PlaceText"), Shown(o.place));
+    // The strip's dots are the riders still in, in the field's order, then the player.
+    std::vector<eng::SceneObject*> left;
+    e.FindAllTagged("AICycle", left);
+    const auto* strip = e.Find("RaceStrip")->Find<eng::ProgressStrip>();
+    ASSERT_EQ(strip->marks.size(), left.size() + 1);
+    const std::string counter = g.Ask("text Lapcounter");  // "done/laps"
+    const float laps = std::stof(counter.substr(counter.find('/') + 1));
+    for (std::size_t i = 0; i < left.size(); ++i)
+        EXPECT_FLOAT_EQ(strip->marks[i], left[i]->Find<AIAnimator>()->passedTime / laps) << left[i]->name();
+}
+
 TEST(Words, SecondsAsPrintfWritesThem) {
     for (const double seconds : {0.0, 0.04, 0.05, 0.15, 0.25, 0.35, 1.0, 2.45, 9.95, 12.345, 59.99, 1234.5, 1e6}) {
         char ours[32], printed[32];
@@ -135,6 +164,19 @@ TEST_F(Standing, ClockLapAndGapsFollowTheRace) {
         }
     }
     EXPECT_GE(clocks.size(), 6u);
+}
+
+// A kept seconds text is made again whenever its tenths change, and only shows what a fresh one would: up and
+// down a tenth, the same tenth twice, the half tenths doubles cannot settle, and values with no tenths at all.
+TEST(Words, AKeptSecondsTextAlwaysReadsAsAFreshOne) {
+    const double seconds[] = {1.23, 1.24, 1.26, 1.31, 1.29, 1.29, 0.05, 0.15, 0.15, 0.25, 2.45, 2.45, -0.0, 0.0,
+                              std::nan(""), 0.0, 1e9, 1.0, 12.34, 12.36, 12.34, 0.04};
+    hud::SecondsText kept("Ahead  +");
+    for (const double s : seconds) {
+        char fresh[32];
+        hud::FormatSeconds(fresh, sizeof fresh, "Ahead  +", s);
+        EXPECT_EQ(kept.Show(s), std::string_view(fresh)) << s;
+    }
 }
 
 TEST(Words, OrdinalsAndClock) {

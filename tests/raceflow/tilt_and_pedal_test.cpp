@@ -59,9 +59,11 @@ TEST_F(TiltCoinsTest, DirectionAndLevelAreLogged) {
     Hold(0.6f, 0.1);
     Hold(-0.6f, 0.1);
     Hold(0.25f, 0.1);
+    Hold(-0.3f, 0.1);  // another level tilt: its own line, not the last one's again
     EXPECT_TRUE(Logged("Left"));
     EXPECT_TRUE(Logged("Right"));
     EXPECT_TRUE(Logged("Accel0.25"));
+    EXPECT_TRUE(Logged("Accel-0.3"));
 }
 
 TEST_F(TiltCoinsTest, ExactlyHalfAGIsLevelAndCancelsThePayment) {
@@ -75,6 +77,21 @@ TEST_F(TiltCoinsTest, ExactlyHalfAGIsLevelAndCancelsThePayment) {
         EXPECT_EQ(Coins(), 0);
         EXPECT_TRUE(Logged("Accel" + eng::LogFloat(edge)));
     }
+}
+
+// After a payment the tilt asks again; a level frame then cancels those asks too, however many frames were level
+// before the payment.
+TEST_F(TiltCoinsTest, ALevelFrameAfterAPaymentStillCancelsTheNextOne) {
+    store.SetInt("TotalCoins", 0);
+    BuildRider(0);
+    Hold(0.f, 0.5);
+    Hold(0.8f, 1.1);
+    ASSERT_EQ(Coins(), 5);
+    Hold(0.8f, 0.5);
+    Hold(0.f, 1.0 / 30.0);
+    Hold(0.8f, 0.6);
+    Hold(0.f, 1.0);
+    EXPECT_EQ(Coins(), 5);
 }
 
 TEST_F(TiltCoinsTest, OtherSchemesNeitherPayNorLog) {

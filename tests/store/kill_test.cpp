@@ -24,9 +24,9 @@ std::string StepKey(int32_t step) {
 }
 
 // Each commit holds a new key, the counter and a float tied to it, so a half-applied commit shows.
-[[noreturn]] void WriteUntilKilled(const std::filesystem::path& dir, int reportFd) {
+[[noreturn]] void WriteUntilKilled(const std::filesystem::path& dir, eng::Durability durability, int reportFd) {
     try {
-        Store store(OpenSqliteBackend(dir, {}));
+        Store store(OpenSqliteBackend(dir, {}, durability));
         for (int32_t step = store.GetInt("counter") + 1;; ++step) {
             store.SetInt(StepKey(step), step * 7);
             store.SetInt("counter", step);
@@ -40,13 +40,13 @@ std::string StepKey(int32_t step) {
 }
 
 // Starts a writer, waits for `commits` reports, kills it and returns the last commit it reported.
-int32_t KillWriterAfter(const std::filesystem::path& dir, int commits) {
+int32_t KillWriterAfter(const std::filesystem::path& dir, eng::Durability durability, int commits) {
     int fds[2];
     if (pipe(fds) != 0) ADD_FAILURE() << "pipe failed";
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
-        WriteUntilKilled(dir, fds[1]);
+        WriteUntilKilled(dir, durability, fds[1]);
     }
     close(fds[1]);
     int32_t last = 0, step = 0;
@@ -62,13 +62,16 @@ int32_t KillWriterAfter(const std::filesystem::path& dir, int commits) {
     return last;
 }
 
-TEST(StoreKill, AKilledWriterLosesNoReportedCommitAndLeavesTheFileReadable) {
+// A throw-away folder's store does not wait on the disk, yet a kill must cost it no more than a kept one.
+class StoreKill : public ::testing::TestWithParam<eng::Durability> {};
+
+TEST_P(StoreKill, AKilledWriterLosesNoReportedCommitAndLeavesTheFileReadable) {
     store_test::TempDir dir;
     // Several kills on the same file: each run starts from what the last one left.
     int32_t previous = 0;
     for (int commits : {1, 23, 150, 7, 400}) {
         SCOPED_TRACE("killed after " + std::to_string(commits) + " more commits");
-        const int32_t reported = KillWriterAfter(dir.path(), commits);
+        const int32_t reported = KillWriterAfter(dir.path(), GetParam(), commits);
         ASSERT_GT(reported, previous);
 
         std::vector<std::string> reports;
@@ -85,5 +88,11 @@ TEST(StoreKill, AKilledWriterLosesNoReportedCommitAndLeavesTheFileReadable) {
         previous = counter;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Durabilities, StoreKill,
+                         ::testing::Values(eng::Durability::ThroughPowerCut, eng::Durability::ThroughKill),
+                         [](const auto& info) {
+                             return info.param == eng::Durability::ThroughKill ? "ThroughKill" : "ThroughPowerCut";
+                         });
 
 }  // namespace
