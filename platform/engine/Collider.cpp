@@ -74,26 +74,27 @@ Collider::~Collider() {
 
 void Collider::setTrigger(bool trigger) {
     isTrigger_ = trigger;
-    Changed();
+    SettingChanged();
 }
 
 void Collider::setCenter(const Vec3& center) {
     center_ = center;
-    Changed();
+    SettingChanged();
 }
 
 void BoxCollider::setSize(const Vec3& size) {
     size_ = size;
-    Changed();
+    SettingChanged();
 }
 
 void SphereCollider::setRadius(float radius) {
     radius_ = radius;
-    Changed();
+    SettingChanged();
 }
 
 void Transform::TellColliders() {
     for (Collider* c = colliders_; c; c = c->nextOnObject_) c->Changed();
+    listening_ = 0;
 }
 
 void Collider::Watch() {
@@ -102,6 +103,7 @@ void Collider::Watch() {
     for (const Collider* c = t.colliders_; c; c = c->nextOnObject_)
         if (c->kept_ != Kept::Root || c->keptTurns_) watched |= Transform::kTurnWrite;
     t.watched_ = watched;
+    t.listening_ = watched;
 }
 
 namespace {
@@ -161,7 +163,7 @@ bool Collider::Turns() const {
 [[gnu::always_inline]] inline Collider::Change Collider::Compare() const {
     const Transform& t = transform();
     if (kept_ != Kept::Root || t.parent()) return Change::Form;
-    const uint64_t ownDiff = OwnDiff();
+    const uint64_t ownDiff = settingWritten_ ? OwnDiff() : 0;
     if (t.changes() == keptChanges_) return ownDiff ? Change::Form : Change::None;
     // Written since: each part is read where it lies (a Vec3 made here and read back as words would wait for its
     // stores). The rotation is left out only while the centre (compared too) keeps the shape from turning.
@@ -324,6 +326,7 @@ void TriggerWorld::Forget(Collider& c) {
     if (c.queued_) {
         auto at = std::find(visits_.begin(), visits_.begin() + static_cast<std::ptrdiff_t>(visitCount_), &c);
         *at = visits_[--visitCount_];
+        Unqueue(c);
     }
     if (c.part_ == Collider::Part::Still) RemoveStill(&c);
     if (c.part_ == Collider::Part::Moving) {
@@ -336,7 +339,7 @@ void TriggerWorld::Forget(Collider& c) {
 }
 
 void TriggerWorld::Clear() {
-    for (std::size_t i = 0; i < visitCount_; ++i) visits_[i]->queued_ = false;
+    for (std::size_t i = 0; i < visitCount_; ++i) Unqueue(*visits_[i]);
     for (Collider* c : stills_) c->part_ = Collider::Part::Out;
     for (Collider* c : movingTriggers_) c->part_ = Collider::Part::Out;
     for (const Span& m : movingBodies_.spans) m.c->part_ = Collider::Part::Out;
@@ -350,6 +353,7 @@ void TriggerWorld::Clear() {
     stillBodies_.Clear();
     movingBodies_.Clear();
     movingTriggers_.clear();
+    rowAxis_ = 0;
 }
 
 void TriggerWorld::Row::Sort() {
@@ -381,7 +385,43 @@ void TriggerWorld::RemoveStill(Collider* c) {
     stillsChanged_ = true;
 }
 
+int TriggerWorld::RowAxisOfStills() {
+    // Each still box as a query of the others: how many a search from it would walk past along the axis. A box
+    // at a place that is not a number sorts last and counts for little; any answer is only a matter of speed.
+    const auto walks = [&](int axis) {
+        extents_.clear();
+        float reach = 0.f;
+        for (Collider* c : stills_) {
+            const Collider::WorldShape& s = c->MadeShape();
+            const float lo = s.aabbMin[axis], hi = s.aabbMax[axis];
+            extents_.emplace_back(std::isnan(lo) ? INFINITY : lo, hi);
+            reach = std::max(reach, hi - lo);
+        }
+        std::sort(extents_.begin(), extents_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::size_t walked = 0;
+        for (const auto& [lo, hi] : extents_) {
+            const auto byLow = [](const std::pair<float, float>& e, float v) { return e.first < v; };
+            const auto from = std::lower_bound(extents_.begin(), extents_.end(), lo - reach, byLow);
+            const auto to = std::lower_bound(from, extents_.end(), std::nextafter(hi, INFINITY), byLow);
+            walked += static_cast<std::size_t>(to - from);
+        }
+        return walked;
+    };
+    return walks(2) < walks(0) ? 2 : 0;
+}
+
 void TriggerWorld::SortStills() {
+    if (const int axis = RowAxisOfStills(); axis != rowAxis_) {
+        rowAxis_ = axis;
+        // This step's moving bodies were kept before the stills were sorted: turned to the new axis too (the
+        // one swap of x and z goes either way).
+        movingBodies_.reach = 0.f;
+        for (Span& m : movingBodies_.spans) {
+            std::swap(m.min.x, m.min.z);
+            std::swap(m.max.x, m.max.z);
+            movingBodies_.reach = std::max(movingBodies_.reach, m.max.x - m.min.x);
+        }
+    }
     stillTriggers_.Clear();
     stillBodies_.Clear();
     for (Collider* c : stills_) (c->keptTrigger_ ? stillTriggers_ : stillBodies_).Add(ShapeBoxOf(c));
@@ -405,17 +445,27 @@ BallSays BallAgainstBox(const Collider::WorldShape& box, const Vec3& centre, flo
     }
     return inside ? BallSays::Inside : BallSays::Unsure;
 }
+// The same against a still sphere (a coin a rider rides past): their centres too far apart for the two balls to
+// meet, or the ball wholly within the sphere.
+BallSays BallAgainstSphere(const Collider::WorldShape& sphere, const Vec3& centre, float reach) {
+    const Vec3 d = centre - sphere.center;
+    const float d2 = glm::dot(d, d), r = sphere.half.x;
+    if (d2 > (r + reach) * (r + reach)) return BallSays::Apart;
+    return reach <= r && d2 <= (r - reach) * (r - reach) ? BallSays::Inside : BallSays::Unsure;
+}
 }  // namespace
 
 void TriggerWorld::Meet(Collider* trigger, Collider* body, std::vector<Pair>& entered, Collider* still) {
     if (&trigger->object() == &body->object()) return;
-    // A rider passing a still zone is near it for many steps and inside it for many more: its ball settles
-    // most of them without its exact shape.
+    // A rider passing a still zone is near it for many steps and inside it for many more, and passes a coin
+    // near enough for their boxes to meet more often than they touch: its ball settles most of them without
+    // its exact shape.
     BallSays ball = BallSays::Unsure;
     if (still) {
         const Collider::WorldShape& s = still->MadeShape();
         const Collider* mover = still == trigger ? body : trigger;
-        if (s.kind == Collider::WorldShape::Kind::Box) ball = BallAgainstBox(s, mover->inputs_.position, mover->reach_);
+        ball = s.kind == Collider::WorldShape::Kind::Box ? BallAgainstBox(s, mover->inputs_.position, mover->reach_)
+                                                         : BallAgainstSphere(s, mover->inputs_.position, mover->reach_);
     }
     if (ball == BallSays::Apart) return;
     if (ball == BallSays::Unsure && !Overlaps(trigger->MadeShape(), body->MadeShape())) return;
@@ -441,7 +491,7 @@ void TriggerWorld::Step(std::vector<Pair>& entered) {
     visitCount_ = 0;
     for (std::size_t i = 0; i < visiting; ++i) {
         Collider* c = visiting_[i];
-        c->queued_ = false;
+        Unqueue(*c);
         const Part was = c->part_;
         if (!c->enabledAndShown()) {
             if (was == Part::Still) RemoveStill(c);
@@ -457,6 +507,7 @@ void TriggerWorld::Step(std::vector<Pair>& entered) {
             moved = c->Remake() || moved;
         }
         c->keptChanges_ = c->transform().changes();
+        c->settingWritten_ = false;  // what it is made of now is kept
         // Under a parent, any ancestor may move it without telling it.
         if (c->kept_ == Collider::Kept::Child) Visit(*c);
         if (moved) {

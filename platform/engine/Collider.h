@@ -4,6 +4,7 @@
 // TriggerEntered on the enabled components of both objects.
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -45,6 +46,11 @@ protected:
     explicit Collider(Kind kind);
     // Something that may move, reshape, turn on or off the collider changed: the next trigger step looks at it.
     void Changed();
+    // One of its own settings was written: the next step compares them too.
+    void SettingChanged() {
+        settingWritten_ = true;
+        Changed();
+    }
 
 private:
     friend class TriggerWorld;
@@ -97,6 +103,7 @@ private:
     bool keptTrigger_ = false;  // isTrigger when the inputs were kept: it decides what the collider may meet
     bool shapeMade_ = false;    // shape_ is made of inputs_
     bool isTrigger_ = false;
+    bool settingWritten_ = false;  // since the step last kept what it is made of
     uint32_t id_;
     uint32_t stillAt_ = 0;       // its place in the world's still ones, while still
     // Where its last search of a still row ended: where the next one starts walking (checked, so only a guess).
@@ -193,11 +200,17 @@ private:
         Vec3 min, max;
         Collider* c;
     };
+    // A box as the rows keep it: the world axis they are sorted along (rowAxis_) in its x, so the search reads
+    // the same fields whichever it is. Swapping two axes of every box and query alike leaves which boxes meet.
+    Span Oriented(const Vec3& min, const Vec3& max, Collider* c) const {
+        if (rowAxis_ == 0) return {min, max, c};
+        return {{min.z, min.y, min.x}, {max.z, max.y, max.x}, c};
+    }
     // The moving one's box around it, or the still one's shape's own box.
-    static Span BoundsOf(Collider* c) { return {c->boundsMin_, c->boundsMax_, c}; }
-    static Span ShapeBoxOf(Collider* c) {
+    Span BoundsOf(Collider* c) const { return Oriented(c->boundsMin_, c->boundsMax_, c); }
+    Span ShapeBoxOf(Collider* c) {
         const Collider::WorldShape& s = c->MadeShape();
-        return {s.aabbMin, s.aabbMax, c};
+        return Oriented(s.aabbMin, s.aabbMax, c);
     }
     // Colliders of one kind (triggers or solid bodies) by the low x of their boxes, searched for those whose
     // boxes meet a given one.
@@ -235,12 +248,21 @@ private:
         Collider* b;
     };
     static bool StillNow(const Collider* c) { return c->part_ == Collider::Part::Still; }
+    // Out of the list for the next step: its transform's writes must tell it again.
+    static void Unqueue(Collider& c) {
+        c.queued_ = false;
+        Transform& t = c.transform();
+        t.listening_ = t.watched_;
+    }
     // The boxes of `trigger` and `body` meet; records their overlap if the shapes touch. `still`: the one of
     // them that did not move, if either.
     void Meet(Collider* trigger, Collider* body, std::vector<Pair>& entered, Collider* still);
     void AddStill(Collider* c);
     void RemoveStill(Collider* c);
     void SortStills();
+    // The world axis, x (0) or z (2), along which a search of the still boxes walks past the fewest: a track
+    // laid out along z, with its zones side by side along x, is searched along z.
+    int RowAxisOfStills();
 
     // For the next step (the first visitCount_); being looked at by this one. Each as long as there are colliders.
     std::vector<Collider*> visits_, visiting_;
@@ -251,6 +273,8 @@ private:
     // Only a trigger and a solid body can meet, so each kind is searched among the other only.
     Row stillTriggers_, stillBodies_;
     Row movingBodies_;
+    int rowAxis_ = 0;
+    std::vector<std::pair<float, float>> extents_;  // RowAxisOfStills' own, kept to spare allocations
     std::vector<Collider*> movingTriggers_;
     std::vector<Touch> previous_, current_;
 };

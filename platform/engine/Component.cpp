@@ -34,6 +34,7 @@ void Component::RefreshEnabledState() {
     const bool want = enabled_ && awoken_ && owner_->live_ && owner_->shownInTree_ && !owner_->destroyed_;
     if (want == enabledState_) return;
     enabledState_ = want;
+    due_ = want && started_;
     if (want) {
         engine().ComponentBecameActive(*this);
         Enabled();

@@ -75,6 +75,7 @@ void Engine::UnloadScene() {
             Component* c = obj->components_[i].get();
             if (c->enabledState_) {
                 c->enabledState_ = false;
+                c->due_ = false;
                 c->Disabled();
             }
             if (c->awoken_) c->Destroyed();
@@ -267,6 +268,7 @@ void Engine::RunStarts() {
         c->startQueued_ = false;
         if (c->started_ || !c->enabledState_) continue;  // queued again when next enabled
         c->started_ = true;
+        c->due_ = true;
         c->Begin();
     }
     if (pendingStart_.empty()) {

@@ -85,7 +85,7 @@ public:
     std::size_t size() const { return members_.size(); }
 
 private:
-    static bool Due(const Component& c) { return c.started_ && c.enabledState_; }
+    static bool Due(const Component& c) { return c.due_; }
     // Joins the member at `at`, the last so far, to the run of its type that ends just before it.
     void Join(std::size_t at) {
         if (at == 0 || loops_[at - 1] != loops_[at]) {

@@ -10,6 +10,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Pool.h"
 #include "platform/engine/Sequence.h"
+#include "platform/engine/Turn.h"
 
 namespace eng {
 
@@ -49,9 +50,9 @@ public:
     uint64_t changes() const { return changes_; }
 
     Vec3 position() const;
-    void setPosition(const Vec3& world);
+    inline void setPosition(const Vec3& world);
     Quat rotation() const;
-    void setRotation(const Quat& world);
+    inline void setRotation(const Quat& world);
     Vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
     void setLocalEulerAngles(const Vec3& deg) { setLocalRotation(EulerToQuat(deg)); }
     Vec3 eulerAngles() const { return QuatToEuler(rotation()); }
@@ -76,9 +77,12 @@ private:
     enum : uint8_t { kPlaceWrite = 1, kTurnWrite = 2 };
     void MarkChanged(uint8_t what) {
         ++changes_;
-        if (watched_ & what) TellColliders();
+        if (listening_ & what) TellColliders();
     }
     void TellColliders();
+    // Out of line, so the usual writes of a root object (a rider placed on its path) cost their callers no call.
+    [[gnu::noinline]] void SetPositionUnderParent(const Vec3& world);
+    [[gnu::noinline]] void SetRotationUnderParent(const Quat& world);
 
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
@@ -87,6 +91,9 @@ private:
     uint64_t changes_ = 0;
     Collider* colliders_ = nullptr;  // the object's colliders, linked through each
     uint8_t watched_ = 0;            // the writes they care for
+    // The writes that must still tell them: none once all of them wait for the next step anyway, so a rider
+    // turned and then moved tells its collider once a step.
+    uint8_t listening_ = 0;
 };
 
 class SceneObject {
@@ -177,6 +184,18 @@ private:
 
 inline Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform : nullptr; }
 
+inline void Transform::setPosition(const Vec3& world) {
+    if (owner_->parent_) return SetPositionUnderParent(world);
+    localPosition_ = world;
+    MarkChanged(kPlaceWrite);
+}
+
+inline void Transform::setRotation(const Quat& world) {
+    if (owner_->parent_) return SetRotationUnderParent(world);
+    localRotation_ = turn::Unit(world);
+    MarkChanged(kTurnWrite);
+}
+
 // Scene references the editor may leave empty: showing or hiding an unset one is skipped.
 inline void Show(SceneObject* o, bool shown = true) {
     if (o) o->SetShown(shown);
@@ -251,6 +270,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool enabledState_ = false;  // last value reported through Enabled/Disabled
+    bool due_ = false;  // started_ and enabledState_: the one flag a hook pass reads of each member
     void RefreshEnabledState();
 };
 

@@ -23,9 +23,8 @@ Vec3 Transform::position() const {
     return localPosition_;
 }
 
-void Transform::setPosition(const Vec3& world) {
-    if (auto* p = parent()) localPosition_ = Vec3(glm::inverse(p->localToWorld()) * Vec4(world, 1.f));
-    else localPosition_ = world;
+void Transform::SetPositionUnderParent(const Vec3& world) {
+    localPosition_ = Vec3(glm::inverse(parent()->localToWorld()) * Vec4(world, 1.f));
     MarkChanged(kPlaceWrite);
 }
 
@@ -34,21 +33,13 @@ Quat Transform::rotation() const {
     return localRotation_;
 }
 
-namespace {
-// A rotation computed from unit ones is off unit length by a rounding error, which one Newton step for 1/sqrt
-// of its squared length `d` removes to well below float precision, without the square root and division that
-// made turning objects wait. Anything further off takes the exact way.
-bool NearUnit(float d) { return d > 0.999f && d < 1.001f; }
-float NewtonScale(float d) { return 1.5f - 0.5f * d; }
-Quat Unit(const Quat& q) {
-    const float d = glm::dot(q, q);
-    return NearUnit(d) ? q * NewtonScale(d) : glm::normalize(q);
-}
-}  // namespace
+using turn::NearUnit;
+using turn::NewtonScale;
 
-void Transform::setRotation(const Quat& world) {
-    if (auto* p = parent()) localRotation_ = glm::normalize(glm::inverse(p->rotation()) * world);
-    else localRotation_ = Unit(world);
+Quat turn::Normalized(const Quat& q) { return glm::normalize(q); }
+
+void Transform::SetRotationUnderParent(const Quat& world) {
+    localRotation_ = glm::normalize(glm::inverse(parent()->rotation()) * world);
     MarkChanged(kTurnWrite);
 }
 
@@ -73,8 +64,11 @@ struct LastTurn {
 
     bool Is(const Vec3& axis, float degrees) const { return kept && SameBits(axis, degrees); }
     bool SameBits(const Vec3& axis, float degrees) const {
-        return bits[0] == Bits(degrees) && bits[1] == Bits(axis.x) && bits[2] == Bits(axis.y) &&
-               bits[3] == Bits(axis.z);
+        // The axis's x and y as one word: a coin's turn is checked every frame.
+        uint64_t xy, keptXy;
+        std::memcpy(&xy, &axis, sizeof xy);
+        std::memcpy(&keptXy, &bits[1], sizeof keptXy);
+        return bits[0] == Bits(degrees) && keptXy == xy && bits[3] == Bits(axis.z);
     }
     [[gnu::noinline]] void Keep(const Vec3& axis, float degrees) {
         kept = true;

@@ -200,8 +200,7 @@ void Path::BuildEasing() {
     }
     float fraction = 1.f;
     if (above > last) {
-        above = static_cast<std::size_t>(std::lower_bound(cumulative_.begin(), cumulative_.end(), total) -
-                                          cumulative_.begin());
+        above = EndInterval();
     } else {
         const float below = cumulative_[above - 1];
         fraction = (distance - below) / (cumulative_[above] - below);
@@ -253,8 +252,17 @@ glm::vec3 Path::TangentAt(float t) const {
     const Lanes derivative = segments_[place.segment].Derivative(place.u);
     if (Dot3(derivative) > 1e-20f) return Normalize(derivative);
     // A still point of the curve (a cusp): the direction of the table interval around it.
-    const Lanes chord = SampleAt(place.sample + 1) - SampleAt(place.sample);
+    return ChordAt(place.sample);
+}
+
+Lanes Path::ChordAt(std::size_t sample) const {
+    const Lanes chord = SampleAt(sample + 1) - SampleAt(sample);
     return Dot3(chord) > 0.f ? Normalize(chord) : Lanes{0.f, 0.f, 1.f, 0.f};
+}
+
+std::size_t Path::EndInterval() const {
+    return static_cast<std::size_t>(std::lower_bound(cumulative_.begin(), cumulative_.end(), cumulative_.back()) -
+                                    cumulative_.begin());
 }
 
 [[gnu::always_inline]] inline glm::quat Path::Facing(Lanes forward, glm::vec3* rightSide) {

@@ -100,6 +100,10 @@ private:
     // The first entry of the length table above `distance`, as std::upper_bound finds it.
     std::vector<float>::const_iterator UpperBound(float distance) const;
     Lanes SampleAt(std::size_t sample) const;
+    // The rare ways of a query, out of line so the usual one keeps its values in registers: the direction of
+    // a table interval (at a cusp), and the interval that ends the path.
+    [[gnu::noinline]] Lanes ChordAt(std::size_t sample) const;
+    [[gnu::noinline]] std::size_t EndInterval() const;
     Lanes TangentAt(const Place& place) const;
     // The facing along `forward`; `right`, when given, gets its right side.
     static glm::quat Facing(Lanes forward, glm::vec3* right = nullptr);

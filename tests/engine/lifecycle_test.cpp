@@ -70,6 +70,14 @@ struct Fixture : ::testing::Test {
         if (box) *box = &b;
         return g.Attach<EntryCount>();
     }
+    // A body, a sphere of a quarter metre, on an object of its own `x` along x.
+    static SphereCollider& Rider(Scene& s, float x) {
+        auto& r = s.CreateObject("rider");
+        r.transform.setLocalPosition({x, 0, 0});
+        auto& sphere = r.Attach<SphereCollider>();
+        sphere.setRadius(0.25f);
+        return sphere;
+    }
     // From a pair that touches: each case's change, then the entries counted by `hits` once it is undone.
     void PlayAwayAndBack(const std::vector<AwayAndBack>& cases, const EntryCount& hits) {
         engine.Frame();
@@ -448,10 +456,7 @@ TEST_F(Fixture, EveryWriteOfAStillCollidersSettingsIsHeard) {
     EntryCount* hits = nullptr;
     Load([&](Scene& s) {
         hits = &Gate(s, {1, 1, 1}, &gate);
-        auto& r = s.CreateObject("rider");
-        r.transform.setLocalPosition({3, 0, 0});
-        rider = &r.Attach<SphereCollider>();
-        rider->setRadius(0.25f);
+        rider = &Rider(s, 3);
         post = &s.CreateObject("post").Attach<SphereCollider>();
         post->setTrigger(true);
         post->setRadius(0.25f);
@@ -669,6 +674,83 @@ TEST_F(Fixture, ACollidersObjectMovedWhileItWasOffIsSeenWhereItIsNow) {
     }
 }
 
+// A transform tells its colliders of a write once until the next step looks at them (a rider turned and then
+// moved each step tells once); after that step, however many still steps later, the first write must be heard
+// again, for a collider that cares for turns and places (a box) and one that cares for places only (a sphere).
+TEST_F(Fixture, TheFirstWriteAfterEachStepIsHeard) {
+    for (const bool box : {true, false}) {
+        SCOPED_TRACE(box ? "a box" : "a sphere");
+        SceneObject* rider = nullptr;
+        EntryCount* hits = nullptr;
+        engine.RegisterScene("T", [&](Scene& s) {
+            hits = &Gate(s, {2, 2, 2});
+            rider = &s.CreateObject("rider");
+            rider->transform.setLocalPosition({10, 0, 0});
+            if (box) rider->Attach<BoxCollider>().setSize({0.5f, 0.5f, 0.5f});
+            else rider->Attach<SphereCollider>().setRadius(0.25f);
+        });
+        engine.LoadScene("T");
+        Transform& t = rider->transform;
+        const Vec3 in{0, 0, 0}, out{10, 0, 0};
+        for (const int stillFrames : {0, 1, 4}) {
+            SCOPED_TRACE(std::to_string(stillFrames) + " frames still between");
+            const int before = hits->entered;
+            t.setRotation(AngleAxis(30.f, {0, 1, 0}));
+            t.setPosition(in);
+            for (int i = 0; i < 2; ++i) engine.Frame();
+            EXPECT_EQ(hits->entered, before + 1);
+            t.Rotate({0, 1, 0}, 15.f);
+            t.setPosition(out);
+            for (int i = 0; i < 2 + stillFrames; ++i) engine.Frame();
+            t.setLocalPosition(in);
+            for (int i = 0; i < 2; ++i) engine.Frame();
+            EXPECT_EQ(hits->entered, before + 2) << "the move back in was not heard";
+            t.setLocalPosition(out);
+            for (int i = 0; i < 2; ++i) engine.Frame();
+        }
+    }
+}
+
+// The step compares a root collider's own settings only when one was written; one written while the collider
+// takes no part (switched off, or its object hidden) must still be in its shape when it is back.
+TEST_F(Fixture, ASettingWrittenWhileOutIsInTheShapeOnReturn) {
+    BoxCollider* gate = nullptr;  // a trigger at the origin, 1 m wide
+    EntryCount* hits = nullptr;
+    SphereCollider* rider = nullptr;  // 3 m off along x
+    Load([&](Scene& s) {
+        hits = &Gate(s, {1, 1, 1}, &gate);
+        rider = &Rider(s, 3);
+    });
+    struct Case {
+        const char* what;
+        std::function<Collider*()> target;
+        std::function<void()> write;  // brings the pair into touch
+    };
+    const std::vector<Case> cases = {
+        {"the gate's size", [&] { return gate; }, [&] { gate->setSize({8, 1, 1}); }},
+        {"the gate's centre", [&] { return gate; }, [&] { gate->setCenter({3, 0, 0}); }},
+        {"the rider's radius", [&] { return rider; }, [&] { rider->setRadius(3); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool hidden : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (hidden ? ", its object hidden" : ", switched off"));
+            engine.LoadScene("T");
+            for (int i = 0; i < 3; ++i) engine.Frame();
+            ASSERT_EQ(hits->entered, 0);
+            Collider& target = *c.target();
+            if (hidden) target.object().SetShown(false);
+            else target.setEnabled(false);
+            for (int i = 0; i < 2; ++i) engine.Frame();
+            c.write();
+            for (int i = 0; i < 2; ++i) engine.Frame();
+            if (hidden) target.object().SetShown(true);
+            else target.setEnabled(true);
+            for (int i = 0; i < 2; ++i) engine.Frame();
+            EXPECT_EQ(hits->entered, 1);
+        }
+    }
+}
+
 // A moving collider is found near others by a ball around it, and its exact shape is made only then: the shape
 // tested must be the one of this step, in every turn.
 TEST_F(Fixture, AMovingBoxMeetsByItsExactShapeNotTheBallAroundIt) {
@@ -728,6 +810,105 @@ TEST_F(Fixture, AMoverIsMetByItsShapeWhereverItsCentrePutsIt) {
             engine.Frame();
             EXPECT_EQ(hits->entered, entries) << "box centred at x " << x;
         }
+    }
+}
+
+// The same against a still sphere (a coin): the ball settles a mover far off or wholly inside, and must leave to
+// the exact test a mover whose shape lies near the rim, or away from its object's position.
+TEST_F(Fixture, AMoverIsMetByItsShapeAgainstAStillSphere) {
+    struct Mover {
+        const char* what;
+        std::function<void(SceneObject&)> attach;
+        std::vector<std::pair<Vec3, int>> path;  // where its object goes, and the entries counted after
+    };
+    const std::vector<Mover> movers = {
+        {"a half-metre box", [](SceneObject& o) { o.Attach<BoxCollider>().setSize({0.5f, 0.5f, 0.5f}); },
+         {{{10, 0, 0}, 0}, {{2.4f, 0, 0}, 0}, {{2.1f, 0, 0}, 1}, {{0.5f, 0, 0}, 1}, {{1.9f, 0, 0}, 1},
+          {{10, 0, 0}, 1}, {{0, 0, 0}, 2}}},
+        {"a quarter-metre sphere", [](SceneObject& o) { o.Attach<SphereCollider>().setRadius(0.25f); },
+         {{{10, 0, 0}, 0}, {{2.3f, 0, 0}, 0}, {{2.2f, 0, 0}, 1}, {{0, 0, 0}, 1}, {{10, 0, 0}, 1}, {{1.5f, 0, 0}, 2}}},
+        {"a box 3 m ahead of its object",
+         [](SceneObject& o) {
+             auto& b = o.Attach<BoxCollider>();
+             b.setSize({0.5f, 0.5f, 0.5f});
+             b.setCenter({0, 0, 3});
+         },
+         {{{0, 0, 0}, 0}, {{0, 0, -3}, 1}, {{0, 0, 0}, 1}, {{0, 0, -1.5f}, 2}}},
+    };
+    for (const Mover& m : movers) {
+        SCOPED_TRACE(m.what);
+        SceneObject* mover = nullptr;
+        EntryCount* hits = nullptr;
+        engine.RegisterScene("T", [&](Scene& s) {
+            auto& coin = s.CreateObject("coin").Attach<SphereCollider>();
+            coin.setTrigger(true);
+            coin.setRadius(2);
+            mover = &s.CreateObject("mover");
+            mover->transform.setLocalPosition(m.path.front().first);
+            m.attach(*mover);
+            hits = &mover->Attach<EntryCount>();
+        });
+        engine.LoadScene("T");
+        for (const auto& [at, entries] : m.path) {
+            mover->transform.setLocalPosition(at);
+            engine.Frame();
+            engine.Frame();
+            EXPECT_EQ(hits->entered, entries) << "at " << at.x << ", " << at.y << ", " << at.z;
+        }
+    }
+}
+
+// The still boxes are searched along the world axis they lie most apart on: a course laid along z, its zones
+// side by side along x, is searched along z. Every kind of meeting must give the same entries either way, a
+// pair of movers in touch while the axis is chosen among them.
+TEST_F(Fixture, ACourseLaidAlongZMeetsAsOneLaidAlongX) {
+    for (const bool alongZ : {false, true}) {
+        SCOPED_TRACE(alongZ ? "laid along z" : "laid along x");
+        const auto at = [&](float along, float across) { return alongZ ? Vec3(across, 0, along) : Vec3(along, 0, across); };
+        SceneObject *runner = nullptr, *sweeper = nullptr, *pair = nullptr;
+        EntryCount *runnerHits = nullptr, *sweeperHits = nullptr, *pairHits = nullptr;
+        engine.RegisterScene("T", [&](Scene& s) {
+            for (int i = 0; i < 6; ++i) {
+                for (const float across : {-3.f, 3.f}) {  // gates side by side, and posts between them
+                    auto& g = s.CreateObject("gate");
+                    g.transform.setLocalPosition(at(8.f * static_cast<float>(i), across));
+                    auto& box = g.Attach<BoxCollider>();
+                    box.setTrigger(true);
+                    box.setSize({2, 2, 2});
+                    auto& p = s.CreateObject("post");
+                    p.transform.setLocalPosition(at(8.f * static_cast<float>(i) + 4.f, across));
+                    p.Attach<SphereCollider>().setRadius(0.5f);
+                }
+            }
+            runner = &s.CreateObject("runner");  // a body through the gates on one side
+            runner->Attach<SphereCollider>().setRadius(0.25f);
+            runnerHits = &runner->Attach<EntryCount>();
+            sweeper = &s.CreateObject("sweeper");  // a trigger through the posts on the other
+            auto& sweep = sweeper->Attach<SphereCollider>();
+            sweep.setTrigger(true);
+            sweep.setRadius(0.25f);
+            sweeperHits = &sweeper->Attach<EntryCount>();
+            pair = &s.CreateObject("pair");  // a trigger and a body beside it, moving together, always touching
+            auto& t = pair->Attach<SphereCollider>();
+            t.setTrigger(true);
+            t.setRadius(0.5f);
+            pairHits = &pair->Attach<EntryCount>();
+            auto& b = s.CreateObject("partner", pair);
+            b.transform.setLocalPosition({0.5f, 0, 0});
+            b.Attach<SphereCollider>().setRadius(0.5f);
+        });
+        engine.LoadScene("T");
+        for (int step = -4; step <= 46; ++step) {
+            const float along = static_cast<float>(step);
+            runner->transform.setLocalPosition(at(along, 3));
+            sweeper->transform.setLocalPosition(at(along, -3));
+            pair->transform.setLocalPosition(at(along, 20));
+            engine.Frame();
+            engine.Frame();
+        }
+        EXPECT_EQ(runnerHits->entered, 6) << "gates";
+        EXPECT_EQ(sweeperHits->entered, 6) << "posts";
+        EXPECT_EQ(pairHits->entered, 1) << "the pair moving in touch";
     }
 }
 

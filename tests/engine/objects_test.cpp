@@ -234,17 +234,22 @@ TEST_F(ObjectsTest, RotateTurnsEachObjectByItsOwnAngleAndAxis) {
     Load([](Scene& s) {
         s.CreateObject("a");
         s.CreateObject("b");
+        s.CreateObject("c");
     });
     Transform& a = engine.Find("a")->transform;
     Transform& b = engine.Find("b")->transform;
+    Transform& c = engine.Find("c")->transform;
     a.Rotate({0, 1, 0}, 30);
     b.Rotate({1, 0, 0}, 30);
     b.Rotate({1, 0, 0}, 60);
     a.Rotate({0, 1, 0}, 30);
     a.Rotate({0, 2, 0}, 30);  // an axis that is not of unit length
+    c.Rotate({0, 1, 0}, 30);
+    c.Rotate({0, 1, 1}, 30);  // only the axis's last part differs from the kept turn
     const auto near = [](const Quat& x, const Quat& y) { return std::fabs(glm::dot(x, y)) > 0.99999f; };
     EXPECT_TRUE(near(a.localRotation(), AngleAxis(90, {0, 1, 0})));
     EXPECT_TRUE(near(b.localRotation(), AngleAxis(90, {1, 0, 0})));
+    EXPECT_TRUE(near(c.localRotation(), AngleAxis(30, {0, 1, 0}) * AngleAxis(30, {0, 1, 1})));
 }
 
 // Finding by class answers from the component's type after the first time: a component is found by its class
